@@ -1,0 +1,39 @@
+// Engine system 3: will own the collider pools and find contacts in every fixed
+// step. EngineCore owns it. For now it keeps the collision layer matrix of its
+// settings block and the ignore masks made from it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "runtime/Systems.h"
+
+namespace Quorvane {
+
+class CollisionSystem : public Systems {
+public:
+    static constexpr uint32_t kLayerCount = 32;
+
+    CollisionSystem();
+
+    bool Init() override { return true; }
+    void Update(float) override {}
+    void Shutdown() override {}
+    // Every layer collides with every layer (the masks are left as they are).
+    void LoadDefaults() override;
+    // The 32 x 32 matrix row by row; each 0 at (row i, column j) makes layer bit i
+    // ignore layer bit j.
+    void LoadSettings(TextSerialiser& serial) override;
+    void SaveSettings(TextSerialiser& serial) override;
+
+    // 1 when layers i and j collide, 0 when they ignore each other.
+    uint8_t GetLayerCell(uint32_t row, uint32_t column) const { return mLayerMatrix[row][column]; }
+    // The layer bits that the single-bit layer ignores; 0 for a key without an entry.
+    uint32_t GetIgnoreMask(uint32_t layer) const;
+
+private:
+    uint8_t mLayerMatrix[kLayerCount][kLayerCount];
+    std::map<uint32_t, uint32_t> mIgnoreMasks;
+};
+
+} // namespace Quorvane

@@ -1,0 +1,43 @@
+// Engine system 4: will own the RigidBody pool and integrate and resolve the bodies
+// in every fixed step. EngineCore owns it. For now it keeps its settings block.
+// It has no LoadDefaults: without a settings file the constructor's values stay.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Systems.h"
+
+namespace Quorvane {
+
+class PhysicsSystem : public Systems {
+public:
+    bool Init() override { return true; }
+    void Update(float) override {}
+    void Shutdown() override {}
+    void LoadSettings(TextSerialiser& serial) override;
+    void SaveSettings(TextSerialiser& serial) override;
+
+    // Downward acceleration, world units per second squared.
+    float GetGravity() const { return mfGravity; }
+    // Speed limit of linear velocity, world units per second.
+    float GetMaxVelocity() const { return mfMaxVelocity; }
+    // Contact depth below which no correction is made, world units.
+    float GetPenetrationSlop() const { return mfPenetrationSlop; }
+    float GetSleepEpsilon() const { return mfSleepEpsilon; }
+    float GetSleepBias() const { return mfSleepBias; }
+    int32_t GetVelocityIterations() const { return mnVelocityIterations; }
+    int32_t GetPositionIterations() const { return mnPositionIterations; }
+    bool GetDebugPrint() const { return mbDebugPrint; }
+
+private:
+    bool mbDebugPrint = false;
+    float mfGravity = 400.0f;
+    float mfMaxVelocity = 2560.0f;
+    float mfPenetrationSlop = 0.01f;
+    float mfSleepEpsilon = 1.0f;
+    float mfSleepBias = 0.97f;
+    int32_t mnVelocityIterations = 4;
+    int32_t mnPositionIterations = 4;
+};
+
+} // namespace Quorvane

@@ -1,0 +1,60 @@
+// Gamepad back end on SDL's game controller API: the first game controller SDL
+// finds is controller 0, opened when it appears and dropped when it goes, read
+// by polling (no event queue needed). Owned by the input system; one per process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/PlatformGamepad.h"
+
+struct _SDL_GameController;
+
+namespace Quorvane {
+
+class PlatformGamepadSDL : public PlatformGamepad {
+public:
+    // How long one motor setting lasts (milliseconds): SDL's longest, so the
+    // motors run until the next SetState as XInput's do.
+    static constexpr uint32_t kRumbleDurationMs = 0xFFFF;
+
+    // Starts SDL's game controller subsystem and loads the controller mappings of
+    // "gamecontrollerdb.txt" in the working folder when that file exists. Without
+    // the subsystem every controller reads as disconnected.
+    PlatformGamepadSDL();
+    ~PlatformGamepadSDL() override;
+    PlatformGamepadSDL(const PlatformGamepadSDL&) = delete;
+    PlatformGamepadSDL& operator=(const PlatformGamepadSDL&) = delete;
+
+    bool GetState(uint32_t nUserIndex, PlatformGamepadState& state) override;
+    bool SetState(uint32_t nUserIndex, const PlatformGamepadVibration& vibration) override;
+
+    // Loads extra mappings (SDL's text format); returns how many were added, -1
+    // when the file cannot be read.
+    int LoadMappings(const std::string& path);
+
+    bool IsAvailable() const { return mbAvailable; }
+    // Mappings taken from "gamecontrollerdb.txt" at start-up (0 without the file).
+    int GetStartupMappingCount() const { return mnStartupMappings; }
+    // What went wrong last (subsystem start, mapping file, rumble), for the log.
+    const std::string& GetLastError() const { return mStrLastError; }
+
+    // SDL's values converted to XInput's (public for tests): triggers 0..32767 to
+    // 0..255; stick Y from SDL's down-positive to up-positive, -32768 giving 32767.
+    static uint8_t ConvertTrigger(int16_t nSdlValue);
+    static int16_t ConvertStickY(int16_t nSdlValue);
+
+private:
+    // Drops a pad that was pulled out, opens the first one present when none is;
+    // true when it opened one.
+    bool RefreshController();
+
+    _SDL_GameController* mpController = nullptr;
+    PlatformGamepadState mLastState;
+    std::string mStrLastError;
+    uint32_t mnPacketNumber = 0;
+    int mnStartupMappings = 0;
+    bool mbAvailable = false;
+};
+
+} // namespace Quorvane

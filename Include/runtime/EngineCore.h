@@ -1,0 +1,205 @@
+// The one engine object. It owns the seven sub-systems (resource managers and
+// services without a frame cycle) and the nineteen engine systems, and runs
+// start-up, the main loop with its fixed step, and shutdown. Everything else
+// reaches a system through GetInstance() and the system's fixed index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "foundation/AutoArray.h"
+#include "foundation/MagicArrayBuilder.h"
+#include "runtime/Systems.h"
+#include "runtime/eSysMessage.h"
+
+class OString;
+
+namespace Quorvane {
+
+// Sub-systems, by fixed index.
+class MeshSystem;
+class FontSystem;
+class LoggerSystem;
+class TextureSystem;
+class TagSystem;
+class ShaderSystem;
+// Sub-system 5: a pool of engine strings that nothing fills yet.
+using OStringPool = MagicArray<OString, Ctor::MagicArrayBuilder<OString, 64, 16, DefaultAllocator<OString[]>>>;
+
+// Systems, by fixed index.
+class TimeSystem;
+class InputManager;
+class WindowManager;
+class CollisionSystem;
+class PhysicsSystem;
+class SceneSystem;
+class SoundSystem;
+class CameraSystem;
+class GraphicsSystem;
+class EventSystem;
+class AISystem;
+class BehaviourSystem;
+class EditorIntermediary;
+class DatabaseSystem;
+class FileSystem;
+class ParticleSystem;
+class PostProcessSystem;
+class Profiler;
+class VideoSystem;
+
+// The fixed index of each system and sub-system type.
+template <typename T>
+struct SystemIndex;
+template <typename T>
+struct SubSystemIndex;
+
+#define QUORVANE_FIXED_INDEX(Trait, Type, Index)                                                   \
+    template <>                                                                                    \
+    struct Trait<Type> {                                                                           \
+        static constexpr size_t value = Index;                                                     \
+    };
+QUORVANE_FIXED_INDEX(SubSystemIndex, MeshSystem, 0)
+QUORVANE_FIXED_INDEX(SubSystemIndex, FontSystem, 1)
+QUORVANE_FIXED_INDEX(SubSystemIndex, LoggerSystem, 2)
+QUORVANE_FIXED_INDEX(SubSystemIndex, TextureSystem, 3)
+QUORVANE_FIXED_INDEX(SubSystemIndex, TagSystem, 4)
+QUORVANE_FIXED_INDEX(SubSystemIndex, OStringPool, 5)
+QUORVANE_FIXED_INDEX(SubSystemIndex, ShaderSystem, 6)
+QUORVANE_FIXED_INDEX(SystemIndex, TimeSystem, 0)
+QUORVANE_FIXED_INDEX(SystemIndex, InputManager, 1)
+QUORVANE_FIXED_INDEX(SystemIndex, WindowManager, 2)
+QUORVANE_FIXED_INDEX(SystemIndex, CollisionSystem, 3)
+QUORVANE_FIXED_INDEX(SystemIndex, PhysicsSystem, 4)
+QUORVANE_FIXED_INDEX(SystemIndex, SceneSystem, 5)
+QUORVANE_FIXED_INDEX(SystemIndex, SoundSystem, 6)
+QUORVANE_FIXED_INDEX(SystemIndex, CameraSystem, 7)
+QUORVANE_FIXED_INDEX(SystemIndex, GraphicsSystem, 8)
+QUORVANE_FIXED_INDEX(SystemIndex, EventSystem, 9)
+QUORVANE_FIXED_INDEX(SystemIndex, AISystem, 10)
+QUORVANE_FIXED_INDEX(SystemIndex, BehaviourSystem, 11)
+QUORVANE_FIXED_INDEX(SystemIndex, EditorIntermediary, 12)
+QUORVANE_FIXED_INDEX(SystemIndex, DatabaseSystem, 13)
+QUORVANE_FIXED_INDEX(SystemIndex, FileSystem, 14)
+QUORVANE_FIXED_INDEX(SystemIndex, ParticleSystem, 15)
+QUORVANE_FIXED_INDEX(SystemIndex, PostProcessSystem, 16)
+QUORVANE_FIXED_INDEX(SystemIndex, Profiler, 17)
+QUORVANE_FIXED_INDEX(SystemIndex, VideoSystem, 18)
+#undef QUORVANE_FIXED_INDEX
+
+class EngineCore {
+public:
+    static constexpr uint32_t kSystemCount = 19;
+    static constexpr uint32_t kSubSystemCount = 7;
+    static constexpr uint32_t kMessageCapacity = 60;
+
+    // The engine: a test engine while one exists, else the game's, built on first use.
+    static EngineCore* GetInstance();
+
+    // The system at T's fixed index; null once its Init has failed (and after
+    // shutdown). No search, no type check.
+    template <typename T>
+    T* GetSystem() const {
+        return SystemIndex<T>::value < mSystems.size() ? static_cast<T*>(mSystems[SystemIndex<T>::value])
+                                                       : nullptr;
+    }
+    template <typename T>
+    T* GetSubSystem() const {
+        return SubSystemIndex<T>::value < mSubSystems.size()
+                   ? static_cast<T*>(mSubSystems[SubSystemIndex<T>::value])
+                   : nullptr;
+    }
+
+    // Start-up, the main loop until a quit is requested, shutdown.
+    void ExecuteGame();
+
+    // Reads "Settings.quor" from the working folder into every system's
+    // LoadSettings, or calls every LoadDefaults when there is no usable file.
+    void LoadSettings();
+    // The same with the given file.
+    void LoadSettings(const std::string& path);
+    // Writes every system's block as LoadSettings reads it (the game never calls
+    // this; it makes and checks the settings file). False when it could not be stored.
+    bool SaveSettingsFile(const std::string& path) const;
+
+    // The phases, each on the systems in index order.
+    void PreInit();
+    void Init();
+    void PostInit();
+    void FixedUpdate();
+    void Update();
+    // Also run by a scene restart, inside the SceneSystem's own PostUpdate.
+    void PostUpdate();
+    void Shutdown();
+    // One frame of the main loop: messages, fixed steps, Update, PostUpdate.
+    void RunFrame();
+
+    // Queues a system message for delivery at the start of the next frame. When 60
+    // are already waiting the oldest is dropped, so the newest 60 arrive.
+    void BroadcastMessage(const eSysMessage& message, size_t parameter);
+    uint32_t GetPendingMessageCount() const { return mnPending; }
+
+    // The loop ends after the frame in which this is called.
+    void Quit() { mbQuit = true; }
+    bool GetQuitState() const { return mbQuit; }
+
+    // Counts the time since the last frame measurement into the fixed steps now.
+    void Interrupt();
+    // Restarts the frame measurement now, so the time since the last one is never counted.
+    void InterruptContinue();
+
+    // The systems whose Init succeeded, in index order.
+    const AutoArray<Systems*>& GetActiveSystems() const { return mActiveSystems; }
+    // Any system by index (null once its Init failed).
+    Systems* GetSystemAt(size_t index) const { return index < mSystems.size() ? mSystems[index] : nullptr; }
+
+    // Block names of the settings file, by system index.
+    static const char* GetSystemName(size_t index);
+
+    // --- Test hook. Fills `systems` with the nineteen systems a test engine runs
+    // instead of the game's, in index order (entries may be null). Entry 0 should be
+    // a TimeSystem, or the engine runs no steps and gives Update a dt of 0.
+    using SystemFactory = void (*)(AutoArray<Systems*>& systems);
+    // A test engine with the game's sub-systems and the given systems (null: the
+    // game's own); GetInstance() returns it while it lives. One at a time.
+    explicit EngineCore(SystemFactory makeSystems);
+    // Destroys whatever systems and sub-systems are left, then the lists and the ring.
+    ~EngineCore();
+
+    EngineCore(const EngineCore&) = delete;
+    EngineCore& operator=(const EngineCore&) = delete;
+
+private:
+    struct Message {
+        eSysMessage meMessage;
+        size_t mnParameter;
+    };
+
+    EngineCore();
+    void Construct(SystemFactory makeSystems);
+    void CreateSubSystems();
+    void CreateSystems();
+    void DestroySubSystems();
+    void DestroySystems();
+    // Delivers every queued message; a close, or F4 released with Alt, quits.
+    void SendMessage();
+    void ParseMessage(const eSysMessage& message, size_t parameter);
+    // False (nothing read) when the file is missing or not a settings file.
+    bool ReadSettingsFile(const std::string& path);
+    void LoadDefaults();
+
+    Message* mpMessages = nullptr;
+    uint32_t mnRead = 0;
+    uint32_t mnWrite = 0;
+    uint32_t mnPending = 0;
+    uint32_t mnCapacity = kMessageCapacity;
+    bool mbQuit = false;
+    bool mbTestEngine = false;
+    AutoArray<void*> mSubSystems;
+    AutoArray<Systems*> mActiveSystems;
+    AutoArray<Systems*> mSystems;
+    // Entry 0 when it is a TimeSystem (always, outside tests).
+    TimeSystem* mpTime = nullptr;
+};
+
+} // namespace Quorvane

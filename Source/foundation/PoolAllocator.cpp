@@ -1,0 +1,363 @@
+#include "foundation/PoolAllocator.h"
+
+#include "foundation/AddressSanitizer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdlib>
+#include <new>
+
+namespace Quorvane {
+
+namespace {
+
+// Remainders this small stay with the allocation: a free block needs its 8-byte
+// header, and with 16-byte granularity the smallest split-off block is 32 bytes.
+constexpr uint64_t kMaxKeptRemainder = 23;
+// The leak checker is told about the used part of the arena in steps of this many bytes.
+constexpr uint64_t kLeakRootStep = uint64_t(16) << 20;
+constexpr uint32_t kChunkShift = 12;
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+QUORVANE_NO_ASAN uint32_t ReadHeader(const void* p) { return static_cast<const uint32_t*>(p)[-1]; }
+
+// The index stores block sizes rounded up to a class (four per octave): an upper bound
+// is all the search needs, and a block that shrinks or grows a little leaves its class,
+// and so the tree, unchanged.
+uint32_t SizeClassCeiling(uint32_t size) {
+    if (size <= 64) return size;
+    const int octave = std::bit_width(size) - 1;
+    const uint64_t step = uint64_t(1) << (octave - 2);
+    const uint64_t rounded = (uint64_t(size) + step - 1) & ~(step - 1);
+    return rounded > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(rounded);
+}
+
+} // namespace
+
+PoolAllocator::~PoolAllocator() { std::free(mpIndex); }
+
+void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
+    const auto address = reinterpret_cast<uintptr_t>(buffer);
+    const uintptr_t base = (address + 15) & ~uintptr_t(15);
+    uint64_t length = bytes > base - address ? bytes - (base - address) : 0;
+    length &= ~uint64_t(15);
+    if (length > kMaxArena) length = kMaxArena;
+    assert(length >= 32 && "arena too small for one block");
+
+    // Zeroed tables mean "no free block anywhere"; for the large pool calloc hands out
+    // fresh pages, which cost memory only where the arena is used.
+    std::free(mpIndex);
+    mnChunkCount = static_cast<uint32_t>((length + (uint64_t(1) << kChunkShift) - 1) >> kChunkShift);
+    mnLeaves = std::bit_ceil(mnChunkCount);
+    mpIndex = static_cast<uint32_t*>(std::calloc(mnChunkCount + 2 * uint64_t(mnLeaves), sizeof(uint32_t)));
+    if (mpIndex == nullptr) throw std::bad_alloc();
+    mpChunkFirst = mpIndex;
+    mpTree = mpIndex + mnChunkCount;
+
+    mpBase = reinterpret_cast<uint8_t*>(base);
+    mnArenaSize = length;
+    mnFreeBytes = length;
+    mnHighWater = 0;
+    mnLeakRootEnd = 0;
+    mbScanForLeaks = bScanForLeaks;
+    mpHead = reinterpret_cast<FreeBlock*>(mpBase);
+    AsanUnpoison(mpHead, sizeof(FreeBlock));
+    mpHead->mnNext = 0;
+    mpHead->mnSize = static_cast<uint32_t>(length);
+    AsanPoison(mpHead, sizeof(FreeBlock));
+    SetFirstInChunk(0, 0);
+    SetChunkMax(0, SizeClassCeiling(static_cast<uint32_t>(length)));
+}
+
+QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
+    if (size == 0) return nullptr;
+    if (size > kMaxRequest || align > kMaxAlign) throw std::bad_alloc();
+    assert((align & (align - 1)) == 0 && "alignment must be a power of two");
+    const uint64_t requested = size;
+    if (size < 8) size = 8;
+    size = (size + 15) & ~uint64_t(15);
+    if (align < 16) align = 16;
+
+    // First fit over the address-ordered list.
+    FreeBlock* previous = nullptr;
+    FreeBlock* block;
+    uint8_t* start;
+    uint8_t* user;
+    uint64_t need;
+    if (align == 16) {
+        // Every block start is 16-aligned, so the padding is 16 wherever the block is:
+        // the first chunk whose largest block fits holds the first block that fits.
+        need = size + 16;
+        if (mpHead != nullptr && mpHead->mnSize >= need) {
+            block = mpHead; // the usual case: allocations stacked on the lowest block
+        } else {
+            // The index bounds each chunk's largest block from above, so a chunk it
+            // points to may still hold nothing that fits: then go on to the next one.
+            uint32_t offset = kNone;
+            uint32_t previousOffset = kNone;
+            for (uint32_t chunk = FindChunkAtLeast(need, 0); offset == kNone;
+                 chunk = FindChunkAtLeast(need, chunk + 1)) {
+                if (chunk == kNone) throw std::bad_alloc();
+                previousOffset = kNone;
+                for (uint32_t candidate = FirstInChunk(chunk); (candidate >> kChunkShift) == chunk;) {
+                    const FreeBlock* free = BlockAt(candidate);
+                    if (free->mnSize >= need) {
+                        offset = candidate;
+                        break;
+                    }
+                    previousOffset = candidate;
+                    if (free->mnNext == 0) break;
+                    candidate = free->mnNext;
+                }
+            }
+            if (previousOffset == kNone) previousOffset = LastFreeBefore(offset);
+            if (previousOffset != kNone) previous = BlockAt(previousOffset);
+            block = BlockAt(offset);
+        }
+        start = reinterpret_cast<uint8_t*>(block);
+        user = start + 16;
+    } else {
+        // The padding depends on each block's address: walk the list.
+        if (mpHead == nullptr) throw std::bad_alloc();
+        block = mpHead;
+        for (;;) {
+            start = reinterpret_cast<uint8_t*>(block);
+            user = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + 4 + align - 1) & ~(align - 1));
+            need = static_cast<uint64_t>(user - start) + size;
+            if (block->mnSize >= need) break;
+            if (block->mnNext == 0) throw std::bad_alloc();
+            previous = block;
+            block = BlockAt(block->mnNext);
+        }
+    }
+    const uint64_t padding = static_cast<uint64_t>(user - start);
+    const uint32_t offset = OffsetOf(start);
+    const uint32_t chunk = offset >> kChunkShift;
+
+    const uint64_t remainder = block->mnSize - need;
+    uint32_t replacement; // offset of the block taking this one's place in the list; 0: none
+    if (remainder <= kMaxKeptRemainder) {
+        need = block->mnSize;
+        replacement = block->mnNext;
+    } else {
+        auto* rest = reinterpret_cast<FreeBlock*>(start + need);
+        rest->mnNext = block->mnNext;
+        rest->mnSize = static_cast<uint32_t>(remainder);
+        replacement = OffsetOf(rest);
+        if constexpr (kAddressSanitizer) AsanPoison(rest, sizeof(FreeBlock));
+    }
+    if (previous != nullptr) {
+        previous->mnNext = replacement;
+    } else {
+        mpHead = replacement != 0 ? BlockAt(replacement) : nullptr;
+    }
+
+    // Nothing lies between the taken block and its replacement, so the replacement is
+    // the first of its chunk when the taken block was, or when it starts a new chunk.
+    if (FirstInChunk(chunk) == offset) {
+        SetFirstInChunk(chunk, replacement != 0 && (replacement >> kChunkShift) == chunk ? replacement : kNone);
+    }
+    if (remainder > kMaxKeptRemainder && (replacement >> kChunkShift) != chunk) {
+        SetFirstInChunk(replacement >> kChunkShift, replacement);
+        RefreshChunk(replacement >> kChunkShift);
+    }
+    RefreshChunk(chunk);
+
+    reinterpret_cast<uint32_t*>(user)[-1] = static_cast<uint32_t>(need * 64 + (padding - 1));
+    mnFreeBytes -= need;
+
+    if constexpr (kAddressSanitizer) {
+        // Only the requested bytes are usable: header, padding and rounding stay poisoned.
+        AsanPoison(start, padding);
+        AsanUnpoison(user, requested);
+        AsanPoison(user + requested, need - padding - requested);
+    }
+    NoteUsedUpTo(static_cast<uint64_t>(offset) + need);
+    return user;
+}
+
+QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
+    if (p == nullptr) return;
+    const uint32_t header = ReadHeader(p);
+    uint8_t* start = static_cast<uint8_t*>(p) - ((header & 0xFF) + 1);
+    uint32_t size = header >> 6;
+    const uint32_t offset = OffsetOf(start);
+    const uint32_t chunk = offset >> kChunkShift;
+    assert(start >= mpBase && offset + uint64_t(size) <= mnArenaSize && "pointer not from this pool");
+    mnFreeBytes += size;
+    if constexpr (kAddressSanitizer) AsanPoison(start, size);
+
+    // The neighbours in the address-ordered list.
+    const uint32_t previousOffset =
+        mpHead == nullptr || offset < OffsetOf(mpHead) ? kNone : LastFreeBefore(offset);
+    FreeBlock* previous = previousOffset != kNone ? BlockAt(previousOffset) : nullptr;
+    FreeBlock* next = previous != nullptr ? (previous->mnNext != 0 ? BlockAt(previous->mnNext) : nullptr) : mpHead;
+    assert((next == nullptr || OffsetOf(next) >= offset + uint64_t(size)) && "block freed twice");
+    assert((previous == nullptr || previousOffset + uint64_t(previous->mnSize) <= offset) && "block freed twice");
+
+    auto* block = reinterpret_cast<FreeBlock*>(start);
+    if (previous == nullptr) {
+        if (mpHead != nullptr && reinterpret_cast<uint8_t*>(mpHead) == start + size) {
+            const uint32_t headOffset = OffsetOf(mpHead);
+            const uint32_t headChunk = headOffset >> kChunkShift;
+            block->mnNext = mpHead->mnNext;
+            block->mnSize = size + mpHead->mnSize;
+            if (headChunk != chunk) {
+                const uint32_t after = block->mnNext;
+                SetFirstInChunk(headChunk, after != 0 && (after >> kChunkShift) == headChunk ? after : kNone);
+                RefreshChunk(headChunk);
+            }
+        } else {
+            block->mnNext = mpHead != nullptr ? OffsetOf(mpHead) : 0;
+            block->mnSize = size;
+        }
+        mpHead = block;
+        SetFirstInChunk(chunk, offset);
+        RefreshChunk(chunk);
+        return;
+    }
+
+    uint32_t following = next != nullptr ? OffsetOf(next) : 0;
+    uint32_t absorbedChunk = kNone;
+    if (next != nullptr && reinterpret_cast<uint8_t*>(next) == start + size) {
+        const uint32_t nextOffset = following;
+        absorbedChunk = nextOffset >> kChunkShift;
+        size += next->mnSize;
+        following = next->mnNext;
+        if (FirstInChunk(absorbedChunk) == nextOffset) {
+            SetFirstInChunk(absorbedChunk,
+                            following != 0 && (following >> kChunkShift) == absorbedChunk ? following : kNone);
+        }
+    }
+    uint32_t grownChunk;
+    if (reinterpret_cast<uint8_t*>(previous) + previous->mnSize == start) {
+        previous->mnSize += size;
+        previous->mnNext = following;
+        grownChunk = previousOffset >> kChunkShift;
+        SetChunkMax(grownChunk, std::max(ChunkMax(grownChunk), SizeClassCeiling(previous->mnSize)));
+    } else {
+        block->mnSize = size;
+        block->mnNext = following;
+        previous->mnNext = offset;
+        grownChunk = chunk;
+        if (FirstInChunk(chunk) == kNone || FirstInChunk(chunk) > offset) SetFirstInChunk(chunk, offset);
+        SetChunkMax(chunk, std::max(ChunkMax(chunk), SizeClassCeiling(size)));
+    }
+    // The merged block contains the absorbed one, so only another chunk can shrink.
+    if (absorbedChunk != kNone && absorbedChunk != grownChunk) RefreshChunk(absorbedChunk);
+}
+
+void PoolAllocator::SetChunkMax(uint32_t chunk, uint32_t size) {
+    uint64_t node = mnLeaves + uint64_t(chunk);
+    if (mpTree[node] == size) return;
+    mpTree[node] = size;
+    while (node > 1) {
+        node /= 2;
+        const uint32_t larger = std::max(mpTree[2 * node], mpTree[2 * node + 1]);
+        if (mpTree[node] == larger) break; // the ancestors already agree
+        mpTree[node] = larger;
+    }
+}
+
+QUORVANE_NO_ASAN void PoolAllocator::RefreshChunk(uint32_t chunk) {
+    uint32_t largest = 0;
+    for (uint32_t offset = FirstInChunk(chunk); offset != kNone && (offset >> kChunkShift) == chunk;) {
+        const FreeBlock* block = BlockAt(offset);
+        largest = std::max(largest, block->mnSize);
+        offset = block->mnNext != 0 ? block->mnNext : kNone;
+    }
+    SetChunkMax(chunk, SizeClassCeiling(largest));
+}
+
+uint32_t PoolAllocator::FindChunkAtLeast(uint32_t size, uint32_t from) const {
+    if (from >= mnChunkCount) return kNone;
+    uint64_t node = mnLeaves + uint64_t(from);
+    if (mpTree[node] >= size) return from;
+    // Up until a right sibling's subtree holds a large enough bound, then down its left edge.
+    while (node > 1) {
+        if ((node & 1) == 0 && mpTree[node + 1] >= size) {
+            node += 1;
+            while (node < mnLeaves) node = mpTree[2 * node] >= size ? 2 * node : 2 * node + 1;
+            return static_cast<uint32_t>(node - mnLeaves);
+        }
+        node /= 2;
+    }
+    return kNone;
+}
+
+uint32_t PoolAllocator::PreviousUsedChunk(uint32_t chunk) const {
+    uint64_t node = mnLeaves + uint64_t(chunk);
+    while (node > 1) {
+        if ((node & 1) != 0 && mpTree[node - 1] != 0) {
+            node -= 1;
+            while (node < mnLeaves) node = mpTree[2 * node + 1] != 0 ? 2 * node + 1 : 2 * node;
+            return static_cast<uint32_t>(node - mnLeaves);
+        }
+        node /= 2;
+    }
+    return kNone;
+}
+
+QUORVANE_NO_ASAN uint32_t PoolAllocator::LastFreeBefore(uint32_t offset) const {
+    uint32_t chunk = offset >> kChunkShift;
+    uint32_t block = FirstInChunk(chunk);
+    if (block == kNone || block >= offset) {
+        chunk = PreviousUsedChunk(chunk);
+        if (chunk == kNone) return kNone;
+        block = FirstInChunk(chunk);
+    }
+    for (;;) {
+        const uint32_t next = BlockAt(block)->mnNext;
+        if (next == 0 || next >= offset) return block;
+        block = next;
+    }
+}
+
+QUORVANE_NO_ASAN bool PoolAllocator::IsIndexConsistent() const {
+    std::vector<uint32_t> first(mnChunkCount, kNone);
+    std::vector<uint32_t> largest(mnLeaves, 0);
+    for (const FreeBlockInfo& info : GetFreeList()) {
+        const auto chunk = static_cast<uint32_t>(info.mnOffset >> kChunkShift);
+        if (first[chunk] == kNone) first[chunk] = static_cast<uint32_t>(info.mnOffset);
+        largest[chunk] = std::max(largest[chunk], SizeClassCeiling(static_cast<uint32_t>(info.mnSize)));
+    }
+    for (uint32_t chunk = 0; chunk < mnChunkCount; ++chunk) {
+        if (first[chunk] != FirstInChunk(chunk)) return false;
+    }
+    for (uint32_t leaf = 0; leaf < mnLeaves; ++leaf) {
+        if (largest[leaf] != mpTree[mnLeaves + leaf]) return false;
+    }
+    for (uint64_t node = mnLeaves - 1; node >= 1; --node) {
+        if (mpTree[node] != std::max(mpTree[2 * node], mpTree[2 * node + 1])) return false;
+    }
+    return true;
+}
+
+QUORVANE_NO_ASAN std::vector<PoolAllocator::FreeBlockInfo> PoolAllocator::GetFreeList() const {
+    std::vector<FreeBlockInfo> list;
+    for (const FreeBlock* block = mpHead; block != nullptr;
+         block = block->mnNext != 0 ? BlockAt(block->mnNext) : nullptr) {
+        list.push_back({OffsetOf(block), block->mnSize});
+    }
+    return list;
+}
+
+uint64_t PoolAllocator::GetBlockSize(const void* p) { return ReadHeader(p) >> 6; }
+
+uint64_t PoolAllocator::GetPadding(const void* p) { return (ReadHeader(p) & 0xFF) + 1; }
+
+uint32_t PoolAllocator::GetHeader(const void* p) { return ReadHeader(p); }
+
+void PoolAllocator::NoteUsedUpTo(uint64_t offset) {
+    if (offset <= mnHighWater) return;
+    mnHighWater = offset;
+    if (kAddressSanitizer && mbScanForLeaks && offset > mnLeakRootEnd) {
+        uint64_t end = (offset + kLeakRootStep - 1) / kLeakRootStep * kLeakRootStep;
+        if (end > mnArenaSize) end = mnArenaSize;
+        AsanRegisterLeakRoot(mpBase + mnLeakRootEnd, end - mnLeakRootEnd);
+        mnLeakRootEnd = end;
+    }
+}
+
+} // namespace Quorvane

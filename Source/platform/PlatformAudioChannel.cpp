@@ -1,0 +1,91 @@
+#include "platform/PlatformAudioChannel.h"
+
+#include "platform/PlatformAudioChannelGroup.h"
+#include "platform/PlatformAudio.h"
+
+namespace Quorvane {
+
+ePlatformAudioResult PlatformAudioChannel::SetVolume(float fVolume) const {
+    return PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.SetChannelVolume(mHandle, fVolume); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::GetVolume(float* pfVolume) const {
+    if (!pfVolume)
+        return ePlatformAudioResult_InvalidParam;
+    return PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelVolume(mHandle, *pfVolume); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::SetFrequency(float fFrequency) const {
+    return PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.SetChannelFrequency(mHandle, fFrequency); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::GetFrequency(float* pfFrequency) const {
+    if (!pfFrequency)
+        return ePlatformAudioResult_InvalidParam;
+    return PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelFrequency(mHandle, *pfFrequency); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::SetPitch(float fPitch) const {
+    return PlatformAudio::WithMixer(mpAudio,
+                                    [&](PlatformAudioMixer& mixer) { return mixer.SetChannelPitch(mHandle, fPitch); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::GetPitch(float* pfPitch) const {
+    if (!pfPitch)
+        return ePlatformAudioResult_InvalidParam;
+    return PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelPitch(mHandle, *pfPitch); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::SetPaused(bool bPaused) const {
+    return PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.SetChannelPaused(mHandle, bPaused); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::GetPaused(bool* pbPaused) const {
+    if (!pbPaused)
+        return ePlatformAudioResult_InvalidParam;
+    return PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelPaused(mHandle, *pbPaused); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::IsPlaying(bool* pbPlaying) const {
+    if (!pbPlaying)
+        return ePlatformAudioResult_InvalidParam;
+    *pbPlaying = false;
+    return PlatformAudio::WithMixer(mpAudio,
+                                    [&](PlatformAudioMixer& mixer) { return mixer.IsPlaying(mHandle, *pbPlaying); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::Stop() const {
+    return PlatformAudio::WithMixer(mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.StopChannel(mHandle); });
+}
+
+ePlatformAudioResult PlatformAudioChannel::GetPosition(uint32_t* pnMilliseconds) const {
+    if (!pnMilliseconds)
+        return ePlatformAudioResult_InvalidParam;
+    double dSeconds = 0.0;
+    const ePlatformAudioResult eResult = PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelPosition(mHandle, dSeconds); });
+    // The small margin keeps an exact 60 ms from reading as 59.999...
+    if (eResult == ePlatformAudioResult_Ok)
+        *pnMilliseconds = static_cast<uint32_t>(dSeconds * 1000.0 + 1e-6);
+    return eResult;
+}
+
+ePlatformAudioResult PlatformAudioChannel::GetChannelGroup(PlatformAudioChannelGroup* pGroup) const {
+    if (!pGroup)
+        return ePlatformAudioResult_InvalidParam;
+    PlatformAudioHandle group;
+    const ePlatformAudioResult eResult = PlatformAudio::WithMixer(
+        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelGroup(mHandle, group); });
+    if (eResult == ePlatformAudioResult_Ok)
+        *pGroup = PlatformAudioChannelGroup(mpAudio, group);
+    return eResult;
+}
+
+} // namespace Quorvane

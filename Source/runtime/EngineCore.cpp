@@ -1,0 +1,364 @@
+// The engine object and its phases. This file is where the nineteen systems are
+// made, so it is the one place in the runtime that includes the headers of the
+// later subsystems' systems.
+#include "runtime/EngineCore.h"
+
+#include <cassert>
+#include <filesystem>
+#include <new>
+#include <utility>
+
+#include "foundation/MagicArray.h"
+#include "foundation/OString.h"
+#include "runtime/EditorIntermediary.h"
+#include "runtime/EventSystem.h"
+#include "runtime/FileSystem.h"
+#include "runtime/InputManager.h"
+#include "runtime/LoggerSystem.h"
+#include "runtime/Profiler.h"
+#include "runtime/SoundSystem.h"
+#include "runtime/TextSerialiser.h"
+#include "runtime/TimeSystem.h"
+#include "runtime/WindowManager.h"
+#include "objects/DatabaseSystem.h"
+#include "objects/SceneSystem.h"
+#include "runtime/TagSystem.h"
+#include "behaviours/AISystem.h"
+#include "behaviours/BehaviourSystem.h"
+#include "graphics/CameraSystem.h"
+#include "graphics/FontSystem.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/MeshSystem.h"
+#include "graphics/ParticleSystem.h"
+#include "graphics/PostProcessSystem.h"
+#include "graphics/ShaderSystem.h"
+#include "graphics/TextureSystem.h"
+#include "graphics/VideoSystem.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/PlatformClock.h"
+
+namespace Quorvane {
+
+namespace {
+
+constexpr const char* kSettingsFileName = "Settings.quor";
+constexpr const char* kFirstScene = "SplashScreen.qscene";
+constexpr size_t kVirtualKeyF4 = 115;
+
+constexpr const char* kSystemNames[EngineCore::kSystemCount] = {
+    "TimeSystem",      "InputManager",    "WindowManager",      "CollisionSystem", "PhysicsSystem",
+    "SceneSystem",     "SoundSystem",     "CameraSystem",       "GraphicsSystem",  "EventSystem",
+    "AISystem",        "BehaviourSystem", "EditorIntermediary", "DatabaseSystem",  "FileSystem",
+    "ParticleSystem",  "PostProcessSystem", "Profiler",         "VideoSystem",
+};
+
+// The engine made by a test; GetInstance() prefers it.
+EngineCore* gTestEngine = nullptr;
+
+// Sub-systems are not Systems: they are built and destroyed in the pool by type.
+template <typename T, typename... Args>
+void* NewSubSystem(Args&&... args) {
+    void* p = DefaultAllocator<void>::Alloc(sizeof(T), 16);
+    try {
+        return new (p) T(std::forward<Args>(args)...);
+    } catch (...) {
+        DefaultAllocator<void>::Free(p);
+        throw;
+    }
+}
+
+template <typename T>
+void DeleteSubSystem(void* p) {
+    if (!p) return;
+    static_cast<T*>(p)->~T();
+    DefaultAllocator<void>::Free(p);
+}
+
+using SubSystemDeleter = void (*)(void*);
+constexpr SubSystemDeleter kSubSystemDeleters[EngineCore::kSubSystemCount] = {
+    &DeleteSubSystem<MeshSystem>,   &DeleteSubSystem<FontSystem>,  &DeleteSubSystem<LoggerSystem>,
+    &DeleteSubSystem<TextureSystem>, &DeleteSubSystem<TagSystem>,  &DeleteSubSystem<OStringPool>,
+    &DeleteSubSystem<ShaderSystem>,
+};
+
+} // namespace
+
+EngineCore* EngineCore::GetInstance() {
+    if (gTestEngine) return gTestEngine;
+    static EngineCore sEngine;
+    return &sEngine;
+}
+
+EngineCore::EngineCore() { Construct(nullptr); }
+
+EngineCore::EngineCore(SystemFactory makeSystems) {
+    assert(!gTestEngine && "one test engine at a time");
+    gTestEngine = this;
+    mbTestEngine = true;
+    Construct(makeSystems);
+}
+
+EngineCore::~EngineCore() {
+    DestroySystems();
+    DestroySubSystems();
+    delete[] mpMessages;
+    mpMessages = nullptr;
+    if (gTestEngine == this) gTestEngine = nullptr;
+}
+
+void EngineCore::Construct(SystemFactory makeSystems) {
+    mpMessages = new Message[kMessageCapacity]();
+    CreateSubSystems();
+    mActiveSystems.reserve(kSystemCount);
+    if (makeSystems) {
+        makeSystems(mSystems);
+        assert(mSystems.size() == kSystemCount && "a system set has nineteen entries");
+        while (mSystems.size() < kSystemCount) mSystems.push_back(nullptr);
+    } else {
+        CreateSystems();
+    }
+    mpTime = dynamic_cast<TimeSystem*>(mSystems[0]);
+}
+
+void EngineCore::CreateSubSystems() {
+    mSubSystems.reserve(kSubSystemCount);
+    mSubSystems.push_back(NewSubSystem<MeshSystem>());
+    mSubSystems.push_back(NewSubSystem<FontSystem>());
+    mSubSystems.push_back(NewSubSystem<LoggerSystem>());
+    mSubSystems.push_back(NewSubSystem<TextureSystem>());
+    mSubSystems.push_back(NewSubSystem<TagSystem>());
+    mSubSystems.push_back(NewSubSystem<OStringPool>());
+    mSubSystems.push_back(NewSubSystem<ShaderSystem>());
+}
+
+void EngineCore::CreateSystems() {
+    mSystems.reserve(kSystemCount);
+    mSystems.push_back(new TimeSystem());
+    mSystems.push_back(new InputManager());
+    mSystems.push_back(new WindowManager());
+    mSystems.push_back(new CollisionSystem());
+    mSystems.push_back(new PhysicsSystem());
+    mSystems.push_back(new SceneSystem());
+    mSystems.push_back(new SoundSystem());
+    mSystems.push_back(new CameraSystem());
+    mSystems.push_back(new GraphicsSystem());
+    mSystems.push_back(new EventSystem());
+    mSystems.push_back(new AISystem());
+    mSystems.push_back(new BehaviourSystem());
+    mSystems.push_back(new EditorIntermediary());
+    mSystems.push_back(new DatabaseSystem());
+    mSystems.push_back(new FileSystem());
+    mSystems.push_back(new ParticleSystem());
+    mSystems.push_back(new PostProcessSystem());
+    mSystems.push_back(new Profiler());
+    mSystems.push_back(new VideoSystem());
+}
+
+void EngineCore::DestroySystems() {
+    for (uint64_t i = 0; i < mSystems.size(); ++i) {
+        delete mSystems[i];
+        mSystems[i] = nullptr;
+    }
+    mActiveSystems.clear();
+    mSystems.clear();
+    mpTime = nullptr;
+}
+
+void EngineCore::DestroySubSystems() {
+    // Index order; later sub-systems may still log through sub-system 2 until it goes.
+    for (uint64_t i = 0; i < mSubSystems.size() && i < kSubSystemCount; ++i) {
+        kSubSystemDeleters[i](mSubSystems[i]);
+        mSubSystems[i] = nullptr;
+    }
+    mSubSystems.clear();
+}
+
+const char* EngineCore::GetSystemName(size_t index) {
+    return index < kSystemCount ? kSystemNames[index] : "";
+}
+
+void EngineCore::ExecuteGame() {
+    PreInit();
+    LoadSettings();
+    Init();
+    PostInit();
+    // Read in the SceneSystem's PostUpdate of the first frame.
+    if (SceneSystem* scene = dynamic_cast<SceneSystem*>(GetSystemAt(SystemIndex<SceneSystem>::value)))
+        scene->LoadScene(kFirstScene);
+    while (!mbQuit) RunFrame();
+    Shutdown();
+}
+
+void EngineCore::RunFrame() {
+    SendMessage();
+    FixedUpdate();
+    Update();
+    PostUpdate();
+}
+
+void EngineCore::PreInit() {
+    for (Systems* system : mSystems)
+        if (system) system->PreInit();
+}
+
+void EngineCore::Init() {
+    for (uint64_t i = 0; i < mSystems.size(); ++i) {
+        Systems* system = mSystems[i];
+        if (!system) continue;
+        if (system->Init()) {
+            mActiveSystems.push_back(system);
+        } else {
+            delete system;
+            mSystems[i] = nullptr;
+        }
+    }
+    mpTime = dynamic_cast<TimeSystem*>(mSystems[0]);
+}
+
+void EngineCore::PostInit() {
+    for (Systems* system : mActiveSystems) system->PostInit();
+}
+
+void EngineCore::FixedUpdate() {
+    TimeSystem* time = mpTime;
+    if (!time) return;
+    const float dt = static_cast<float>(time->GetFixedStep()) * time->GetTimeScale() * 1e-9f;
+    while (time->ConsumeFixedStep()) {
+        for (Systems* system : mActiveSystems) system->PreFixedUpdate(dt);
+        for (Systems* system : mActiveSystems) system->FixedUpdate(dt);
+    }
+}
+
+void EngineCore::Update() {
+    float dt = 0.0f;
+    if (TimeSystem* time = mpTime) {
+        const int64_t now = PlatformClock::NowNanoseconds();
+        dt = time->IsFixedFrame() ? time->GetFixedFrameSeconds()
+                                  : static_cast<float>(now - time->GetLastFrameTime()) / 1e9f;
+        dt *= time->GetTimeScale();
+        time->AdvanceTime(now);
+    }
+    for (Systems* system : mActiveSystems) system->Update(dt);
+}
+
+void EngineCore::PostUpdate() {
+    for (Systems* system : mActiveSystems) system->PostUpdate();
+}
+
+void EngineCore::Shutdown() {
+    for (Systems* system : mActiveSystems) system->Shutdown();
+    for (Systems* system : mActiveSystems) {
+        for (uint64_t i = 0; i < mSystems.size(); ++i)
+            if (mSystems[i] == system) mSystems[i] = nullptr;
+        delete system;
+    }
+    mActiveSystems.clear();
+    // Systems that never reached Init (a shutdown before start-up finished) go too.
+    DestroySystems();
+    // After every system, so systems may use the sub-systems in their Shutdown.
+    DestroySubSystems();
+}
+
+void EngineCore::LoadSettings() {
+    std::string strPath;
+    if (FileSystem* files = dynamic_cast<FileSystem*>(GetSystemAt(SystemIndex<FileSystem>::value)))
+        strPath = files->GetFolderPath(eFileDir_WorkingRelative) + "/" + kSettingsFileName;
+    else
+        strPath = (std::filesystem::current_path() / kSettingsFileName).string();
+    LoadSettings(strPath);
+}
+
+void EngineCore::LoadSettings(const std::string& path) {
+    if (!ReadSettingsFile(path)) LoadDefaults();
+}
+
+void EngineCore::LoadDefaults() {
+    for (Systems* system : mSystems)
+        if (system) system->LoadDefaults();
+}
+
+bool EngineCore::ReadSettingsFile(const std::string& path) {
+    // Only the file at the top of the folder is ever read, so its presence is the test.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Read);
+    if (!serial.IsOpen()) return false;
+
+    // The file opens with the quoted word, a comma and a header line.
+    std::string strWord;
+    serial >> strWord;
+    serial.ConsumeStartBlock();
+    if (serial.IsEndOfValues()) {
+        LoggerSystem::Log(eLogKind_Warning, "%s: no header line; using the default settings\n", path.c_str());
+        return false;
+    }
+    if (strWord != "SENTRY") {
+        LoggerSystem::Log(eLogKind_Warning, "%s: does not begin with \"SENTRY\"; using the default settings\n",
+                          path.c_str());
+        return false;
+    }
+
+    // Blocks are taken by their order, never by name.
+    for (uint64_t i = 0; i < kSystemCount; ++i) {
+        serial.ConsumeStartBlock();
+        if (Systems* system = GetSystemAt(i)) system->LoadSettings(serial);
+        serial.ConsumeEndBlock();
+    }
+    return true;
+}
+
+bool EngineCore::SaveSettingsFile(const std::string& path) const {
+    TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Write);
+    if (!serial.IsOpen()) return false;
+    serial << "SENTRY";
+    serial.InsertStartBlock("Settings");
+    for (uint64_t i = 0; i < kSystemCount; ++i) {
+        serial.InsertStartBlock(kSystemNames[i]);
+        if (Systems* system = GetSystemAt(i)) system->SaveSettings(serial);
+        serial.InsertEndBlock(kSystemNames[i]);
+    }
+    serial.InsertEndBlock("Settings");
+    return serial.Close();
+}
+
+void EngineCore::BroadcastMessage(const eSysMessage& message, size_t parameter) {
+    if (mnPending == mnCapacity) {
+        // Full: the oldest gives way, so a close request queued last is never lost.
+        mnRead = (mnRead + 1) % mnCapacity;
+        --mnPending;
+    }
+    mpMessages[mnWrite] = Message{message, parameter};
+    mnWrite = (mnWrite + 1) % mnCapacity;
+    ++mnPending;
+}
+
+void EngineCore::SendMessage() {
+    // Taken off the ring first: what a system queues while receiving waits for the
+    // next frame instead of disturbing this delivery.
+    Message batch[kMessageCapacity];
+    const uint32_t nCount = mnPending;
+    for (uint32_t i = 0; i < nCount; ++i) batch[i] = mpMessages[(mnRead + i) % mnCapacity];
+    mnRead = (mnRead + nCount) % mnCapacity;
+    mnPending = 0;
+
+    for (uint32_t i = 0; i < nCount; ++i) {
+        ParseMessage(batch[i].meMessage, batch[i].mnParameter);
+        for (Systems* system : mActiveSystems) system->ReceiveMessage(batch[i].meMessage, batch[i].mnParameter);
+    }
+}
+
+void EngineCore::ParseMessage(const eSysMessage& message, size_t parameter) {
+    if (message == eSysMessage_Close) mbQuit = true;
+    if (message == eSysMessage_SysKeyReleased && parameter == kVirtualKeyF4) mbQuit = true;
+}
+
+void EngineCore::Interrupt() {
+    if (mpTime) mpTime->AdvanceTime();
+}
+
+void EngineCore::InterruptContinue() {
+    if (mpTime) mpTime->SetLastFrameTime(PlatformClock::NowNanoseconds());
+}
+
+} // namespace Quorvane

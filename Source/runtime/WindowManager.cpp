@@ -1,0 +1,127 @@
+#include "runtime/WindowManager.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/Platform.h"
+#include "platform/PlatformWindowDesc.h"
+#include "runtime/EngineCore.h"
+#include "runtime/LoggerSystem.h"
+#include "runtime/TextSerialiser.h"
+
+namespace Quorvane {
+
+WindowManager::WindowManager() : mWindows(1) {}
+
+WindowManager::~WindowManager() {
+    // The windows close with the list.
+    mWindows.clear();
+}
+
+void WindowManager::PreInit() {
+    PlatformWindowDesc desc;
+    desc.mStrTitle = mStrTitle;
+    desc.mnWidth = mnWidth;
+    desc.mnHeight = mnHeight;
+    // Centred by the requested client size; PostInit centres the outer window.
+    const PlatformRect screen = Platform::Get().GetScreenBounds();
+    desc.mnX = screen.mnX + ((screen.mnWidth - mnWidth) >> 1);
+    desc.mnY = screen.mnY + ((screen.mnHeight - mnHeight) >> 1);
+    desc.mbHidden = true;
+    desc.mbBordered = (mnStyle & Window::kStyleCaption) != 0;
+    desc.mbResizable = (mnStyle & Window::kStyleSizingBorder) != 0;
+
+    std::unique_ptr<PlatformWindow> platformWindow = Platform::Get().CreateWindow(desc);
+    if (!platformWindow) {
+        LoggerSystem::Log(eLogKind_Error, "WindowManager: the game window could not be created\n");
+        std::exit(EXIT_FAILURE);
+    }
+    mWindows.EmplaceBack(std::move(platformWindow));
+    Platform::Get().SetCursorVisible(false);
+}
+
+void WindowManager::PostInit() {
+    Window* window = GetWindow(0);
+    if (!window) return;
+    window->GetPlatformWindow()->Hide();
+    window->SetStyles(mnStyle, mnExStyle);
+    window->ApplyStyles();
+    window->SetResolution(mnWidth, mnHeight, true);
+    window->CenterWindow();
+    window->SetFullscreen(mbFullscreen);
+    const PlatformRect screen = Platform::Get().GetScreenBounds();
+    mnWidth = screen.mnWidth;
+    mnHeight = screen.mnHeight;
+}
+
+void WindowManager::Update(float /*dt*/) {
+    for (Window& window : mWindows) window.DropKeys();
+    if (mWindows.IsEmpty()) return;
+    Platform::Get().GetEvents().Pump(this, static_cast<int>(Window::kKeyRingCapacity));
+}
+
+void WindowManager::LoadDefaults() {
+    mbFullscreen = true;
+    mnStyle = kDefaultStyle;
+    mnExStyle = kDefaultExStyle;
+    mnWidth = kDefaultWidth;
+    mnHeight = kDefaultHeight;
+}
+
+void WindowManager::LoadSettings(TextSerialiser& serial) {
+    int32_t nFullscreen = 0;
+    uint32_t nStyle = 0, nExStyle = 0;
+    int32_t nWidth = 0, nHeight = 0;
+    serial >> nFullscreen >> nStyle >> nExStyle >> nWidth >> nHeight;
+    mbFullscreen = nFullscreen != 0;
+    mnStyle = nStyle;
+    mnExStyle = nExStyle;
+    // A window of no size cannot be drawn into or even seen.
+    if (nWidth > 0 && nHeight > 0) {
+        mnWidth = nWidth;
+        mnHeight = nHeight;
+    } else {
+        LoggerSystem::Log(eLogKind_Warning,
+                          "Settings.quor: window size %d x %d is unusable, using %d x %d\n", nWidth,
+                          nHeight, kDefaultWidth, kDefaultHeight);
+        mnWidth = kDefaultWidth;
+        mnHeight = kDefaultHeight;
+    }
+}
+
+void WindowManager::SaveSettings(TextSerialiser& serial) {
+    serial << int32_t(mbFullscreen ? 1 : 0) << mnStyle << mnExStyle << mnWidth << mnHeight;
+}
+
+void WindowManager::ToggleFullscreen(bool fullscreen) {
+    mbFullscreen = fullscreen;
+    if (Window* window = GetWindow(0)) window->SetFullscreen(fullscreen);
+}
+
+void WindowManager::OnSystemMessage(uint32_t message, size_t parameter) {
+    const eSysMessage msg = static_cast<eSysMessage>(message);
+    EngineCore::GetInstance()->BroadcastMessage(msg, parameter);
+}
+
+void WindowManager::OnKeyDown(uint16_t virtualKey) {
+    if (Window* window = GetWindow(0)) window->PushKey(virtualKey);
+}
+
+void WindowManager::OnWindowMaximised() {
+    Window* window = GetWindow(0);
+    if (!window) return;
+    mnRememberedWidth = window->GetClientWidth();
+    mnRememberedHeight = window->GetClientHeight();
+    const PlatformRect workArea = Platform::Get().GetWorkArea();
+    window->SetResolution(workArea.mnWidth, workArea.mnHeight, false);
+}
+
+void WindowManager::OnWindowRestored() {
+    Window* window = GetWindow(0);
+    if (!window || mnRememberedWidth == 0) return;
+    window->SetResolution(mnRememberedWidth, mnRememberedHeight, false);
+    mnRememberedWidth = 0;
+    mnRememberedHeight = 0;
+}
+
+} // namespace Quorvane

@@ -1,0 +1,388 @@
+// The settings file "Settings.quor": which files count as settings files, how
+// short, empty and over-long blocks read, CR LF files, the faults mended for
+// values that would stall the engine, and the committed file's round trip.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/GraphicsSystem.h"
+#include "graphics/PostProcessSystem.h"
+#include "objects/DatabaseSystem.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/PlatformFake.h"
+#include "runtime/EngineCore.h"
+#include "runtime/InputManager.h"
+#include "runtime/LoggerSystem.h"
+#include "runtime/TimeSystem.h"
+#include "runtime/WindowManager.h"
+#include "support/RecordingSystems.h"
+#include "support/TempDir.h"
+
+using Quorvane::EngineCore;
+using Quorvane::TimeSystem;
+using Quorvane::WindowManager;
+using QuorvaneTest::RecordingSystems;
+using QuorvaneTest::TempDir;
+
+namespace {
+
+const char* const kNames[EngineCore::kSystemCount] = {
+    "TimeSystem",     "InputManager",    "WindowManager",      "CollisionSystem", "PhysicsSystem",
+    "SceneSystem",    "SoundSystem",     "CameraSystem",       "GraphicsSystem",  "EventSystem",
+    "AISystem",       "BehaviourSystem", "EditorIntermediary", "DatabaseSystem",  "FileSystem",
+    "ParticleSystem", "PostProcessSystem", "Profiler",         "VideoSystem",
+};
+
+// A settings file with the given value lines, one per block (missing blocks are
+// left out, so a short list makes a file that ends early).
+std::string SettingsText(const std::vector<std::string>& valueLines, const std::string& head = "\"SENTRY\",") {
+    std::string text = head + "[START_Settings]\n";
+    for (size_t i = 0; i < valueLines.size(); ++i)
+        text += std::string("[START_") + kNames[i] + "]\n" + valueLines[i] + "\n[END_" + kNames[i] + "]\n";
+    return text + "\n[END_Settings]\n";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string CommittedSettingsPath() { return std::string(QUORVANE_SOURCE_DIR) + "/Settings.quor"; }
+
+std::vector<std::string> gLog;
+void CaptureLog(const std::string& text) { gLog.push_back(text); }
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RecordingSystems::Reset();
+        gLog.clear();
+    }
+    void TearDown() override {
+        if (mpEngine) mpEngine->Shutdown();
+        mpEngine.reset();
+    }
+
+    // The game's own systems, settings read from the text.
+    EngineCore& LoadReal(const std::string& text) {
+        mpEngine = std::make_unique<EngineCore>(nullptr);
+        // Quiet: the mended values log warnings.
+        Quorvane::LoggerSystem::GetInstance()->SetOutput(&CaptureLog);
+        mpEngine->LoadSettings(mDir.Write("Settings.quor", text).string());
+        return *mpEngine;
+    }
+
+    // The recording systems, to see whether blocks or defaults were used.
+    void LoadRecording(const std::string& text) {
+        mpEngine = std::make_unique<EngineCore>(&RecordingSystems::Make);
+        Quorvane::LoggerSystem::GetInstance()->SetOutput(&CaptureLog);
+        mpEngine->LoadSettings(mDir.Write("Settings.quor", text).string());
+    }
+
+    template <typename T>
+    T& Sys() {
+        return *mpEngine->GetSystem<T>();
+    }
+
+    Quorvane::PlatformFake mPlatform;
+    TempDir mDir;
+    std::unique_ptr<EngineCore> mpEngine;
+};
+
+std::vector<std::string> EmptyBlocks(size_t n = EngineCore::kSystemCount) { return std::vector<std::string>(n, ""); }
+
+std::vector<size_t> AllIndices() {
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < EngineCore::kSystemCount; ++i) indices.push_back(i);
+    return indices;
+}
+
+} // namespace
+
+TEST_F(SettingsFileTest, FilesThatAreNotSettingsFilesGiveEverySystemItsDefaults) {
+    struct Case {
+        const char* mpName;
+        std::string mText;
+    };
+    const Case cases[] = {
+        {"word in other letter case", SettingsText(EmptyBlocks(), "\"Sentry\",")},
+        {"word without quotes", SettingsText(EmptyBlocks(), "SENTRY,")},
+        {"another word", SettingsText(EmptyBlocks(), "\"SENTRYX\",")},
+        {"no header line", "\"SENTRY\",\n1,2,3,\n"},
+        {"word only", "\"SENTRY\","},
+        {"empty file", ""},
+        {"quote never closed", "\"SENTRY,[START_Settings]\n[START_TimeSystem]\n1,\n"},
+        {"binary noise", std::string("\x00\xff[\x01\x02", 5)},
+    };
+    for (const Case& c : cases) {
+        RecordingSystems::Reset();
+        LoadRecording(c.mText);
+        EXPECT_EQ(RecordingSystems::IndicesOf("LoadDefaults"), AllIndices()) << c.mpName;
+        EXPECT_TRUE(RecordingSystems::IndicesOf("LoadSettings").empty()) << c.mpName;
+        mpEngine.reset();
+    }
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesEverySystemItsDefaults) {
+    mpEngine = std::make_unique<EngineCore>(&RecordingSystems::Make);
+    mpEngine->LoadSettings((mDir.Path() / "Settings.quor").string());
+    EXPECT_EQ(RecordingSystems::IndicesOf("LoadDefaults"), AllIndices());
+}
+
+TEST_F(SettingsFileTest, ValidFileFeedsEachSystemItsOwnBlockAndNoDefaults) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < EngineCore::kSystemCount; ++i)
+        lines.push_back(std::to_string(i) + "," + std::to_string(i * 10) + ",");
+    LoadRecording(SettingsText(lines));
+    EXPECT_EQ(RecordingSystems::IndicesOf("LoadSettings"), AllIndices());
+    EXPECT_TRUE(RecordingSystems::IndicesOf("LoadDefaults").empty());
+    for (size_t i = 1; i < EngineCore::kSystemCount; ++i) {
+        auto* system = static_cast<QuorvaneTest::RecordingSystem*>(mpEngine->GetSystemAt(i));
+        EXPECT_EQ(system->GetSettings(), (std::vector<int>{int(i), int(i * 10)})) << i;
+    }
+}
+
+TEST_F(SettingsFileTest, ExtraValuesInABlockDoNotDisturbTheNextBlock) {
+    std::vector<std::string> lines = EmptyBlocks();
+    lines[3] = "1,2,3,4,5,6,7,8,";
+    lines[4] = "9,";
+    lines[5] = "10,";
+    lines[6] = "11,12,";
+    LoadRecording(SettingsText(lines));
+    auto settings = [&](size_t i) {
+        return static_cast<QuorvaneTest::RecordingSystem*>(mpEngine->GetSystemAt(i))->GetSettings();
+    };
+    EXPECT_EQ(settings(4), std::vector<int>{9});
+    EXPECT_EQ(settings(6), (std::vector<int>{11, 12}));
+}
+
+TEST_F(SettingsFileTest, BlockWithExtraValuesFeedsTheRealSystemsTheirOwnValues) {
+    std::vector<std::string> lines = EmptyBlocks();
+    lines[0] = "0,1,30000000,16666667,0.0166667,99,98,97,\"x\",";
+    lines[1] = "0,";
+    lines[2] = "0,113967104,262400,1280,720,";
+    EngineCore& engine = LoadReal(SettingsText(lines));
+    EXPECT_EQ(engine.GetSystem<TimeSystem>()->GetFixedStep(), 30000000);
+    EXPECT_TRUE(engine.GetSystem<Quorvane::InputManager>()->GetBindings().empty());
+    EXPECT_EQ(engine.GetSystem<WindowManager>()->GetWidth(), 1280);
+    EXPECT_EQ(engine.GetSystem<WindowManager>()->GetHeight(), 720);
+    EXPECT_FALSE(engine.GetSystem<WindowManager>()->IsFullscreen());
+}
+
+TEST_F(SettingsFileTest, CommittedFileReadsAsTheDefaultsWithAWindowedWindow) {
+    EngineCore& engine = LoadReal(ReadFile(CommittedSettingsPath()));
+    const TimeSystem& time = *engine.GetSystem<TimeSystem>();
+    EXPECT_FALSE(time.IsFixedFrame());
+    EXPECT_EQ(time.GetTimeScale(), 1.0f);
+    EXPECT_EQ(time.GetFixedStep(), 20000000);
+    EXPECT_EQ(time.GetFixedFrameNanoseconds(), 16666667);
+    EXPECT_NEAR(time.GetFixedFrameSeconds(), 1.0f / 60.0f, 1e-7f);
+
+    const WindowManager& window = *engine.GetSystem<WindowManager>();
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_EQ(window.GetStyle(), 0x06CB0000u);
+    EXPECT_EQ(window.GetExStyle(), 0x00040100u);
+    EXPECT_EQ(window.GetWidth(), 1920);
+    EXPECT_EQ(window.GetHeight(), 1080);
+
+    const auto& bindings = engine.GetSystem<Quorvane::InputManager>()->GetBindings();
+    EXPECT_EQ(bindings.size(), 17u);
+    const auto* jump = engine.GetSystem<Quorvane::InputManager>()->FindBinding("Jump");
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(jump->mePositive, KEYBOARD_SPACEBAR);
+    EXPECT_EQ(jump->meAltPositive, XBUTTON_A);
+    const auto* roll = engine.GetSystem<Quorvane::InputManager>()->FindBinding("C_Roll");
+    ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(roll->mnType, 2);
+    EXPECT_EQ(roll->mnAxis, 4);
+
+    const auto& physics = *engine.GetSystem<Quorvane::PhysicsSystem>();
+    EXPECT_EQ(physics.GetGravity(), 400.0f);
+    EXPECT_EQ(physics.GetVelocityIterations(), 4);
+    EXPECT_FLOAT_EQ(physics.GetSleepBias(), 0.97f);
+
+    const auto& collision = *engine.GetSystem<Quorvane::CollisionSystem>();
+    EXPECT_EQ(collision.GetLayerCell(31, 31), 1);
+    EXPECT_EQ(collision.GetIgnoreMask(1u << 5), 0u);
+
+    const auto& graphics = *engine.GetSystem<Quorvane::GraphicsSystem>();
+    EXPECT_EQ(graphics.GetDrawMode(), 4);
+    EXPECT_EQ(graphics.GetResolutionWidth(), 1920.0f);
+    EXPECT_FLOAT_EQ(graphics.GetThreshold(), 0.958f);
+    EXPECT_FALSE(graphics.GetVsync());
+
+    EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0xFFFFFFFFu);
+    EXPECT_TRUE(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames().empty());
+    for (const std::string& line : gLog) EXPECT_NE(line.rfind("Settings.quor:", 0), 0u) << line;
+}
+
+TEST_F(SettingsFileTest, CommittedFileWrittenBackIsByteForByteTheSame) {
+    EngineCore& engine = LoadReal(ReadFile(CommittedSettingsPath()));
+    const std::string strOut = (mDir.Path() / "Saved.quor").string();
+    ASSERT_TRUE(engine.SaveSettingsFile(strOut));
+    EXPECT_EQ(ReadFile(strOut), ReadFile(CommittedSettingsPath()));
+}
+
+TEST_F(SettingsFileTest, DefaultsWrittenOutReadBackAsTheDefaults) {
+    // What the game would run with and without a file must be the same.
+    mpEngine = std::make_unique<EngineCore>(nullptr);
+    mpEngine->LoadSettings((mDir.Path() / "none.quor").string());
+    const std::string strOut = (mDir.Path() / "Defaults.quor").string();
+    ASSERT_TRUE(mpEngine->SaveSettingsFile(strOut));
+    std::string strDefaults = ReadFile(strOut);
+    std::string strCommitted = ReadFile(CommittedSettingsPath());
+    // The committed file differs in the full-screen flag alone.
+    const std::string windowedLine = "[START_WindowManager]\n0,";
+    const size_t at = strCommitted.find(windowedLine);
+    ASSERT_NE(at, std::string::npos);
+    strCommitted[at + windowedLine.size() - 2] = '1';
+    EXPECT_EQ(strDefaults, strCommitted);
+}
+
+TEST_F(SettingsFileTest, CarriageReturnLineFeedFileReadsLikeTheLineFeedFile) {
+    std::string text = ReadFile(CommittedSettingsPath());
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    EngineCore& engine = LoadReal(crlf);
+    EXPECT_EQ(engine.GetSystem<TimeSystem>()->GetFixedStep(), 20000000);
+    EXPECT_EQ(engine.GetSystem<WindowManager>()->GetWidth(), 1920);
+    EXPECT_EQ(engine.GetSystem<Quorvane::InputManager>()->GetBindings().size(), 17u);
+    EXPECT_FLOAT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetSleepBias(), 0.97f);
+    const std::string strOut = (mDir.Path() / "Saved.quor").string();
+    ASSERT_TRUE(engine.SaveSettingsFile(strOut));
+    EXPECT_EQ(ReadFile(strOut), text);
+}
+
+TEST_F(SettingsFileTest, EmptyBlocksReadZerosExceptWhereZeroWouldStallTheEngine) {
+    EngineCore& engine = LoadReal(SettingsText(EmptyBlocks()));
+    const TimeSystem& time = *engine.GetSystem<TimeSystem>();
+    // Mended: a 0 step would hang the loop, a 0 frame time freeze fixed-frame mode.
+    EXPECT_EQ(time.GetFixedStep(), TimeSystem::kDefaultFixedStep);
+    EXPECT_EQ(time.GetFixedFrameNanoseconds(), TimeSystem::kDefaultFixedFrameNs);
+    EXPECT_EQ(time.GetFixedFrameSeconds(), TimeSystem::kDefaultFixedFrameSeconds);
+    EXPECT_FALSE(time.IsFixedFrame());
+    EXPECT_EQ(time.GetTimeScale(), 1.0f);
+    // Mended: a 0 x 0 window cannot be seen.
+    const WindowManager& window = *engine.GetSystem<WindowManager>();
+    EXPECT_EQ(window.GetWidth(), 1920);
+    EXPECT_EQ(window.GetHeight(), 1080);
+    // The rest reads 0, as the file says.
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_EQ(window.GetStyle(), 0u);
+    EXPECT_TRUE(engine.GetSystem<Quorvane::InputManager>()->GetBindings().empty());
+    EXPECT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetGravity(), 0.0f);
+    EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), 0);
+    EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1), 0xFFFFFFFFu);
+    EXPECT_EQ(engine.GetSystem<Quorvane::GraphicsSystem>()->GetDrawMode(), 0);
+    EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0u);
+    EXPECT_TRUE(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames().empty());
+    // Each mended value says so once.
+    size_t nWarnings = 0;
+    for (const std::string& line : gLog) nWarnings += line.rfind("Settings.quor:", 0) == 0;
+    EXPECT_EQ(nWarnings, 4u);
+}
+
+TEST_F(SettingsFileTest, FileEndingAfterTheInputBlockReadsZerosForTheRestWithoutDefaults) {
+    std::string text = ReadFile(CommittedSettingsPath());
+    const size_t end = text.find("[END_InputManager]\n");
+    ASSERT_NE(end, std::string::npos);
+    text.resize(end + std::string("[END_InputManager]\n").size());
+
+    RecordingSystems::Reset();
+    LoadRecording(text);
+    EXPECT_EQ(RecordingSystems::IndicesOf("LoadSettings"), AllIndices());
+    EXPECT_TRUE(RecordingSystems::IndicesOf("LoadDefaults").empty());
+    mpEngine.reset();
+
+    EngineCore& engine = LoadReal(text);
+    EXPECT_EQ(engine.GetSystem<Quorvane::InputManager>()->GetBindings().size(), 17u);
+    EXPECT_EQ(engine.GetSystem<WindowManager>()->GetWidth(), 1920);
+    EXPECT_EQ(engine.GetSystem<WindowManager>()->GetStyle(), 0u);
+    EXPECT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetGravity(), 0.0f);
+}
+
+TEST_F(SettingsFileTest, ShortBlocksLeaveTheirRemainingFieldsAtZero) {
+    std::vector<std::string> lines = EmptyBlocks();
+    lines[0] = "1,0.5,";            // the step and frame times are missing
+    lines[2] = "1,113967104,";      // no extended style and no size
+    lines[4] = "500,100,";          // two of eight physics values
+    lines[13] = "3,\"Force_Skills\","; // a count larger than the names
+    EngineCore& engine = LoadReal(SettingsText(lines));
+    const TimeSystem& time = *engine.GetSystem<TimeSystem>();
+    EXPECT_TRUE(time.IsFixedFrame());
+    EXPECT_EQ(time.GetTimeScale(), 1.0f); // a loaded scale is always replaced
+    EXPECT_EQ(time.GetFixedStep(), TimeSystem::kDefaultFixedStep);
+    const WindowManager& window = *engine.GetSystem<WindowManager>();
+    EXPECT_TRUE(window.IsFullscreen());
+    EXPECT_EQ(window.GetStyle(), 113967104u);
+    EXPECT_EQ(window.GetExStyle(), 0u);
+    EXPECT_EQ(window.GetWidth(), 1920);
+    const auto& physics = *engine.GetSystem<Quorvane::PhysicsSystem>();
+    EXPECT_EQ(physics.GetGravity(), 500.0f);
+    EXPECT_EQ(physics.GetMaxVelocity(), 100.0f);
+    EXPECT_EQ(physics.GetPenetrationSlop(), 0.0f);
+    EXPECT_EQ(physics.GetVelocityIterations(), 0);
+    EXPECT_EQ(physics.GetSleepBias(), 0.0f);
+    EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
+              std::vector<std::string>{"Force_Skills.qdata"});
+}
+
+TEST_F(SettingsFileTest, CompleteFileReadsExactlyAsWritten) {
+    std::vector<std::string> lines = EmptyBlocks();
+    lines[0] = "1,0.25,25000000,10000000,0.01,";
+    lines[2] = "0,113967104,262400,1280,720,";
+    lines[4] = "9.81,100,0.5,8,6,1,2,0.5,";
+    lines[13] = "2,\"Force_Skills\",\"Form_Skills.qdata\",";
+    lines[16] = "7,";
+    EngineCore& engine = LoadReal(SettingsText(lines));
+    const TimeSystem& time = *engine.GetSystem<TimeSystem>();
+    EXPECT_TRUE(time.IsFixedFrame());
+    EXPECT_EQ(time.GetTimeScale(), 1.0f);
+    EXPECT_EQ(time.GetFixedStep(), 25000000);
+    EXPECT_EQ(time.GetFixedFrameNanoseconds(), 10000000);
+    EXPECT_FLOAT_EQ(time.GetFixedFrameSeconds(), 0.01f);
+    const WindowManager& window = *engine.GetSystem<WindowManager>();
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_EQ(window.GetWidth(), 1280);
+    EXPECT_EQ(window.GetHeight(), 720);
+    const auto& physics = *engine.GetSystem<Quorvane::PhysicsSystem>();
+    EXPECT_FLOAT_EQ(physics.GetGravity(), 9.81f);
+    EXPECT_EQ(physics.GetVelocityIterations(), 8);
+    EXPECT_EQ(physics.GetPositionIterations(), 6);
+    EXPECT_TRUE(physics.GetDebugPrint());
+    EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
+              (std::vector<std::string>{"Force_Skills.qdata", "Form_Skills.qdata"}));
+    EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 7u);
+    for (const std::string& line : gLog) EXPECT_NE(line.rfind("Settings.quor:", 0), 0u) << line;
+}
+
+TEST_F(SettingsFileTest, StepsThatWouldHangTheLoopAreReplaced) {
+    for (const char* step : {"0", "-20000000", "1", "999999"}) {
+        std::vector<std::string> lines = EmptyBlocks();
+        lines[0] = std::string("0,1,") + step + ",16666667,0.0166667,";
+        EngineCore& engine = LoadReal(SettingsText(lines));
+        EXPECT_EQ(engine.GetSystem<TimeSystem>()->GetFixedStep(), TimeSystem::kDefaultFixedStep) << step;
+        mpEngine->Shutdown();
+        mpEngine.reset();
+    }
+}
+
+TEST_F(SettingsFileTest, HugeCountsInADamagedFileEndAtTheEndOfTheBlock) {
+    std::vector<std::string> lines = EmptyBlocks();
+    lines[1] = "2147483647,\"Jump\",\"a\",\"b\",32,0,0,0,3,0.01,3,0,0,0,0,";
+    lines[8] = "4,2147483647,";
+    lines[13] = "18446744073709551615,\"One\",";
+    EngineCore& engine = LoadReal(SettingsText(lines));
+    EXPECT_NE(engine.GetSystem<Quorvane::InputManager>()->FindBinding("Jump"), nullptr);
+    EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(), std::vector<std::string>{"One.qdata"});
+}
