@@ -61,9 +61,12 @@ public:
     bool IsIndexConsistent() const;
 
 private:
+    // At the start of every free region (32 bytes at least). The third word is the
+    // allocator's own back link, so a block's predecessor is known without a search.
     struct FreeBlock {
         uint32_t mnNext; // offset of the next free block; 0 ends the list
         uint32_t mnSize; // bytes, header included
+        uint32_t mnPrev; // offset of the previous free block; all ones for the head
     };
 
     FreeBlock* BlockAt(uint32_t offset) const { return reinterpret_cast<FreeBlock*>(mpBase + offset); }
@@ -83,9 +86,11 @@ private:
     uint32_t ChunkMax(uint32_t chunk) const { return mpTree[mnLeaves + chunk]; }
     void SetChunkMax(uint32_t chunk, uint32_t size);
     void RefreshChunk(uint32_t chunk);
+    void CoverChunk(uint32_t chunk);
     uint32_t FindChunkAtLeast(uint32_t size, uint32_t from) const;
     uint32_t PreviousUsedChunk(uint32_t chunk) const;
     uint32_t LastFreeBefore(uint32_t offset) const;
+    uint32_t FindPredecessor(uint32_t offset, uint32_t end) const;
 
     uint8_t* mpBase = nullptr;
     FreeBlock* mpHead = nullptr; // lowest free block; null when none is free
@@ -101,7 +106,10 @@ private:
     uint32_t* mpChunkFirst = nullptr; // per chunk: offset of its first free block + 1; 0 none
     uint32_t* mpTree = nullptr;       // max-tree, leaves from mnLeaves; 0: no free block
     uint32_t mnChunkCount = 0;
+    // The tree covers only the chunks up to the highest free block start so far, so its
+    // depth follows the part of the arena in use; it widens by doubling.
     uint32_t mnLeaves = 0;
+    uint32_t mnMaxLeaves = 0;
 };
 
 } // namespace Quorvane

@@ -37,6 +37,9 @@ public:
     // handle goes dead. The object itself stays its owner's to delete, and may be
     // initialised again.
     ePlatformAudioResult Close();
+    // The last step of FMOD's close-then-release order: the same as Close (and
+    // harmless after it). Deleting the object is still its owner's business.
+    ePlatformAudioResult Release() { return Close(); }
     bool IsInitialised() const { return mpMixer != nullptr; }
 
     // A new group, hanging under the master group until moved with AddGroup.

@@ -20,11 +20,13 @@ constexpr uint64_t kLeakRootStep = uint64_t(16) << 20;
 constexpr uint32_t kChunkShift = 12;
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
+uint32_t ChunkOf(uint32_t offset) { return offset >> kChunkShift; }
+
 QUORVANE_NO_ASAN uint32_t ReadHeader(const void* p) { return static_cast<const uint32_t*>(p)[-1]; }
 
 // The index stores block sizes rounded up to a class (four per octave): an upper bound
-// is all the search needs, and a block that shrinks or grows a little leaves its class,
-// and so the tree, unchanged.
+// is all the search needs, and a block that shrinks or grows a little keeps its class,
+// so the tree does not change.
 uint32_t SizeClassCeiling(uint32_t size) {
     if (size <= 64) return size;
     const int octave = std::bit_width(size) - 1;
@@ -37,7 +39,7 @@ uint32_t SizeClassCeiling(uint32_t size) {
 
 PoolAllocator::~PoolAllocator() { std::free(mpIndex); }
 
-void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
+QUORVANE_NO_ASAN void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
     const auto address = reinterpret_cast<uintptr_t>(buffer);
     const uintptr_t base = (address + 15) & ~uintptr_t(15);
     uint64_t length = bytes > base - address ? bytes - (base - address) : 0;
@@ -49,8 +51,9 @@ void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
     // fresh pages, which cost memory only where the arena is used.
     std::free(mpIndex);
     mnChunkCount = static_cast<uint32_t>((length + (uint64_t(1) << kChunkShift) - 1) >> kChunkShift);
-    mnLeaves = std::bit_ceil(mnChunkCount);
-    mpIndex = static_cast<uint32_t*>(std::calloc(mnChunkCount + 2 * uint64_t(mnLeaves), sizeof(uint32_t)));
+    mnMaxLeaves = std::bit_ceil(mnChunkCount);
+    mnLeaves = 1;
+    mpIndex = static_cast<uint32_t*>(std::calloc(mnChunkCount + 2 * uint64_t(mnMaxLeaves), sizeof(uint32_t)));
     if (mpIndex == nullptr) throw std::bad_alloc();
     mpChunkFirst = mpIndex;
     mpTree = mpIndex + mnChunkCount;
@@ -62,9 +65,9 @@ void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
     mnLeakRootEnd = 0;
     mbScanForLeaks = bScanForLeaks;
     mpHead = reinterpret_cast<FreeBlock*>(mpBase);
-    AsanUnpoison(mpHead, sizeof(FreeBlock));
     mpHead->mnNext = 0;
     mpHead->mnSize = static_cast<uint32_t>(length);
+    mpHead->mnPrev = kNone;
     AsanPoison(mpHead, sizeof(FreeBlock));
     SetFirstInChunk(0, 0);
     SetChunkMax(0, SizeClassCeiling(static_cast<uint32_t>(length)));
@@ -80,40 +83,32 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
     if (align < 16) align = 16;
 
     // First fit over the address-ordered list.
-    FreeBlock* previous = nullptr;
-    FreeBlock* block;
+    FreeBlock* block = nullptr;
     uint8_t* start;
     uint8_t* user;
     uint64_t need;
     if (align == 16) {
-        // Every block start is 16-aligned, so the padding is 16 wherever the block is:
-        // the first chunk whose largest block fits holds the first block that fits.
+        // Every block start is 16-aligned, so the padding is 16 wherever the block is,
+        // and the index can say where the first block that fits may lie.
         need = size + 16;
         if (mpHead != nullptr && mpHead->mnSize >= need) {
             block = mpHead; // the usual case: allocations stacked on the lowest block
         } else {
             // The index bounds each chunk's largest block from above, so a chunk it
             // points to may still hold nothing that fits: then go on to the next one.
-            uint32_t offset = kNone;
-            uint32_t previousOffset = kNone;
-            for (uint32_t chunk = FindChunkAtLeast(need, 0); offset == kNone;
-                 chunk = FindChunkAtLeast(need, chunk + 1)) {
+            for (uint32_t chunk = FindChunkAtLeast(static_cast<uint32_t>(need), 0); block == nullptr;
+                 chunk = FindChunkAtLeast(static_cast<uint32_t>(need), chunk + 1)) {
                 if (chunk == kNone) throw std::bad_alloc();
-                previousOffset = kNone;
-                for (uint32_t candidate = FirstInChunk(chunk); (candidate >> kChunkShift) == chunk;) {
-                    const FreeBlock* free = BlockAt(candidate);
+                for (uint32_t candidate = FirstInChunk(chunk); ChunkOf(candidate) == chunk;) {
+                    FreeBlock* free = BlockAt(candidate);
                     if (free->mnSize >= need) {
-                        offset = candidate;
+                        block = free;
                         break;
                     }
-                    previousOffset = candidate;
                     if (free->mnNext == 0) break;
                     candidate = free->mnNext;
                 }
             }
-            if (previousOffset == kNone) previousOffset = LastFreeBefore(offset);
-            if (previousOffset != kNone) previous = BlockAt(previousOffset);
-            block = BlockAt(offset);
         }
         start = reinterpret_cast<uint8_t*>(block);
         user = start + 16;
@@ -127,28 +122,31 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
             need = static_cast<uint64_t>(user - start) + size;
             if (block->mnSize >= need) break;
             if (block->mnNext == 0) throw std::bad_alloc();
-            previous = block;
             block = BlockAt(block->mnNext);
         }
     }
     const uint64_t padding = static_cast<uint64_t>(user - start);
     const uint32_t offset = OffsetOf(start);
-    const uint32_t chunk = offset >> kChunkShift;
+    const uint32_t chunk = ChunkOf(offset);
+    const uint32_t before = block->mnPrev;
 
     const uint64_t remainder = block->mnSize - need;
     uint32_t replacement; // offset of the block taking this one's place in the list; 0: none
     if (remainder <= kMaxKeptRemainder) {
         need = block->mnSize;
         replacement = block->mnNext;
+        if (replacement != 0) BlockAt(replacement)->mnPrev = before;
     } else {
         auto* rest = reinterpret_cast<FreeBlock*>(start + need);
         rest->mnNext = block->mnNext;
         rest->mnSize = static_cast<uint32_t>(remainder);
+        rest->mnPrev = before;
         replacement = OffsetOf(rest);
+        if (rest->mnNext != 0) BlockAt(rest->mnNext)->mnPrev = replacement;
         if constexpr (kAddressSanitizer) AsanPoison(rest, sizeof(FreeBlock));
     }
-    if (previous != nullptr) {
-        previous->mnNext = replacement;
+    if (before != kNone) {
+        BlockAt(before)->mnNext = replacement;
     } else {
         mpHead = replacement != 0 ? BlockAt(replacement) : nullptr;
     }
@@ -156,11 +154,11 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
     // Nothing lies between the taken block and its replacement, so the replacement is
     // the first of its chunk when the taken block was, or when it starts a new chunk.
     if (FirstInChunk(chunk) == offset) {
-        SetFirstInChunk(chunk, replacement != 0 && (replacement >> kChunkShift) == chunk ? replacement : kNone);
+        SetFirstInChunk(chunk, replacement != 0 && ChunkOf(replacement) == chunk ? replacement : kNone);
     }
-    if (remainder > kMaxKeptRemainder && (replacement >> kChunkShift) != chunk) {
-        SetFirstInChunk(replacement >> kChunkShift, replacement);
-        RefreshChunk(replacement >> kChunkShift);
+    if (remainder > kMaxKeptRemainder && ChunkOf(replacement) != chunk) {
+        SetFirstInChunk(ChunkOf(replacement), replacement);
+        RefreshChunk(ChunkOf(replacement));
     }
     RefreshChunk(chunk);
 
@@ -183,14 +181,14 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
     uint8_t* start = static_cast<uint8_t*>(p) - ((header & 0xFF) + 1);
     uint32_t size = header >> 6;
     const uint32_t offset = OffsetOf(start);
-    const uint32_t chunk = offset >> kChunkShift;
+    const uint32_t chunk = ChunkOf(offset);
     assert(start >= mpBase && offset + uint64_t(size) <= mnArenaSize && "pointer not from this pool");
     mnFreeBytes += size;
     if constexpr (kAddressSanitizer) AsanPoison(start, size);
 
     // The neighbours in the address-ordered list.
     const uint32_t previousOffset =
-        mpHead == nullptr || offset < OffsetOf(mpHead) ? kNone : LastFreeBefore(offset);
+        mpHead == nullptr || offset < OffsetOf(mpHead) ? kNone : FindPredecessor(offset, offset + size);
     FreeBlock* previous = previousOffset != kNone ? BlockAt(previousOffset) : nullptr;
     FreeBlock* next = previous != nullptr ? (previous->mnNext != 0 ? BlockAt(previous->mnNext) : nullptr) : mpHead;
     assert((next == nullptr || OffsetOf(next) >= offset + uint64_t(size)) && "block freed twice");
@@ -198,19 +196,21 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
 
     auto* block = reinterpret_cast<FreeBlock*>(start);
     if (previous == nullptr) {
+        block->mnPrev = kNone;
         if (mpHead != nullptr && reinterpret_cast<uint8_t*>(mpHead) == start + size) {
-            const uint32_t headOffset = OffsetOf(mpHead);
-            const uint32_t headChunk = headOffset >> kChunkShift;
-            block->mnNext = mpHead->mnNext;
+            const uint32_t headChunk = ChunkOf(OffsetOf(mpHead));
+            const uint32_t following = mpHead->mnNext;
+            block->mnNext = following;
             block->mnSize = size + mpHead->mnSize;
+            if (following != 0) BlockAt(following)->mnPrev = offset;
             if (headChunk != chunk) {
-                const uint32_t after = block->mnNext;
-                SetFirstInChunk(headChunk, after != 0 && (after >> kChunkShift) == headChunk ? after : kNone);
+                SetFirstInChunk(headChunk, following != 0 && ChunkOf(following) == headChunk ? following : kNone);
                 RefreshChunk(headChunk);
             }
         } else {
             block->mnNext = mpHead != nullptr ? OffsetOf(mpHead) : 0;
             block->mnSize = size;
+            if (mpHead != nullptr) mpHead->mnPrev = offset;
         }
         mpHead = block;
         SetFirstInChunk(chunk, offset);
@@ -222,24 +222,27 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
     uint32_t absorbedChunk = kNone;
     if (next != nullptr && reinterpret_cast<uint8_t*>(next) == start + size) {
         const uint32_t nextOffset = following;
-        absorbedChunk = nextOffset >> kChunkShift;
+        absorbedChunk = ChunkOf(nextOffset);
         size += next->mnSize;
         following = next->mnNext;
         if (FirstInChunk(absorbedChunk) == nextOffset) {
             SetFirstInChunk(absorbedChunk,
-                            following != 0 && (following >> kChunkShift) == absorbedChunk ? following : kNone);
+                            following != 0 && ChunkOf(following) == absorbedChunk ? following : kNone);
         }
     }
     uint32_t grownChunk;
     if (reinterpret_cast<uint8_t*>(previous) + previous->mnSize == start) {
         previous->mnSize += size;
         previous->mnNext = following;
-        grownChunk = previousOffset >> kChunkShift;
+        if (following != 0) BlockAt(following)->mnPrev = previousOffset;
+        grownChunk = ChunkOf(previousOffset);
         SetChunkMax(grownChunk, std::max(ChunkMax(grownChunk), SizeClassCeiling(previous->mnSize)));
     } else {
         block->mnSize = size;
         block->mnNext = following;
+        block->mnPrev = previousOffset;
         previous->mnNext = offset;
+        if (following != 0) BlockAt(following)->mnPrev = offset;
         grownChunk = chunk;
         if (FirstInChunk(chunk) == kNone || FirstInChunk(chunk) > offset) SetFirstInChunk(chunk, offset);
         SetChunkMax(chunk, std::max(ChunkMax(chunk), SizeClassCeiling(size)));
@@ -248,7 +251,22 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
     if (absorbedChunk != kNone && absorbedChunk != grownChunk) RefreshChunk(absorbedChunk);
 }
 
+void PoolAllocator::CoverChunk(uint32_t chunk) {
+    // Widen the tree to the next power of two of chunks: the old leaves move to the
+    // front of the new leaf row (never overlapping), then every inner node is rebuilt.
+    const uint32_t leaves = std::bit_ceil(chunk + 1);
+    for (uint32_t i = mnLeaves; i-- > 0;) mpTree[leaves + uint64_t(i)] = mpTree[mnLeaves + uint64_t(i)];
+    for (uint64_t node = leaves - 1; node >= 1; --node) {
+        mpTree[node] = std::max(mpTree[2 * node], mpTree[2 * node + 1]);
+    }
+    mnLeaves = leaves;
+}
+
 void PoolAllocator::SetChunkMax(uint32_t chunk, uint32_t size) {
+    if (chunk >= mnLeaves) {
+        if (size == 0) return; // beyond the tree every chunk reads as empty
+        CoverChunk(chunk);
+    }
     uint64_t node = mnLeaves + uint64_t(chunk);
     if (mpTree[node] == size) return;
     mpTree[node] = size;
@@ -262,45 +280,61 @@ void PoolAllocator::SetChunkMax(uint32_t chunk, uint32_t size) {
 
 QUORVANE_NO_ASAN void PoolAllocator::RefreshChunk(uint32_t chunk) {
     uint32_t largest = 0;
-    for (uint32_t offset = FirstInChunk(chunk); offset != kNone && (offset >> kChunkShift) == chunk;) {
+    for (uint32_t offset = FirstInChunk(chunk); ChunkOf(offset) == chunk;) {
         const FreeBlock* block = BlockAt(offset);
         largest = std::max(largest, block->mnSize);
-        offset = block->mnNext != 0 ? block->mnNext : kNone;
+        if (block->mnNext == 0) break;
+        offset = block->mnNext;
     }
     SetChunkMax(chunk, SizeClassCeiling(largest));
 }
 
 uint32_t PoolAllocator::FindChunkAtLeast(uint32_t size, uint32_t from) const {
-    if (from >= mnChunkCount) return kNone;
-    uint64_t node = mnLeaves + uint64_t(from);
-    if (mpTree[node] >= size) return from;
-    // Up until a right sibling's subtree holds a large enough bound, then down its left edge.
-    while (node > 1) {
-        if ((node & 1) == 0 && mpTree[node + 1] >= size) {
-            node += 1;
-            while (node < mnLeaves) node = mpTree[2 * node] >= size ? 2 * node : 2 * node + 1;
-            return static_cast<uint32_t>(node - mnLeaves);
+    uint64_t node;
+    if (from == 0) {
+        if (mpTree[1] < size) return kNone;
+        node = 1;
+    } else {
+        if (from >= mnLeaves) return kNone;
+        node = mnLeaves + uint64_t(from);
+        if (mpTree[node] >= size) return from;
+        // Up until a right sibling's subtree holds a large enough bound.
+        for (;;) {
+            if (node == 1) return kNone;
+            if ((node & 1) == 0 && mpTree[node + 1] >= size) {
+                node += 1;
+                break;
+            }
+            node /= 2;
         }
-        node /= 2;
     }
-    return kNone;
+    // Down the leftmost path that keeps a large enough bound.
+    while (node < mnLeaves) node = mpTree[2 * node] >= size ? 2 * node : 2 * node + 1;
+    return static_cast<uint32_t>(node - mnLeaves);
 }
 
 uint32_t PoolAllocator::PreviousUsedChunk(uint32_t chunk) const {
-    uint64_t node = mnLeaves + uint64_t(chunk);
-    while (node > 1) {
-        if ((node & 1) != 0 && mpTree[node - 1] != 0) {
-            node -= 1;
-            while (node < mnLeaves) node = mpTree[2 * node + 1] != 0 ? 2 * node + 1 : 2 * node;
-            return static_cast<uint32_t>(node - mnLeaves);
+    uint64_t node;
+    if (chunk >= mnLeaves) {
+        if (mpTree[1] == 0) return kNone;
+        node = 1;
+    } else {
+        node = mnLeaves + uint64_t(chunk);
+        for (;;) {
+            if (node == 1) return kNone;
+            if ((node & 1) != 0 && mpTree[node - 1] != 0) {
+                node -= 1;
+                break;
+            }
+            node /= 2;
         }
-        node /= 2;
     }
-    return kNone;
+    while (node < mnLeaves) node = mpTree[2 * node + 1] != 0 ? 2 * node + 1 : 2 * node;
+    return static_cast<uint32_t>(node - mnLeaves);
 }
 
 QUORVANE_NO_ASAN uint32_t PoolAllocator::LastFreeBefore(uint32_t offset) const {
-    uint32_t chunk = offset >> kChunkShift;
+    uint32_t chunk = ChunkOf(offset);
     uint32_t block = FirstInChunk(chunk);
     if (block == kNone || block >= offset) {
         chunk = PreviousUsedChunk(chunk);
@@ -314,19 +348,40 @@ QUORVANE_NO_ASAN uint32_t PoolAllocator::LastFreeBefore(uint32_t offset) const {
     }
 }
 
+QUORVANE_NO_ASAN uint32_t PoolAllocator::FindPredecessor(uint32_t offset, uint32_t end) const {
+    // The freed bytes [offset, end) hold no free block, so a free block of end's chunk
+    // that lies below end lies below offset too, and a free block at end knows its
+    // predecessor. Only when neither helps does the search go through the tree.
+    if (end < mnArenaSize) {
+        uint32_t block = FirstInChunk(ChunkOf(end));
+        if (block == end) return BlockAt(block)->mnPrev;
+        if (block != kNone && block < end) {
+            for (;;) {
+                const uint32_t next = BlockAt(block)->mnNext;
+                if (next == 0 || next >= end) return block;
+                block = next;
+            }
+        }
+    }
+    return LastFreeBefore(offset);
+}
+
 QUORVANE_NO_ASAN bool PoolAllocator::IsIndexConsistent() const {
     std::vector<uint32_t> first(mnChunkCount, kNone);
-    std::vector<uint32_t> largest(mnLeaves, 0);
+    std::vector<uint32_t> largest(mnChunkCount, 0);
+    uint32_t previous = kNone;
     for (const FreeBlockInfo& info : GetFreeList()) {
-        const auto chunk = static_cast<uint32_t>(info.mnOffset >> kChunkShift);
-        if (first[chunk] == kNone) first[chunk] = static_cast<uint32_t>(info.mnOffset);
-        largest[chunk] = std::max(largest[chunk], SizeClassCeiling(static_cast<uint32_t>(info.mnSize)));
+        const auto offset = static_cast<uint32_t>(info.mnOffset);
+        if (BlockAt(offset)->mnPrev != previous) return false;
+        previous = offset;
+        if (first[ChunkOf(offset)] == kNone) first[ChunkOf(offset)] = offset;
+        largest[ChunkOf(offset)] =
+            std::max(largest[ChunkOf(offset)], SizeClassCeiling(static_cast<uint32_t>(info.mnSize)));
     }
     for (uint32_t chunk = 0; chunk < mnChunkCount; ++chunk) {
         if (first[chunk] != FirstInChunk(chunk)) return false;
-    }
-    for (uint32_t leaf = 0; leaf < mnLeaves; ++leaf) {
-        if (largest[leaf] != mpTree[mnLeaves + leaf]) return false;
+        const uint32_t leaf = chunk < mnLeaves ? mpTree[mnLeaves + uint64_t(chunk)] : 0;
+        if (largest[chunk] != leaf) return false;
     }
     for (uint64_t node = mnLeaves - 1; node >= 1; --node) {
         if (mpTree[node] != std::max(mpTree[2 * node], mpTree[2 * node + 1])) return false;

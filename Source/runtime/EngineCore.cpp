@@ -263,7 +263,7 @@ void EngineCore::Shutdown() {
 void EngineCore::LoadSettings() {
     std::string strPath;
     if (FileSystem* files = dynamic_cast<FileSystem*>(GetSystemAt(SystemIndex<FileSystem>::value)))
-        strPath = files->GetFolderPath(eFileDir_WorkingRelative) + "/" + kSettingsFileName;
+        strPath = FileSystem::NormalizePath(files->GetFolderPath(eFileDir_WorkingRelative) + "/" + kSettingsFileName);
     else
         strPath = (std::filesystem::current_path() / kSettingsFileName).string();
     LoadSettings(strPath);

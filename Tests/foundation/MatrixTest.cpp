@@ -170,6 +170,32 @@ TEST(Matrix4, AffineInverseUndoesRotationScaleAndTranslation) {
     ExpectNearMatrix(inverse.AffineInverse() * m, Matrix4(), 1e-6f);
 }
 
+// The steps written with plain floats: fused multiply-adds for the squared scales and
+// the translation, the reciprocal from the hardware estimate with one Newton step.
+TEST(Matrix4, AffineInverseMatchesTheStepsBitForBit) {
+    Matrix4 const m = Math::RotZTrans(Math::Radians(0.7f), 3, -4, 5) * Math::RotateX(Math::Radians(-1.2f)) *
+                      Scale(2.5f, 0.75f, 1.5f);
+    float inv[3];
+    for (int j = 0; j < 3; ++j) {
+        float const s = std::fma(m[8 + j], m[8 + j], std::fma(m[4 + j], m[4 + j], std::fma(m[j], m[j], 0.0f)));
+        float const r = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(s)));
+        inv[j] = (r + r) - r * r * s;
+    }
+    float expected[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    for (int j = 0; j < 3; ++j) {
+        float t = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            float const a = m[i * 4 + j] * inv[j];
+            expected[j * 4 + i] = a;
+            t = std::fma(-a, m[i * 4 + 3], t);
+        }
+        expected[j * 4 + 3] = t;
+    }
+    Matrix4 actual = m;
+    actual.AffineInverse();
+    for (unsigned i = 0; i < 16; ++i) EXPECT_EQ(actual[i], expected[i]) << "element " << i;
+}
+
 TEST(Matrix4, AffineInverseReadsNoRowThree) {
     Matrix4 m = Math::RotXTrans(Math::Degrees(40.0f), 1, 2, 3);
     Matrix4 garbage = m;

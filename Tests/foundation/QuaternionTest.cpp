@@ -126,6 +126,16 @@ TEST(Quaternion, FromEulerQuarterTurnAboutZ) {
     ExpectNearVector(q.Rotate(Vector4(1, 0, 0, 0)), Vector4(0, 1, 0, 0), 1e-6f);
 }
 
+TEST(Quaternion, FromEulerWorksInDoublePrecision) {
+    float const x = 0.3f, y = -1.1f, z = 2.5f;
+    double const sx = std::sin(double(x) * 0.5), cx = std::cos(double(x) * 0.5);
+    double const sy = std::sin(double(y) * 0.5), cy = std::cos(double(y) * 0.5);
+    double const sz = std::sin(double(z) * 0.5), cz = std::cos(double(z) * 0.5);
+    Quaternion const expected(float(sx * cy * cz - cx * sy * sz), float(cx * sy * cz + sx * cy * sz),
+                              float(cx * cy * sz - sx * sy * cz), float(cx * cy * cz + sx * sy * sz));
+    EXPECT_TRUE(BitEqual(Quaternion::FromEuler(Math::Radians(x), Math::Radians(y), Math::Radians(z)), expected));
+}
+
 TEST(Quaternion, FromEulerAppliesXThenYThenZ) {
     std::mt19937 random(8);
     std::uniform_real_distribution<float> angle(-3.0f, 3.0f);

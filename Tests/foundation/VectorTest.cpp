@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/IsBitwiseRelocatable.h"
 #include "foundation/Matrix4.h"
+#include "foundation/Quaternion.h"
 #include "foundation/RelativeEqual.h"
 #include "foundation/Vector2.h"
 #include "foundation/Vector3.h"
@@ -52,6 +54,18 @@ TEST(Vector4, IsOneAlignedRegisterCopiedAsSixteenBytes) {
     Vector4 b;
     b = a;
     EXPECT_EQ(std::memcmp(&a, &b, sizeof(Vector4)), 0);
+}
+
+// The swizzles' lane-wise assignment makes copy assignment user-written, so the types
+// declare themselves relocatable for AutoArray's byte-copy moves.
+TEST(Vector4, MathTypesAreBitwiseRelocatable) {
+    static_assert(IsBitwiseRelocatableV<Vector2>);
+    static_assert(IsBitwiseRelocatableV<Vector3>);
+    static_assert(IsBitwiseRelocatableV<Vector4>);
+    static_assert(IsBitwiseRelocatableV<Math::Matrix4>);
+    static_assert(IsBitwiseRelocatableV<Math::Quaternion>);
+    static_assert(std::is_trivially_copyable_v<Math::Quaternion>);
+    SUCCEED();
 }
 
 TEST(Vector4, ConstructorsFillTheLanes) {

@@ -349,6 +349,7 @@ TEST_F(PlatformAudio, HandlesDieWithCloseAndWithTheSystem) {
     ASSERT_EQ(pAudio->PlaySound(sound, group, false, &channel), ePlatformAudioResult_Ok);
 
     ASSERT_EQ(pAudio->Close(), ePlatformAudioResult_Ok);
+    EXPECT_EQ(pAudio->Release(), ePlatformAudioResult_Ok);
     EXPECT_FALSE(Playing(channel));
     EXPECT_EQ(channel.SetVolume(1.0f), ePlatformAudioResult_InvalidHandle);
     EXPECT_EQ(group.SetVolume(1.0f), ePlatformAudioResult_InvalidHandle);
@@ -522,7 +523,7 @@ TEST(PlatformAudioClip, RandomlyDamagedFilesNeverCrashTheReader) {
     EXPECT_GT(nLoaded, 0u) << "some edits leave a readable file";
 }
 
-TEST(PlatformAudioSystem, CallsBeforeInitAreRefused) {
+TEST(FakePlatformAudio, CallsBeforeInitAreRefused) {
     FakePlatformAudio audio;
     PlatformAudioSound sound;
     PlatformAudioChannelGroup group;
@@ -540,7 +541,7 @@ TEST(PlatformAudioSystem, CallsBeforeInitAreRefused) {
     EXPECT_EQ(audio.GetUpdateCount(), 1u);
 }
 
-TEST(PlatformAudioSystem, FakeInitCanBeMadeToFail) {
+TEST(FakePlatformAudio, InitCanBeMadeToFail) {
     FakePlatformAudio audio;
     audio.SetInitResult(ePlatformAudioResult_Uninitialized);
     EXPECT_EQ(audio.Init(512), ePlatformAudioResult_Uninitialized);
@@ -548,7 +549,7 @@ TEST(PlatformAudioSystem, FakeInitCanBeMadeToFail) {
     EXPECT_EQ(audio.GetSampleRate(), 0);
 }
 
-TEST(PlatformAudioSystem, TheGamesOwnSoundsLoad) {
+TEST(FakePlatformAudio, LoadsTheGamesOwnSoundsAt44100Hz) {
     FakePlatformAudio audio;
     ASSERT_EQ(audio.Init(8), ePlatformAudioResult_Ok);
     for (const char* name : {"Blip.wav", "Jump.wav", "MenuTheme.wav"}) {

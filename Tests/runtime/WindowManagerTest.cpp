@@ -3,6 +3,7 @@
 // hands to the engine (close and Alt+F4 quit, F4 alone does not).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -207,4 +208,16 @@ TEST_F(WindowManagerTest, ExecuteGameOnTheFakePlatformEndsOnAClose) {
     EXPECT_EQ(mpEngine->GetSystem<WindowManager>(), nullptr);
     EXPECT_TRUE(mPlatform.GetWindows().empty());
     mpEngine.reset();
+}
+
+TEST(WindowManagerDeathTest, NoWindowEndsTheProgramWithALogLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Quorvane::PlatformFake platform;
+            platform.SetWindowCreationFails(true);
+            EngineCore engine(nullptr);
+            engine.PreInit();
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE), "game window could not be created");
 }
