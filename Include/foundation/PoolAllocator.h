@@ -57,8 +57,12 @@ public:
     static uint64_t GetPadding(const void* p);
     // The raw header word before a live allocation: size x 64 + (padding - 1).
     static uint32_t GetHeader(const void* p);
-    // Whether the search index agrees with the free list (for tests).
+    // Whether the search index agrees with the free list (for tests); true while the
+    // index is off.
     bool IsIndexConsistent() const;
+    // Whether long-list searches currently go through the index (see below).
+    bool IsIndexed() const { return mbIndexed; }
+    uint64_t GetFreeBlockCount() const { return mnFreeBlocks; }
 
 private:
     // At the start of every free region (32 bytes at least). The third word is the
@@ -76,7 +80,8 @@ private:
     void NoteUsedUpTo(uint64_t offset);
 
     // The search index. The free list alone gives the results; the index only finds
-    // the same blocks without walking the list. The arena is cut into 4 KiB chunks:
+    // the same blocks without walking the list. It pays only for long lists, so it is
+    // built when the list grows past kIndexOn blocks and dropped below kIndexOff. The arena is cut into 4 KiB chunks:
     // for each chunk the first free block starting in it, and a max-tree over the
     // chunks of the size class (rounded up) of the largest free block starting in each,
     // so the first chunk that may hold a block that fits, and the chunk before a given
@@ -86,6 +91,10 @@ private:
     uint32_t ChunkMax(uint32_t chunk) const { return mpTree[mnLeaves + chunk]; }
     void SetChunkMax(uint32_t chunk, uint32_t size);
     void RefreshChunk(uint32_t chunk);
+    static constexpr uint64_t kIndexOn = 48;
+    static constexpr uint64_t kIndexOff = 12;
+    void UpdateIndexMode();
+    void BuildIndex();
     void CoverChunk(uint32_t chunk);
     uint32_t FindChunkAtLeast(uint32_t size, uint32_t from) const;
     uint32_t PreviousUsedChunk(uint32_t chunk) const;
@@ -110,6 +119,8 @@ private:
     // depth follows the part of the arena in use; it widens by doubling.
     uint32_t mnLeaves = 0;
     uint32_t mnMaxLeaves = 0;
+    uint64_t mnFreeBlocks = 0;
+    bool mbIndexed = false;
 };
 
 } // namespace Quorvane

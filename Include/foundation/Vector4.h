@@ -3,6 +3,8 @@
 // four floats. Value type, no owner; pass and return it by value. Swizzle members
 // (v.x, v.zyx, v.xxyy ...) name lanes; the generated list is in Vector4Swizzles.inl.
 // Dot products and magnitudes use all four lanes: clear w first for a 3D length.
+// A lane member such as v.x is a swizzle object that reads as a float: where a float
+// type must be deduced (std::max, printf) write float(v.x) or v[0].
 #pragma once
 
 #include <cstring>

@@ -69,8 +69,8 @@ QUORVANE_NO_ASAN void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bSc
     mpHead->mnSize = static_cast<uint32_t>(length);
     mpHead->mnPrev = kNone;
     AsanPoison(mpHead, sizeof(FreeBlock));
-    SetFirstInChunk(0, 0);
-    SetChunkMax(0, SizeClassCeiling(static_cast<uint32_t>(length)));
+    mnFreeBlocks = 1;
+    mbIndexed = false;
 }
 
 QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
@@ -93,6 +93,12 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
         need = size + 16;
         if (mpHead != nullptr && mpHead->mnSize >= need) {
             block = mpHead; // the usual case: allocations stacked on the lowest block
+        } else if (!mbIndexed) {
+            if (mpHead == nullptr) throw std::bad_alloc();
+            for (block = mpHead; block->mnSize < need;) {
+                if (block->mnNext == 0) throw std::bad_alloc();
+                block = BlockAt(block->mnNext);
+            }
         } else {
             // The index bounds each chunk's largest block from above, so a chunk it
             // points to may still hold nothing that fits: then go on to the next one.
@@ -136,6 +142,7 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
         need = block->mnSize;
         replacement = block->mnNext;
         if (replacement != 0) BlockAt(replacement)->mnPrev = before;
+        --mnFreeBlocks;
     } else {
         auto* rest = reinterpret_cast<FreeBlock*>(start + need);
         rest->mnNext = block->mnNext;
@@ -151,16 +158,19 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
         mpHead = replacement != 0 ? BlockAt(replacement) : nullptr;
     }
 
-    // Nothing lies between the taken block and its replacement, so the replacement is
-    // the first of its chunk when the taken block was, or when it starts a new chunk.
-    if (FirstInChunk(chunk) == offset) {
-        SetFirstInChunk(chunk, replacement != 0 && ChunkOf(replacement) == chunk ? replacement : kNone);
+    if (mbIndexed) {
+        // Nothing lies between the taken block and its replacement, so the replacement
+        // is the first of its chunk when the taken block was, or when it starts a new one.
+        if (FirstInChunk(chunk) == offset) {
+            SetFirstInChunk(chunk, replacement != 0 && ChunkOf(replacement) == chunk ? replacement : kNone);
+        }
+        if (remainder > kMaxKeptRemainder && ChunkOf(replacement) != chunk) {
+            SetFirstInChunk(ChunkOf(replacement), replacement);
+            RefreshChunk(ChunkOf(replacement));
+        }
+        RefreshChunk(chunk);
     }
-    if (remainder > kMaxKeptRemainder && ChunkOf(replacement) != chunk) {
-        SetFirstInChunk(ChunkOf(replacement), replacement);
-        RefreshChunk(ChunkOf(replacement));
-    }
-    RefreshChunk(chunk);
+    UpdateIndexMode();
 
     reinterpret_cast<uint32_t*>(user)[-1] = static_cast<uint32_t>(need * 64 + (padding - 1));
     mnFreeBytes -= need;
@@ -187,8 +197,17 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
     if constexpr (kAddressSanitizer) AsanPoison(start, size);
 
     // The neighbours in the address-ordered list.
-    const uint32_t previousOffset =
-        mpHead == nullptr || offset < OffsetOf(mpHead) ? kNone : FindPredecessor(offset, offset + size);
+    uint32_t previousOffset = kNone;
+    if (mpHead != nullptr && offset > OffsetOf(mpHead)) {
+        if (mbIndexed) {
+            previousOffset = FindPredecessor(offset, offset + size);
+        } else {
+            previousOffset = OffsetOf(mpHead);
+            for (uint32_t next = mpHead->mnNext; next != 0 && next < offset; next = BlockAt(next)->mnNext) {
+                previousOffset = next;
+            }
+        }
+    }
     FreeBlock* previous = previousOffset != kNone ? BlockAt(previousOffset) : nullptr;
     FreeBlock* next = previous != nullptr ? (previous->mnNext != 0 ? BlockAt(previous->mnNext) : nullptr) : mpHead;
     assert((next == nullptr || OffsetOf(next) >= offset + uint64_t(size)) && "block freed twice");
@@ -203,7 +222,7 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
             block->mnNext = following;
             block->mnSize = size + mpHead->mnSize;
             if (following != 0) BlockAt(following)->mnPrev = offset;
-            if (headChunk != chunk) {
+            if (mbIndexed && headChunk != chunk) {
                 SetFirstInChunk(headChunk, following != 0 && ChunkOf(following) == headChunk ? following : kNone);
                 RefreshChunk(headChunk);
             }
@@ -211,12 +230,17 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
             block->mnNext = mpHead != nullptr ? OffsetOf(mpHead) : 0;
             block->mnSize = size;
             if (mpHead != nullptr) mpHead->mnPrev = offset;
+            ++mnFreeBlocks;
         }
         mpHead = block;
-        SetFirstInChunk(chunk, offset);
-        RefreshChunk(chunk);
+        if (mbIndexed) {
+            SetFirstInChunk(chunk, offset);
+            RefreshChunk(chunk);
+        }
+        UpdateIndexMode();
         return;
     }
+    ++mnFreeBlocks;
 
     uint32_t following = next != nullptr ? OffsetOf(next) : 0;
     uint32_t absorbedChunk = kNone;
@@ -225,7 +249,8 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
         absorbedChunk = ChunkOf(nextOffset);
         size += next->mnSize;
         following = next->mnNext;
-        if (FirstInChunk(absorbedChunk) == nextOffset) {
+        --mnFreeBlocks;
+        if (mbIndexed && FirstInChunk(absorbedChunk) == nextOffset) {
             SetFirstInChunk(absorbedChunk,
                             following != 0 && ChunkOf(following) == absorbedChunk ? following : kNone);
         }
@@ -235,8 +260,9 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
         previous->mnSize += size;
         previous->mnNext = following;
         if (following != 0) BlockAt(following)->mnPrev = previousOffset;
+        --mnFreeBlocks;
         grownChunk = ChunkOf(previousOffset);
-        SetChunkMax(grownChunk, std::max(ChunkMax(grownChunk), SizeClassCeiling(previous->mnSize)));
+        if (mbIndexed) SetChunkMax(grownChunk, std::max(ChunkMax(grownChunk), SizeClassCeiling(previous->mnSize)));
     } else {
         block->mnSize = size;
         block->mnNext = following;
@@ -244,11 +270,42 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
         previous->mnNext = offset;
         if (following != 0) BlockAt(following)->mnPrev = offset;
         grownChunk = chunk;
-        if (FirstInChunk(chunk) == kNone || FirstInChunk(chunk) > offset) SetFirstInChunk(chunk, offset);
-        SetChunkMax(chunk, std::max(ChunkMax(chunk), SizeClassCeiling(size)));
+        if (mbIndexed) {
+            if (FirstInChunk(chunk) == kNone || FirstInChunk(chunk) > offset) SetFirstInChunk(chunk, offset);
+            SetChunkMax(chunk, std::max(ChunkMax(chunk), SizeClassCeiling(size)));
+        }
     }
     // The merged block contains the absorbed one, so only another chunk can shrink.
-    if (absorbedChunk != kNone && absorbedChunk != grownChunk) RefreshChunk(absorbedChunk);
+    if (mbIndexed && absorbedChunk != kNone && absorbedChunk != grownChunk) RefreshChunk(absorbedChunk);
+    UpdateIndexMode();
+}
+
+void PoolAllocator::UpdateIndexMode() {
+    if (!mbIndexed) {
+        if (mnFreeBlocks > kIndexOn) BuildIndex();
+    } else if (mnFreeBlocks < kIndexOff) {
+        mbIndexed = false;
+    }
+}
+
+QUORVANE_NO_ASAN void PoolAllocator::BuildIndex() {
+    // Only chunks below the old tree width can hold stale entries.
+    std::fill(mpChunkFirst, mpChunkFirst + std::min(mnLeaves, mnChunkCount), 0u);
+    std::fill(mpTree, mpTree + 2 * uint64_t(mnLeaves), 0u);
+    mnLeaves = 1;
+    for (const FreeBlock* block = mpHead; block != nullptr;
+         block = block->mnNext != 0 ? BlockAt(block->mnNext) : nullptr) {
+        const uint32_t offset = OffsetOf(block);
+        const uint32_t chunk = ChunkOf(offset);
+        if (FirstInChunk(chunk) == kNone) SetFirstInChunk(chunk, offset);
+        if (chunk >= mnLeaves) CoverChunk(chunk);
+        uint32_t& leaf = mpTree[mnLeaves + uint64_t(chunk)];
+        leaf = std::max(leaf, SizeClassCeiling(block->mnSize));
+    }
+    for (uint64_t node = mnLeaves - 1; node >= 1; --node) {
+        mpTree[node] = std::max(mpTree[2 * node], mpTree[2 * node + 1]);
+    }
+    mbIndexed = true;
 }
 
 void PoolAllocator::CoverChunk(uint32_t chunk) {
@@ -282,7 +339,8 @@ QUORVANE_NO_ASAN void PoolAllocator::RefreshChunk(uint32_t chunk) {
     uint32_t largest = 0;
     for (uint32_t offset = FirstInChunk(chunk); ChunkOf(offset) == chunk;) {
         const FreeBlock* block = BlockAt(offset);
-        largest = std::max(largest, block->mnSize);
+        const uint32_t size = block->mnSize; // read here: std::max takes references
+        if (size > largest) largest = size;
         if (block->mnNext == 0) break;
         offset = block->mnNext;
     }
@@ -367,13 +425,20 @@ QUORVANE_NO_ASAN uint32_t PoolAllocator::FindPredecessor(uint32_t offset, uint32
 }
 
 QUORVANE_NO_ASAN bool PoolAllocator::IsIndexConsistent() const {
-    std::vector<uint32_t> first(mnChunkCount, kNone);
-    std::vector<uint32_t> largest(mnChunkCount, 0);
+    const std::vector<FreeBlockInfo> list = GetFreeList();
+    if (list.size() != mnFreeBlocks) return false;
     uint32_t previous = kNone;
-    for (const FreeBlockInfo& info : GetFreeList()) {
+    for (const FreeBlockInfo& info : list) {
         const auto offset = static_cast<uint32_t>(info.mnOffset);
         if (BlockAt(offset)->mnPrev != previous) return false;
         previous = offset;
+    }
+    if (!mbIndexed) return true;
+
+    std::vector<uint32_t> first(mnChunkCount, kNone);
+    std::vector<uint32_t> largest(mnChunkCount, 0);
+    for (const FreeBlockInfo& info : list) {
+        const auto offset = static_cast<uint32_t>(info.mnOffset);
         if (first[ChunkOf(offset)] == kNone) first[ChunkOf(offset)] = offset;
         largest[ChunkOf(offset)] =
             std::max(largest[ChunkOf(offset)], SizeClassCeiling(static_cast<uint32_t>(info.mnSize)));

@@ -15,7 +15,7 @@ namespace Quorvane {
 
 namespace {
 
-// Writes go to the temporary file in pieces of about this size.
+// Writes go to the temporary file in chunks of about this size.
 constexpr size_t kWriteChunk = 1 << 20;
 
 bool IsBlank(char c) {

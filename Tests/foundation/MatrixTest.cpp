@@ -193,6 +193,7 @@ TEST(Matrix4, AffineInverseMatchesTheStepsBitForBit) {
     }
     Matrix4 actual = m;
     actual.AffineInverse();
+    // By value: row 3 may hold -0 where a negative translation met the cleared lane.
     for (unsigned i = 0; i < 16; ++i) EXPECT_EQ(actual[i], expected[i]) << "element " << i;
 }
 

@@ -276,13 +276,15 @@ TEST(PoolAllocator, ChoosesTheSameBlocksAsAPlainFirstFitWalk) {
         uint64_t mnArena;
         uint64_t mnMaxSize;
         int mnAllocPercent;
+        bool mbExpectIndex;
     };
-    // Arenas of many index chunks, small and large blocks, filling up and draining.
+    // Arenas of many index chunks, small and large blocks, filling up and draining;
+    // long free lists switch the search index on, short ones off again.
     const Case cases[] = {
-        {"small blocks, mostly allocating", 1 << 20, 300, 70},
-        {"mixed blocks, balanced", 1 << 20, 9000, 55},
-        {"large blocks near exhaustion", 256 * 1024, 40000, 65},
-        {"one chunk", 4096, 200, 60},
+        {"small blocks, mostly allocating", 1 << 20, 300, 70, true},
+        {"mixed blocks, balanced", 1 << 20, 9000, 55, true},
+        {"large blocks near exhaustion", 256 * 1024, 40000, 65, false},
+        {"one chunk", 4096, 200, 60, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
@@ -290,6 +292,8 @@ TEST(PoolAllocator, ChoosesTheSameBlocksAsAPlainFirstFitWalk) {
         ReferencePool reference(arena.mPool.GetArenaSize());
         std::mt19937 random(99);
         std::vector<std::pair<uint8_t*, uint64_t>> live;
+        int indexedChecks = 0;
+        bool bWasIndexed = false;
         for (int step = 0; step < 20000; ++step) {
             if (live.empty() || static_cast<int>(random() % 100) < c.mnAllocPercent) {
                 const uint64_t size = 1 + random() % c.mnMaxSize;
@@ -314,15 +318,21 @@ TEST(PoolAllocator, ChoosesTheSameBlocksAsAPlainFirstFitWalk) {
                 live[index] = live.back();
                 live.pop_back();
             }
-            if (step % 499 == 0) {
+            if (step % 499 == 0 || arena.mPool.IsIndexed() != bWasIndexed) {
+                bWasIndexed = arena.mPool.IsIndexed();
+                indexedChecks += bWasIndexed;
                 ASSERT_EQ(arena.mPool.GetFreeList(), reference.GetFreeList()) << "step " << step;
                 ASSERT_TRUE(arena.mPool.IsIndexConsistent()) << "step " << step;
                 ExpectListInvariants(arena.mPool);
             }
         }
+        if (c.mbExpectIndex) {
+            EXPECT_GT(indexedChecks, 0) << "the long-list index was never used";
+        }
         for (auto [p, size] : live) arena.mPool.Free(p);
         EXPECT_EQ(arena.mPool.GetFreeList(), (FreeList{{0, arena.mPool.GetArenaSize()}}));
         EXPECT_TRUE(arena.mPool.IsIndexConsistent());
+        EXPECT_FALSE(arena.mPool.IsIndexed());
     }
 }
 

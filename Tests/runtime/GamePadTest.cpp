@@ -130,8 +130,11 @@ TEST_F(GamePadTest, EveryButtonIsDownInItsFirstFrameHeldWhileDownAndUpAfter) {
             EXPECT_EQ(mPad.IsButtonDown(i), frame == 1) << "button " << i << " frame " << frame;
             EXPECT_TRUE(mPad.IsButtonHeld(i)) << "button " << i << " frame " << frame;
             EXPECT_FALSE(mPad.IsButtonUp(i)) << "button " << i << " frame " << frame;
-            for (uint32_t other = 0; other < GamePad::kButtonCount; ++other)
-                if (other != i) EXPECT_FALSE(mPad.IsButtonHeld(other)) << other;
+            for (uint32_t other = 0; other < GamePad::kButtonCount; ++other) {
+                if (other != i) {
+                    EXPECT_FALSE(mPad.IsButtonHeld(other)) << other;
+                }
+            }
         }
         mFake.SetButtons(0);
         Poll();

@@ -444,34 +444,34 @@ TEST_F(TextSerialiserTest, SaveReplacesTheOldFileOnlyWhenClosed) {
 // A small file with nested blocks, strings, floats and chars; the reader runs the
 // same sequence on every prefix of it. Every run must end, and every value whose
 // text lies completely inside the prefix must read exactly.
-struct Piece {
+struct Item {
     enum Kind { Start, End, Int, Float, Text, Char } meKind;
     std::string mStr; // block name or string value
     double mfNumber = 0;
 };
 
-const std::vector<Piece>& SamplePieces() {
-    static const std::vector<Piece> pieces = {
-        {Piece::Start, "Scene"}, {Piece::Int, "", 3},          {Piece::Text, "Level 1"},
-        {Piece::Start, "Object"}, {Piece::Int, "", 123456789}, {Piece::Float, "", -0.25},
-        {Piece::Char, "q"},       {Piece::Text, "with, comma"}, {Piece::End, "Object"},
-        {Piece::Start, "Empty"},  {Piece::End, "Empty"},        {Piece::Float, "", 1e+06},
-        {Piece::End, "Scene"},    {Piece::Start, "Tail"},       {Piece::Int, "", -7},
-        {Piece::End, "Tail"},
+const std::vector<Item>& SampleItems() {
+    static const std::vector<Item> items = {
+        {Item::Start, "Scene"}, {Item::Int, "", 3},          {Item::Text, "Level 1"},
+        {Item::Start, "Object"}, {Item::Int, "", 123456789}, {Item::Float, "", -0.25},
+        {Item::Char, "q"},       {Item::Text, "with, comma"}, {Item::End, "Object"},
+        {Item::Start, "Empty"},  {Item::End, "Empty"},        {Item::Float, "", 1e+06},
+        {Item::End, "Scene"},    {Item::Start, "Tail"},       {Item::Int, "", -7},
+        {Item::End, "Tail"},
     };
-    return pieces;
+    return items;
 }
 
 TEST_F(TextSerialiserTest, EveryTruncationOfASmallFileTerminatesAndKeepsCompleteValues) {
     const std::string full = WriteWith("full.txt", [](TextSerialiser& s) {
-        for (const Piece& p : SamplePieces()) {
+        for (const Item& p : SampleItems()) {
             switch (p.meKind) {
-            case Piece::Start: s.InsertStartBlock(p.mStr); break;
-            case Piece::End: s.InsertEndBlock(p.mStr); break;
-            case Piece::Int: s << static_cast<int>(p.mfNumber); break;
-            case Piece::Float: s << static_cast<float>(p.mfNumber); break;
-            case Piece::Text: s << p.mStr; break;
-            case Piece::Char: s << p.mStr[0]; break;
+            case Item::Start: s.InsertStartBlock(p.mStr); break;
+            case Item::End: s.InsertEndBlock(p.mStr); break;
+            case Item::Int: s << static_cast<int>(p.mfNumber); break;
+            case Item::Float: s << static_cast<float>(p.mfNumber); break;
+            case Item::Text: s << p.mStr; break;
+            case Item::Char: s << p.mStr[0]; break;
             }
         }
     });
@@ -479,19 +479,19 @@ TEST_F(TextSerialiserTest, EveryTruncationOfASmallFileTerminatesAndKeepsComplete
     std::vector<size_t> valueEnds;
     {
         size_t at = 0;
-        for (const Piece& p : SamplePieces()) {
+        for (const Item& p : SampleItems()) {
             std::string text;
             switch (p.meKind) {
-            case Piece::Start: text = "[START_" + p.mStr + "]\n"; break;
-            case Piece::End: text = "\n[END_" + p.mStr + "]\n"; break;
-            case Piece::Int: text = std::to_string(static_cast<int>(p.mfNumber)) + ","; break;
-            case Piece::Float: text = p.mfNumber == 1e6 ? "1e+06," : "-0.25,"; break;
-            case Piece::Text: text = "\"" + p.mStr + "\","; break;
-            case Piece::Char: text = p.mStr + ","; break;
+            case Item::Start: text = "[START_" + p.mStr + "]\n"; break;
+            case Item::End: text = "\n[END_" + p.mStr + "]\n"; break;
+            case Item::Int: text = std::to_string(static_cast<int>(p.mfNumber)) + ","; break;
+            case Item::Float: text = p.mfNumber == 1e6 ? "1e+06," : "-0.25,"; break;
+            case Item::Text: text = "\"" + p.mStr + "\","; break;
+            case Item::Char: text = p.mStr + ","; break;
             }
-            ASSERT_EQ(full.compare(at, text.size(), text), 0) << "piece at " << at;
+            ASSERT_EQ(full.compare(at, text.size(), text), 0) << "item at " << at;
             at += text.size();
-            if (p.meKind != Piece::Start && p.meKind != Piece::End)
+            if (p.meKind != Item::Start && p.meKind != Item::End)
                 valueEnds.push_back(at);
         }
         ASSERT_EQ(at, full.size());
