@@ -6,6 +6,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 jobs="$(nproc)"
 
+# Generated sources must match their generator.
+python3 "$root/scripts/generate_swizzles.py" --check
+
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=x11
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
