@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev libsdl2-dev libglew-dev libgl-dev libgl1-mesa-dri libfreetype-dev
-          libvpx-dev libwebm-dev liblodepng-dev fonts-dejavu-core xvfb xauth)
+          libvpx-dev libwebm-dev liblodepng-dev fonts-dejavu-core xvfb xauth python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
