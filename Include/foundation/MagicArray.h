@@ -188,11 +188,11 @@ public:
     void Remove(T* element) {
         const auto address = reinterpret_cast<uintptr_t>(element);
         const uint64_t count = mBlocks.size();
-        // Removals come in runs over one block (a walk removing marked elements), so the
-        // block of the last removal is tried first; storages never overlap.
-        const uint64_t last = mnLastRemoved < count ? mnLastRemoved : 0;
-        for (uint64_t n = 0; n < count; ++n) {
-            const uint64_t k = n == 0 ? last : n - 1 + (n - 1 >= last);
+        // Removals come in runs along the blocks (a walk removing marked elements), so
+        // the search starts at the block of the last removal and goes round from there;
+        // storages never overlap, so the order cannot change which block is found.
+        uint64_t k = mnLastRemoved < count ? mnLastRemoved : 0;
+        for (uint64_t n = 0; n < count; ++n, k = k + 1 == count ? 0 : k + 1) {
             Block& block = mBlocks[k];
             if (block.mpStorage == nullptr) continue;
             const auto first = reinterpret_cast<uintptr_t>(block.mpStorage);

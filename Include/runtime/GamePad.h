@@ -69,12 +69,12 @@ public:
     void SetMotors(uint16_t left, uint16_t right) const;
 
     // Rumble. Starting one makes the stored duration the longest requested so far
-    // (seconds, or whatever unit the decay rate counts in) and restarts the timer
-    // at it; strength is clamped to [0, 1]; balance -1 is all left motor, +1 all
-    // right, anything outside [-1, 1] drives both motors alike.
+    // and restarts the timer at it; strength is clamped to [0, 1]; balance -1 is all
+    // left motor, +1 all right, anything outside [-1, 1] drives both motors alike.
     void StartVibration(float strength, float duration, float balance);
-    // One frame of rumble: the timer falls by dt x decayRate; when enabled the
-    // motors get the faded speeds, or 0 once the rumble has run out.
+    // One frame of rumble: the timer falls by dt (seconds) x decayRate, so a rumble
+    // lasts duration / decayRate seconds; when enabled the motors get the faded
+    // speeds, or 0 once the rumble has run out.
     void AdvanceVibration(float dt, float decayRate, bool enabled);
 
     bool IsConnected() const { return mbConnected; }

@@ -73,12 +73,14 @@ using WriterFunc = void (*)(TextSerialiser&, const DataSheetElementBase&);
 constexpr WriterFunc kWriters[DataSheet::NElements] = {&WriteValue<int>, &WriteValue<float>, &WriteValue<bool>,
                                                        &WriteValue<char>, &WriteValue<OString>};
 
+// Applies the element only when its block was complete: a value cut off by the end
+// of the file (or text that is no number) leaves the reader at the end.
 template <typename T>
 void ReadValue(TextSerialiser& serial, DataSheet& sheet) {
     OString name;
     T value{};
     serial >> name >> value;
-    sheet.SetElement<T>(name, value);
+    if (serial.IsGood()) sheet.SetElement<T>(name, value);
 }
 
 using ReaderFunc = void (*)(TextSerialiser&, DataSheet&);
@@ -290,8 +292,7 @@ void DataSheet::LoadSheet() {
                               PathText(mStrPath), static_cast<unsigned long long>(i), type);
             mbDamaged = true;
         }
-        // A complete block still has its closing line ahead; a failed value or a
-        // cut file leaves the reader at the end.
+        // A complete block still has its closing line ahead.
         if (!serial.IsGood()) mbDamaged = true;
         serial.ConsumeEndBlock();
     }

@@ -1,8 +1,8 @@
 // The real executable under the test's X display: it opens its window, runs, and
 // ends with status 0 after a close request or Alt+F4, while F4 alone does nothing.
-// X is reached by loading libX11 (and libXtst for real key presses) at run time,
-// so the test needs no link-time X libraries. A child that does not behave is
-// killed after a bounded wait, so the test never hangs.
+// X is reached by loading libX11 at run time, so the test needs no link-time X
+// libraries. A child that does not behave is killed after a bounded wait, so the
+// test never hangs.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -25,7 +25,6 @@ namespace {
 // The Xlib entry points the test uses, loaded by name.
 struct XApi {
     void* mpLibrary = nullptr;
-    void* mpTestLibrary = nullptr;
     Display* (*OpenDisplay)(const char*) = nullptr;
     int (*CloseDisplay)(Display*) = nullptr;
     Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
@@ -34,13 +33,12 @@ struct XApi {
                              unsigned long*, unsigned char**) = nullptr;
     Status (*GetWindowAttributes)(Display*, ::Window, XWindowAttributes*) = nullptr;
     Status (*SendEvent)(Display*, ::Window, Bool, long, XEvent*) = nullptr;
-    int (*SetInputFocus)(Display*, ::Window, int, Time) = nullptr;
     int (*Flush)(Display*) = nullptr;
     int (*Sync)(Display*, Bool) = nullptr;
     int (*Free)(void*) = nullptr;
     KeyCode (*KeysymToKeycode)(Display*, KeySym) = nullptr;
     ::Window (*RootWindowOf)(Display*) = nullptr;
-    int (*TestFakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+    XErrorHandler (*SetErrorHandler)(XErrorHandler) = nullptr;
 
     bool Load() {
         mpLibrary = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -57,15 +55,12 @@ struct XApi {
         get(GetWindowProperty, "XGetWindowProperty");
         get(GetWindowAttributes, "XGetWindowAttributes");
         get(SendEvent, "XSendEvent");
-        get(SetInputFocus, "XSetInputFocus");
         get(Flush, "XFlush");
         get(Sync, "XSync");
         get(Free, "XFree");
         get(KeysymToKeycode, "XKeysymToKeycode");
         get(RootWindowOf, "XDefaultRootWindow");
-        mpTestLibrary = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (mpTestLibrary)
-            TestFakeKeyEvent = reinterpret_cast<decltype(TestFakeKeyEvent)>(dlsym(mpTestLibrary, "XTestFakeKeyEvent"));
+        get(SetErrorHandler, "XSetErrorHandler");
         return ok;
     }
 };
@@ -82,6 +77,8 @@ protected:
         if (!mX.Load()) GTEST_SKIP() << "libX11 not loadable";
         mpDisplay = mX.OpenDisplay(nullptr);
         if (!mpDisplay) GTEST_SKIP() << "cannot open the X display";
+        // Other programs' windows may vanish while the tree is read; that is no error here.
+        mX.SetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     }
 
     void TearDown() override {
@@ -94,12 +91,19 @@ protected:
 
     // Starts the game from the repository root, on X11.
     void Launch() {
+        // Under the sanitizers the exit status must speak for the run alone: SDL
+        // unloads its X11 libraries at exit, and LeakSanitizer then reports their
+        // blocks as leaks of an unknown module. The engine's own code is leak-checked
+        // by the in-process tests.
+        std::string asanOptions = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        asanOptions += asanOptions.empty() ? "detect_leaks=0" : ":detect_leaks=0";
         mnChild = fork();
         ASSERT_GE(mnChild, 0);
         if (mnChild == 0) {
             if (chdir(QUORVANE_SOURCE_DIR) != 0) _exit(126);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
             execl(QUORVANE_ENGINE_EXE, QUORVANE_ENGINE_EXE, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -177,12 +181,25 @@ protected:
         mX.Flush(mpDisplay);
     }
 
-    // Real key presses through XTest, to the focused game window.
+    // Key presses and releases sent to the game's window itself, as the X server
+    // would deliver them to it with focus; other windows on the display are not
+    // involved, so tests on one display cannot take each other's keys.
     void PressKeys(::Window window, const std::vector<std::pair<KeySym, bool>>& keys) {
-        mX.SetInputFocus(mpDisplay, window, RevertToParent, CurrentTime);
-        mX.Sync(mpDisplay, False);
-        for (const auto& [keysym, down] : keys)
-            mX.TestFakeKeyEvent(mpDisplay, mX.KeysymToKeycode(mpDisplay, keysym), down ? True : False, 0);
+        unsigned int state = 0;
+        for (const auto& [keysym, down] : keys) {
+            XEvent event;
+            std::memset(&event, 0, sizeof(event));
+            event.xkey.type = down ? KeyPress : KeyRelease;
+            event.xkey.display = mpDisplay;
+            event.xkey.window = window;
+            event.xkey.root = mX.RootWindowOf(mpDisplay);
+            event.xkey.time = CurrentTime;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = mX.KeysymToKeycode(mpDisplay, keysym);
+            event.xkey.state = state;
+            mX.SendEvent(mpDisplay, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+            if (keysym == XK_Alt_L) state = down ? (state | Mod1Mask) : (state & ~Mod1Mask);
+        }
         mX.Sync(mpDisplay, False);
     }
 
@@ -207,7 +224,6 @@ TEST_F(EngineRunTest, ClosingTheWindowEndsTheGameWithStatusZero) {
 }
 
 TEST_F(EngineRunTest, AltF4EndsTheGameAndF4AloneDoesNot) {
-    if (!mX.TestFakeKeyEvent) GTEST_SKIP() << "libXtst not available for real key presses";
     Launch();
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u);

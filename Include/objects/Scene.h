@@ -1,0 +1,65 @@
+// The level in play: an id, a name and every GameObject by value in a slot pool
+// (an object's address is valid until it is freed). The SceneSystem owns the one
+// scene; objects are freed here at the end of the frame in which they were marked.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/AutoArray.h"
+#include "foundation/MagicArray.h"
+#include "foundation/OString.h"
+#include "objects/GameObject.h"
+
+namespace Quorvane {
+
+class TextSerialiser;
+
+class Scene {
+public:
+    // A new id, the name "Untitled", no objects.
+    Scene();
+    // Destroys the objects (their components and behaviours belong to others).
+    ~Scene() = default;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    uint64_t GetID() const { return mnID; }
+    void SetID(uint64_t id) { mnID = id; }
+    const OString& GetName() const { return mStrName; }
+    void SetName(const OString& name) { mStrName = name; }
+
+    MagicArray<GameObject>& GetAllObjects() { return mObjects; }
+    const MagicArray<GameObject>& GetAllObjects() const { return mObjects; }
+    // A new object in the pool's first free slot.
+    GameObject* CreateGameObject(uint64_t id = GameObject::kNoID) { return mObjects.Emplace(id); }
+
+    // The first object in pool order with that id; null when none.
+    GameObject* FindGameObject(uint64_t id) const;
+    GameObject* FindGameObject(const OString& name) const;
+    // The list that the tag search fills (reused by every search).
+    AutoArray<GameObject*>& GetTagResults() { return mTagResults; }
+
+    // For every active object that is not editor-only: its transform's Init, then
+    // its behaviours' Init.
+    void Init();
+    // Frees the objects marked for removal. A freed object's surviving children
+    // become roots at their world placement first, and a marked parent is never
+    // reached after it was freed, whatever the pool order.
+    void PostUpdate();
+    // Marks every object (with its components and behaviours), then destroys them
+    // all and empties the pool and the tag results.
+    void Shutdown();
+
+    // The scene id, the quoted name and the object count, then that many objects.
+    // An id of 0 becomes a new id and an empty name "Untitled". Stops early at the
+    // end of the file.
+    void Unserialise(TextSerialiser& serial);
+
+private:
+    uint64_t mnID;
+    OString mStrName;
+    MagicArray<GameObject> mObjects;
+    AutoArray<GameObject*> mTagResults;
+};
+
+} // namespace Quorvane
