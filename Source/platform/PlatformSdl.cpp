@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -60,6 +61,9 @@ bool PlatformSdl::InitVideo() {
     // The engine decides itself what a closed window means (a close message), and a
     // second window closing must not end the program behind its back.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The game's window class is "MainWindow"; SDL's X11 driver reads it from the
+    // environment when video starts (a user's own setting wins).
+    setenv("SDL_VIDEO_X11_WMCLASS", "MainWindow", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Log("Platform: no video: %s", SDL_GetError());
         return false;

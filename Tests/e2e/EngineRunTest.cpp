@@ -203,6 +203,24 @@ protected:
         mX.Sync(mpDisplay, False);
     }
 
+    // The class part of WM_CLASS (the second of its two NUL-terminated texts).
+    std::string WindowClass(::Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string result;
+        if (mX.GetWindowProperty(mpDisplay, window, XA_WM_CLASS, 0, 256, False, XA_STRING, &type, &format, &items,
+                                 &after, &data) == Success &&
+            data) {
+            const std::string both(reinterpret_cast<const char*>(data), items);
+            mX.Free(data);
+            const size_t split = both.find('\0');
+            if (split != std::string::npos) result = both.substr(split + 1, both.find('\0', split + 1) - split - 1);
+        }
+        return result;
+    }
+
     XApi mX;
     Display* mpDisplay = nullptr;
     pid_t mnChild = -1;
@@ -219,6 +237,7 @@ TEST_F(EngineRunTest, ClosingTheWindowEndsTheGameWithStatusZero) {
     ASSERT_TRUE(mX.GetWindowAttributes(mpDisplay, window, &attributes));
     EXPECT_EQ(attributes.width, 1920);
     EXPECT_EQ(attributes.height, 1080);
+    EXPECT_EQ(WindowClass(window), "MainWindow");
     SendClose(window);
     EXPECT_EQ(WaitForExit(kExitTimeout), 0);
 }
