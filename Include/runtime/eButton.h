@@ -1,6 +1,8 @@
-// Physical button codes for input bindings: keyboard and mouse buttons are Windows
-// virtual-key codes (the platform layer translates to them), gamepad buttons are
-// 0x1000 plus the button's index. 0 means no button and is never pressed.
+// Physical button codes for input bindings (16-bit). Keyboard keys and mouse
+// buttons are Windows virtual-key codes (the platform layer translates to them)
+// and index the InputManager's 256-key snapshots; gamepad buttons are 0x1000 plus
+// the button's index in the GamePad's table. 0 means no button. Codes 0x100 to
+// 0xFFF and from XBUTTON_LAST (0x100E) up are never pressed.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +19,9 @@ enum eButton : uint16_t {
     KEYBOARD_BACKSPACE = 8,
     KEYBOARD_TAB = 9,
     KEYBOARD_ENTER = 13,
-    KEYBOARD_SHIFT = 16,
-    KEYBOARD_CTRL = 17,
-    KEYBOARD_ALT = 18,
+    KEYBOARD_SHIFT = 16, // either Shift
+    KEYBOARD_CTRL = 17,  // either Ctrl
+    KEYBOARD_ALT = 18,   // either Alt
     KEYBOARD_ESCAPE = 27,
     KEYBOARD_SPACEBAR = 32,
     KEYBOARD_PAGEUP = 33,
