@@ -36,7 +36,7 @@ struct BehaviourMessage {
     };
 
     BehaviourMessage() noexcept = default;
-    explicit BehaviourMessage(Concept* concept) noexcept : mpConcept(concept) {}
+    explicit BehaviourMessage(Concept* pConcept) noexcept : mpConcept(pConcept) {}
     BehaviourMessage(const BehaviourMessage& other) : mpConcept(other.mpConcept ? other.mpConcept->Clone() : nullptr) {}
     BehaviourMessage(BehaviourMessage&& other) noexcept : mpConcept(other.mpConcept) { other.mpConcept = nullptr; }
     BehaviourMessage& operator=(const BehaviourMessage& other) {

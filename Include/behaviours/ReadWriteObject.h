@@ -17,6 +17,8 @@ public:
     // setter holder carries a std::function<void(T, void*)> that stores a value into
     // the object passed to it. Holders are the visitor's and die when it returns.
     // "extra" is passed through unchanged (the engine passes its TextSerialiser).
+    // "object" is the address of the whole X object the field belongs to, the base of
+    // the field's offset: for a Behaviour*, pass dynamic_cast<void*>(behaviour).
     using SetterWithValueVisitor = void (*)(std::any setter, void* extra, std::any value);
     using SetterVisitor = void (*)(std::any setter, void* extra);
     using ValueVisitor = void (*)(std::any value, void* object);
@@ -72,7 +74,7 @@ public:
         requires(!std::is_same_v<std::remove_cvref_t<P>, ReadWriteObject>)
     explicit ReadWriteObject(const P& proxy) : mpConcept(new Wrapper<P>(proxy)) {}
     // Takes ownership of a concept made with new (null: empty).
-    explicit ReadWriteObject(Concept* concept) noexcept : mpConcept(concept) {}
+    explicit ReadWriteObject(Concept* pConcept) noexcept : mpConcept(pConcept) {}
 
     ReadWriteObject(const ReadWriteObject& other) : mpConcept(other.mpConcept ? other.mpConcept->Clone() : nullptr) {}
     ReadWriteObject(ReadWriteObject&& other) noexcept : mpConcept(other.mpConcept) { other.mpConcept = nullptr; }

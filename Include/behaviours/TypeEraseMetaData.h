@@ -37,7 +37,7 @@ public:
 
     TypeEraseMetaData() noexcept = default;
     // Takes ownership of a concept made with new (null: empty).
-    explicit TypeEraseMetaData(Concept* concept) noexcept : mpConcept(concept) {}
+    explicit TypeEraseMetaData(Concept* pConcept) noexcept : mpConcept(pConcept) {}
 
     // A handle over a static table, which must outlive every handle made from it.
     template <typename Table>
