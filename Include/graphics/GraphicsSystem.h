@@ -1,16 +1,23 @@
-// Engine system 8: will own the GL context, the drawable component pools, the frame
-// buffers and the display settings. EngineCore owns it. For now it keeps its
+// Engine system 8: owns the pools of the three renderer kinds and will own the GL
+// context, the frame buffers and the display settings. EngineCore owns it. For now it keeps its
 // settings block (draw mode, collider overlay colour and threshold, vertical sync,
 // spare colour, render-target resolution) and draws nothing.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/Renderer.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextRenderer.h"
+#include "objects/ComponentDonor.h"
 #include "runtime/Systems.h"
 
 namespace Quorvane {
 
-class GraphicsSystem : public Systems {
+class GraphicsSystem : public Systems,
+                       public ComponentDonor<Renderer>,
+                       public ComponentDonor<SpriteRenderer>,
+                       public ComponentDonor<TextRenderer> {
 public:
     struct Colour {
         float r, g, b, a;
@@ -18,6 +25,8 @@ public:
 
     bool Init() override { return true; }
     void Update(float) override {}
+    // Destroys and frees every renderer of the three kinds marked for removal.
+    void PostUpdate() override;
     void Shutdown() override {}
     // Draw mode GL_TRIANGLES, spare colour clear.
     void LoadDefaults() override;

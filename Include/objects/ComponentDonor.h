@@ -27,7 +27,9 @@ public:
             static_cast<ComponentDonor*>(donor)->Unserialise(serial);
         };
         entry.mpInitAll = [](void* donor) { static_cast<ComponentDonor*>(donor)->InitAll(); };
-        entry.mpCreate = [](void* donor) -> Component* { return static_cast<ComponentDonor*>(donor)->CreateComponent(); };
+        entry.mpCreate = [](void* donor) -> Component* {
+            return static_cast<ComponentDonor*>(donor)->CreateComponent();
+        };
         entry.mpFreeAll = [](void* donor) { static_cast<ComponentDonor*>(donor)->FreeAllButEditorOnly(); };
         ComponentRegistry::Register(T::kRealType, entry);
     }
@@ -47,16 +49,18 @@ public:
     T* CreateComponent() { return mComponents.Emplace(); }
 
     // The "ComponentDonor" count block (closed before the records it counts), then
-    // a "Component" block around each record, editor-only components left out.
+    // a "Component" block around each record. Editor-only components are left out,
+    // and so are those marked for removal: they are on their way out, and their
+    // owner may already be freed (marked ray colliders wait for a scene change).
     void Serialise(TextSerialiser& serial) const {
         int32_t nCount = 0;
         for (const T& component : mComponents)
-            if (!(component.GetFlags() & eObjFlag_EditorOnly)) ++nCount;
+            if (IsSaved(component)) ++nCount;
         serial.InsertStartBlock("ComponentDonor");
         serial << nCount;
         serial.InsertEndBlock("ComponentDonor End");
         for (const T& component : mComponents) {
-            if (component.GetFlags() & eObjFlag_EditorOnly) continue;
+            if (!IsSaved(component)) continue;
             serial.InsertStartBlock("Component");
             component.Serialise(serial);
             serial.InsertEndBlock("Component End");
@@ -105,6 +109,10 @@ public:
     }
 
 protected:
+    static bool IsSaved(const T& component) {
+        return !(component.GetFlags() & (eObjFlag_EditorOnly | eObjFlag_Remove));
+    }
+
     MagicArray<T> mComponents;
 };
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "foundation/AutoArray.h"
 #include "foundation/MagicArray.h"
@@ -35,6 +37,12 @@ public:
 
     // The first object in pool order with that id; null when none.
     GameObject* FindGameObject(uint64_t id) const;
+    // While a scene is read and woken every owner and parent is looked up by id:
+    // an index of the objects present makes those finds constant time instead of
+    // a walk each. Objects made afterwards are still found (by the walk); the
+    // index must be dropped before any object is freed or changes its id.
+    void BuildIdIndex();
+    void DropIdIndex() { mpIdIndex.reset(); }
     GameObject* FindGameObject(const OString& name) const;
     // The list that the tag search fills (reused by every search).
     AutoArray<GameObject*>& GetTagResults() { return mTagResults; }
@@ -60,6 +68,7 @@ private:
     OString mStrName;
     MagicArray<GameObject> mObjects;
     AutoArray<GameObject*> mTagResults;
+    std::unique_ptr<std::unordered_map<uint64_t, GameObject*>> mpIdIndex;
 };
 
 } // namespace Quorvane

@@ -1,33 +1,94 @@
-// Engine system 5: will own the one Scene, perform scene changes at the end of the
-// frame, find objects and place prefabs. EngineCore owns it. For now it only
-// records which scene file was asked for; nothing is read yet.
+// Engine system 5: owns the one Scene, performs scene changes and restarts at the
+// end of the frame in which they were asked for, frees the objects marked for
+// removal, finds objects by name, id and tag, and saves the scene. EngineCore owns
+// it. Until the sound system can own them (it sits below the object model), it
+// also holds the pools of the two audio components.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "foundation/AutoArray.h"
+#include "foundation/OString.h"
 #include "runtime/Systems.h"
 
 namespace Quorvane {
 
+class AudioComponentPools;
+class GameObject;
+class Scene;
+class TextSerialiser;
+
 class SceneSystem : public Systems {
 public:
-    bool Init() override { return true; }
-    void Update(float) override {}
-    void Shutdown() override {}
+    SceneSystem();
+    ~SceneSystem() override;
 
-    // Requests a change to the named scene; ".qscene" is appended when the name has
-    // none. The change happens in PostUpdate, not here.
+    // Creates the empty scene "Untitled": the current scene.
+    void PreInit() override;
+    bool Init() override { return true; }
+    // The next scene becomes the current scene.
+    void PostInit() override;
+    void Update(float) override {}
+    // Frees the marked objects, then performs a pending change or restart.
+    void PostUpdate() override;
+    void Shutdown() override;
+
+    // Requests a change to the named scene: ".qscene" is appended when the name
+    // holds none, and the file is looked for below the resource folder. The
+    // change happens at the end of the frame. A name or path that leads to no
+    // readable file is logged and ignored: the running scene goes on.
     void LoadScene(const char* name);
     void LoadScene(const std::string& path);
+    // Requests that the current scene file be read again at the end of the frame.
+    void RestartScene();
+    // Names the scene and writes it to path. False when the file could not be stored.
+    bool SaveScene(const std::string& path, const std::string& name);
 
-    // The last scene asked for (with its extension); empty before any request.
-    const std::string& GetRequestedScene() const { return mStrRequested; }
-    // How many requests were made; lets callers see a repeated request.
-    unsigned GetRequestCount() const { return mnRequests; }
+    // Objects of the current scene, first in pool order; null when none.
+    GameObject* FindGameObject(const OString& name) const;
+    GameObject* FindGameObject_cstr(const char* name) const;
+    GameObject* FindGameObject(uint64_t id) const;
+    // Every object whose tag mask shares a bit with the tag of that name. The list
+    // is the scene's own and is overwritten by the next search.
+    AutoArray<GameObject*>& FindGameObjectByTag(const OString& tag);
+
+    // The scene about to run: null between a change request and the change.
+    Scene* GetActiveScene() const { return mpNextScene; }
+    Scene* GetNextScene() const { return mpNextScene; }
+    // The one scene (null only before PreInit and after Shutdown).
+    Scene& GetCurrentScene() const { return *mpCurrentScene; }
+    Scene* GetCurrentScenePtr() const { return mpCurrentScene; }
+    OString GetCurrentSceneName() const;
+    // Where readers look owners up: the active scene, or the current one while a
+    // change is pending (readers may run then, from a prefab or a test).
+    Scene* GetLookupScene() const { return mpNextScene ? mpNextScene : mpCurrentScene; }
+
+    // Full path of the scene file last requested or saved, and of the file the
+    // next change reads ("" when none).
+    const OString& GetCurrentPath() const { return mStrCurrentPath; }
+    const OString& GetNextPath() const { return mStrNextPath; }
+    bool IsRestartPending() const { return mbRestart; }
+
+    // Init of every pooled component without the editor-only bit, type by type in
+    // the fixed type order.
+    void InitAllComponents();
+    // Reads the fifteen component sections in type order.
+    void UnserialiseComponentDonors(TextSerialiser& serial);
+
+    AudioComponentPools& GetAudioComponents() { return *mpAudio; }
 
 private:
-    std::string mStrRequested;
-    unsigned mnRequests = 0;
+    void SceneChanged();
+    bool ReadSceneFile(TextSerialiser& serial);
+    void WakeAndInit();
+
+    Scene* mpNextScene = nullptr;
+    Scene* mpCurrentScene = nullptr;
+    bool mbRestart = false;
+    OString mStrCurrentPath;
+    OString mStrNextPath;
+    AudioComponentPools* mpAudio = nullptr;
 };
 
 } // namespace Quorvane

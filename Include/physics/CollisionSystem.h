@@ -1,16 +1,27 @@
-// Engine system 3: will own the collider pools and find contacts in every fixed
-// step. EngineCore owns it. For now it keeps the collision layer matrix of its
-// settings block and the ignore masks made from it.
+// Engine system 3: owns the five collider pools and will find contacts in every
+// fixed step. EngineCore owns it. For now it keeps the collision layer matrix of
+// its settings block and the ignore masks made from it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
+#include "objects/ComponentDonor.h"
+#include "physics/AABB.h"
+#include "physics/Circle.h"
+#include "physics/Convex.h"
+#include "physics/PointCollider.h"
+#include "physics/RayCollider.h"
 #include "runtime/Systems.h"
 
 namespace Quorvane {
 
-class CollisionSystem : public Systems {
+class CollisionSystem : public Systems,
+                        public ComponentDonor<Convex>,
+                        public ComponentDonor<Circle>,
+                        public ComponentDonor<AABB>,
+                        public ComponentDonor<PointCollider>,
+                        public ComponentDonor<RayCollider> {
 public:
     static constexpr uint32_t kLayerCount = 32;
 
@@ -18,6 +29,10 @@ public:
 
     bool Init() override { return true; }
     void Update(float) override {}
+    // Destroys and frees every marked Convex, AABB, Circle and PointCollider;
+    // marked ray colliders stay until a scene change frees their pool. A scene
+    // change also calls it directly.
+    void PostUpdate() override;
     void Shutdown() override {}
     // Every layer collides with every layer (the masks are left as they are).
     void LoadDefaults() override;

@@ -1,18 +1,23 @@
-// Engine system 4: will own the RigidBody pool and integrate and resolve the bodies
+// Engine system 4: owns the RigidBody pool and will integrate and resolve the bodies
 // in every fixed step. EngineCore owns it. For now it keeps its settings block.
 // It has no LoadDefaults: without a settings file the constructor's values stay.
 #pragma once
 
 #include <cstdint>
 
+#include "objects/ComponentDonor.h"
+#include "physics/RigidBody.h"
 #include "runtime/Systems.h"
 
 namespace Quorvane {
 
-class PhysicsSystem : public Systems {
+class PhysicsSystem : public Systems, public ComponentDonor<RigidBody> {
 public:
     bool Init() override { return true; }
     void Update(float) override {}
+    // Destroys and frees every body that has an owner and is marked for removal.
+    // A scene change also calls it directly.
+    void PostUpdate() override { FreeMarked(true); }
     void Shutdown() override {}
     void LoadSettings(TextSerialiser& serial) override;
     void SaveSettings(TextSerialiser& serial) override;

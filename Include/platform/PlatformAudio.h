@@ -107,6 +107,18 @@ private:
         return eResult;
     }
 
+    // The getters of the handle classes: a null pValue is refused (InvalidParam),
+    // otherwise the mixer's getter for handle fills *pValue under the lock.
+    template <typename T>
+    using MixerGetter = ePlatformAudioResult (PlatformAudioMixer::*)(PlatformAudioHandle, T&) const;
+    template <typename T>
+    static ePlatformAudioResult ReadFromMixer(PlatformAudio* pAudio, PlatformAudioHandle handle, T* pValue,
+                                              MixerGetter<T> pGet) {
+        if (!pValue)
+            return ePlatformAudioResult_InvalidParam;
+        return WithMixer(pAudio, [&](PlatformAudioMixer& mixer) { return (mixer.*pGet)(handle, *pValue); });
+    }
+
     std::unique_ptr<PlatformAudioMixer> mpMixer;
     std::string mStrLastError;
     int mn3DListeners = 1;

@@ -115,7 +115,11 @@ private:
     ChannelSlot* Channel(PlatformAudioHandle h);
     const ChannelSlot* Channel(PlatformAudioHandle h) const;
     double Step(const ChannelSlot& channel) const;
+    // The product of the volumes from group slot nSlot up to the master.
+    float GainFrom(uint32_t nSlot) const;
     void ComputeGroupGains();
+    // Moves an unheard channel on by nFrames, ending it when it runs out.
+    void AdvanceChannel(ChannelSlot& channel, size_t nFrames);
     void MixChannel(ChannelSlot& channel, float* pOut, size_t nFrames);
 
     std::vector<SoundSlot> maSounds;

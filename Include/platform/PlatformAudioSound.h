@@ -35,6 +35,10 @@ public:
 private:
     friend class PlatformAudio;
     PlatformAudioSound(PlatformAudio* pAudio, PlatformAudioHandle handle) : mpAudio(pAudio), mHandle(handle) {}
+    // The getters above: read(clip, mixer) fills *pValue under the output lock.
+    // Defined in the .cpp, its only user.
+    template <typename T, typename Read>
+    ePlatformAudioResult ReadClip(T* pValue, Read&& read) const;
 
     PlatformAudio* mpAudio = nullptr;
     PlatformAudioHandle mHandle;

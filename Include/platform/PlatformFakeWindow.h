@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/PlatformRect.h"
 #include "platform/PlatformWindow.h"
 #include "platform/PlatformWindowDesc.h"
 
@@ -53,6 +54,8 @@ public:
     void Detach() { mpPlatform = nullptr; }
 
 private:
+    // Takes the area's place and size, keeping the windowed size to go back to.
+    void Cover(const PlatformRect& area);
     void QueueResized();
 
     PlatformFake* mpPlatform;

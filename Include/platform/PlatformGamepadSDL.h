@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/PlatformGamepad.h"
@@ -43,6 +44,16 @@ public:
     // 0..255; stick Y from SDL's down-positive to up-positive, -32768 giving 32767.
     static uint8_t ConvertTrigger(int16_t nSdlValue);
     static int16_t ConvertStickY(int16_t nSdlValue);
+
+    // An SDL game controller button (an SDL_GameControllerButton value) and the
+    // XInput bit it reads as.
+    struct ButtonBit {
+        int mnSdlButton;
+        uint16_t mnMask;
+    };
+    // Every SDL button XInput has a bit for (all but the guide button), so the
+    // virtual pad sets its buttons by the same table the back end reads them by.
+    static std::span<const ButtonBit> GetButtonBits();
 
 private:
     // Drops a pad that was pulled out, opens the first one present when none is;

@@ -16,6 +16,12 @@ void WriteColour(TextSerialiser& serial, const GraphicsSystem::Colour& colour) {
 }
 } // namespace
 
+void GraphicsSystem::PostUpdate() {
+    ComponentDonor<Renderer>::FreeMarked();
+    ComponentDonor<SpriteRenderer>::FreeMarked();
+    ComponentDonor<TextRenderer>::FreeMarked();
+}
+
 void GraphicsSystem::LoadDefaults() {
     mSpareColour = {0.0f, 0.0f, 0.0f, 0.0f};
     mnDrawMode = kGlTriangles;

@@ -1,16 +1,269 @@
 #include "objects/SceneSystem.h"
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "foundation/DefaultAllocator.h"
+#include "objects/AudioComponentPools.h"
+#include "objects/BehaviourLink.h"
+#include "objects/ComponentRegistry.h"
+#include "objects/GameObject.h"
+#include "objects/Scene.h"
+#include "runtime/EngineCore.h"
+#include "runtime/FileSystem.h"
+#include "runtime/LoggerSystem.h"
+#include "runtime/TagSystem.h"
+#include "runtime/TextSerialiser.h"
+
 namespace Quorvane {
+
+namespace {
+
+constexpr const char* kSceneExtension = ".qscene";
+// Systems whose marked components a scene change frees before the next file is read.
+constexpr size_t kCollisionSystemIndex = 3;
+constexpr size_t kPhysicsSystemIndex = 4;
+
+const char* Text(const OString& s) { return s.length() ? s.c_str() : ""; }
+
+bool IsReadableFile(const std::string& path) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+// Passes over everything up to and including the marker text; false at the end.
+bool SkipPast(TextSerialiser& serial, const char* marker) {
+    const size_t length = std::strlen(marker);
+    size_t matched = 0;
+    while (serial.IsGood()) {
+        const char c = static_cast<char>(serial.Peek());
+        serial.Ignore();
+        if (c == marker[matched]) {
+            if (++matched == length) return true;
+        } else {
+            matched = c == marker[0] ? 1 : 0;
+        }
+    }
+    return false;
+}
+
+// The section of a type whose owning system does not exist: its records are passed
+// over (they may hold nested blocks) so that the later sections still line up.
+void SkipComponentSection(TextSerialiser& serial) {
+    serial.ConsumeStartBlock();
+    uint32_t nCount = 0;
+    serial >> nCount;
+    serial.ConsumeEndBlock();
+    for (uint32_t i = 0; i < nCount && serial.IsGood(); ++i) SkipPast(serial, "[END_Component End]");
+    serial.SetEndOfValues(true);
+}
+
+void WriteEmptyComponentSection(TextSerialiser& serial) {
+    serial.InsertStartBlock("ComponentDonor");
+    serial << int32_t{0};
+    serial.InsertEndBlock("ComponentDonor End");
+}
+
+} // namespace
+
+SceneSystem::SceneSystem() : mpAudio(DefaultAllocator<void>::New<AudioComponentPools>()) {}
+
+SceneSystem::~SceneSystem() {
+    Shutdown();
+    DefaultAllocator<void>::Delete(mpAudio);
+    mpAudio = nullptr;
+}
+
+void SceneSystem::PreInit() {
+    if (!mpCurrentScene) mpCurrentScene = new Scene();
+}
+
+void SceneSystem::PostInit() { mpNextScene = mpCurrentScene; }
+
+void SceneSystem::Shutdown() {
+    if (mpCurrentScene) {
+        mpCurrentScene->Shutdown();
+        delete mpCurrentScene;
+    }
+    mpCurrentScene = nullptr;
+    mpNextScene = nullptr;
+}
+
+void SceneSystem::PostUpdate() {
+    if (!mpCurrentScene) return;
+    mpCurrentScene->PostUpdate();
+    if (mpNextScene != mpCurrentScene || mbRestart) SceneChanged();
+    mpAudio->PostUpdate();
+}
+
+// ---- requests -------------------------------------------------------------------
 
 void SceneSystem::LoadScene(const char* name) {
     std::string strName = name ? name : "";
-    if (strName.find(".qscene") == std::string::npos) strName += ".qscene";
-    LoadScene(strName);
+    if (strName.find(kSceneExtension) == std::string::npos) strName += kSceneExtension;
+    const FileSystem* files = EngineCore::GetInstance()->GetSystem<FileSystem>();
+    const std::string strPath = files ? files->GetFullPath(strName, eFileDir_Resource) : std::string();
+    if (strPath.empty()) {
+        LoggerSystem::Log(eLogKind_Error, "SceneSystem: no scene file \"%s\" below the resource folder; the "
+                                          "running scene goes on\n",
+                          strName.c_str());
+        return;
+    }
+    LoadScene(strPath);
 }
 
 void SceneSystem::LoadScene(const std::string& path) {
-    mStrRequested = path;
-    ++mnRequests;
+    if (!IsReadableFile(path)) {
+        LoggerSystem::Log(eLogKind_Error, "SceneSystem: cannot read scene file \"%s\"; the running scene goes on\n",
+                          path.c_str());
+        return;
+    }
+    mStrNextPath = OString(path.c_str());
+    mStrCurrentPath = mStrNextPath;
+    mpNextScene = nullptr;
 }
+
+void SceneSystem::RestartScene() {
+    mbRestart = true;
+    mpNextScene = nullptr;
+}
+
+// ---- the change -------------------------------------------------------------------
+
+void SceneSystem::SceneChanged() {
+    mpNextScene = mpCurrentScene;
+    if (mbRestart) {
+        mbRestart = false;
+        if (mStrCurrentPath.length() == 0) return;
+        TextSerialiser serial(Text(mStrCurrentPath), TextSerialiser::eMode_Read);
+        if (!serial.IsOpen()) {
+            LoggerSystem::Log(eLogKind_Error, "SceneSystem: cannot reread \"%s\"; the running scene goes on\n",
+                              Text(mStrCurrentPath));
+            return;
+        }
+        mpCurrentScene->PostUpdate();
+        mpCurrentScene->Shutdown();
+        // Every system frees what the shutdown marked (this one finds nothing left).
+        EngineCore::GetInstance()->PostUpdate();
+        ReadSceneFile(serial);
+        WakeAndInit();
+        return;
+    }
+
+    // The file is opened before anything is destroyed, so a file that went away
+    // since the request leaves the running scene in place.
+    TextSerialiser serial(Text(mStrNextPath), TextSerialiser::eMode_Read);
+    if (!serial.IsOpen()) {
+        LoggerSystem::Log(eLogKind_Error, "SceneSystem: cannot read \"%s\"; the running scene goes on\n",
+                          Text(mStrNextPath));
+        mStrNextPath = OString();
+        return;
+    }
+    mpCurrentScene->Shutdown();
+    const EngineCore* engine = EngineCore::GetInstance();
+    if (Systems* collision = engine->GetSystemAt(kCollisionSystemIndex)) collision->PostUpdate();
+    if (Systems* physics = engine->GetSystemAt(kPhysicsSystemIndex)) physics->PostUpdate();
+    ReadSceneFile(serial);
+    mStrNextPath = OString();
+    WakeAndInit();
+}
+
+bool SceneSystem::ReadSceneFile(TextSerialiser& serial) {
+    serial.ConsumeStartBlock();
+    mpCurrentScene->Unserialise(serial);
+    mpCurrentScene->BuildIdIndex();
+    UnserialiseComponentDonors(serial);
+    const BehaviourLink& link = BehaviourLink::Get();
+    if (link.mpUnserialise)
+        link.mpUnserialise(serial);
+    else
+        BehaviourLink::UnserialiseEmpty(serial);
+    serial.ConsumeEndBlock();
+    return true;
+}
+
+void SceneSystem::WakeAndInit() {
+    for (GameObject& object : mpCurrentScene->GetAllObjects()) object.Awake();
+    mpCurrentScene->Init();
+    InitAllComponents();
+    mpCurrentScene->DropIdIndex();
+}
+
+void SceneSystem::UnserialiseComponentDonors(TextSerialiser& serial) {
+    for (uint32_t type = 0; type < ComponentRegistry::kTypeCount; ++type) {
+        const ComponentRegistry::Entry& entry = ComponentRegistry::GetEntry(type);
+        if (entry.mpUnserialise) {
+            entry.mpUnserialise(entry.mpDonor, serial);
+        } else {
+            LoggerSystem::Log(eLogKind_Error, "SceneSystem: no system owns %s components; they are skipped\n",
+                              ComponentRegistry::GetTypeName(type));
+            SkipComponentSection(serial);
+        }
+    }
+}
+
+void SceneSystem::InitAllComponents() {
+    for (uint32_t type = 0; type < ComponentRegistry::kTypeCount; ++type) {
+        const ComponentRegistry::Entry& entry = ComponentRegistry::GetEntry(type);
+        if (entry.mpInitAll) entry.mpInitAll(entry.mpDonor);
+    }
+}
+
+// ---- saving -----------------------------------------------------------------------
+
+bool SceneSystem::SaveScene(const std::string& path, const std::string& name) {
+    if (!mpCurrentScene) return false;
+    Scene& scene = *mpCurrentScene;
+    scene.SetName(OString(name.c_str()));
+    TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Write);
+    serial.InsertStartBlock("Scene");
+    serial << scene.GetID() << scene.GetName() << static_cast<uint64_t>(scene.GetAllObjects().size());
+    for (const GameObject& object : scene.GetAllObjects()) object.Serialise(serial);
+    for (uint32_t type = 0; type < ComponentRegistry::kTypeCount; ++type) {
+        const ComponentRegistry::Entry& entry = ComponentRegistry::GetEntry(type);
+        if (entry.mpSerialise)
+            entry.mpSerialise(entry.mpDonor, serial);
+        else
+            WriteEmptyComponentSection(serial);
+    }
+    const BehaviourLink& link = BehaviourLink::Get();
+    if (link.mpSerialise)
+        link.mpSerialise(serial);
+    else
+        BehaviourLink::SerialiseEmpty(serial);
+    serial.InsertEndBlock("Scene");
+    mStrCurrentPath = OString(path.c_str());
+    return serial.Close();
+}
+
+// ---- finds ------------------------------------------------------------------------
+
+GameObject* SceneSystem::FindGameObject(const OString& name) const {
+    return mpCurrentScene ? mpCurrentScene->FindGameObject(name) : nullptr;
+}
+
+GameObject* SceneSystem::FindGameObject_cstr(const char* name) const { return FindGameObject(OString(name)); }
+
+GameObject* SceneSystem::FindGameObject(uint64_t id) const {
+    return mpCurrentScene ? mpCurrentScene->FindGameObject(id) : nullptr;
+}
+
+AutoArray<GameObject*>& SceneSystem::FindGameObjectByTag(const OString& tag) {
+    AutoArray<GameObject*>& results = mpCurrentScene->GetTagResults();
+    results.clear();
+    const TagSystem* tags = EngineCore::GetInstance()->GetSubSystem<TagSystem>();
+    const uint32_t nTag = tags ? static_cast<uint32_t>(tags->GetTag(tag)) : 0u;
+    if (nTag == 0) return results;
+    for (GameObject& object : mpCurrentScene->GetAllObjects())
+        if (object.GetTags() & nTag) results.push_back(&object);
+    return results;
+}
+
+OString SceneSystem::GetCurrentSceneName() const { return mpCurrentScene ? mpCurrentScene->GetName() : OString(); }
 
 } // namespace Quorvane

@@ -31,6 +31,13 @@ void CollisionSystem::SaveSettings(TextSerialiser& serial) {
         for (uint32_t j = 0; j < kLayerCount; ++j) serial << int32_t(mLayerMatrix[i][j]);
 }
 
+void CollisionSystem::PostUpdate() {
+    ComponentDonor<Convex>::FreeMarked();
+    ComponentDonor<AABB>::FreeMarked();
+    ComponentDonor<Circle>::FreeMarked();
+    ComponentDonor<PointCollider>::FreeMarked();
+}
+
 uint32_t CollisionSystem::GetIgnoreMask(uint32_t layer) const {
     auto it = mIgnoreMasks.find(layer);
     return it == mIgnoreMasks.end() ? 0 : it->second;

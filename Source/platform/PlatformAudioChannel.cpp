@@ -11,10 +11,7 @@ ePlatformAudioResult PlatformAudioChannel::SetVolume(float fVolume) const {
 }
 
 ePlatformAudioResult PlatformAudioChannel::GetVolume(float* pfVolume) const {
-    if (!pfVolume)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(
-        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelVolume(mHandle, *pfVolume); });
+    return PlatformAudio::ReadFromMixer(mpAudio, mHandle, pfVolume, &PlatformAudioMixer::GetChannelVolume);
 }
 
 ePlatformAudioResult PlatformAudioChannel::SetFrequency(float fFrequency) const {
@@ -23,10 +20,7 @@ ePlatformAudioResult PlatformAudioChannel::SetFrequency(float fFrequency) const 
 }
 
 ePlatformAudioResult PlatformAudioChannel::GetFrequency(float* pfFrequency) const {
-    if (!pfFrequency)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(
-        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelFrequency(mHandle, *pfFrequency); });
+    return PlatformAudio::ReadFromMixer(mpAudio, mHandle, pfFrequency, &PlatformAudioMixer::GetChannelFrequency);
 }
 
 ePlatformAudioResult PlatformAudioChannel::SetPitch(float fPitch) const {
@@ -35,10 +29,7 @@ ePlatformAudioResult PlatformAudioChannel::SetPitch(float fPitch) const {
 }
 
 ePlatformAudioResult PlatformAudioChannel::GetPitch(float* pfPitch) const {
-    if (!pfPitch)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(
-        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelPitch(mHandle, *pfPitch); });
+    return PlatformAudio::ReadFromMixer(mpAudio, mHandle, pfPitch, &PlatformAudioMixer::GetChannelPitch);
 }
 
 ePlatformAudioResult PlatformAudioChannel::SetPaused(bool bPaused) const {
@@ -47,10 +38,7 @@ ePlatformAudioResult PlatformAudioChannel::SetPaused(bool bPaused) const {
 }
 
 ePlatformAudioResult PlatformAudioChannel::GetPaused(bool* pbPaused) const {
-    if (!pbPaused)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(
-        mpAudio, [&](PlatformAudioMixer& mixer) { return mixer.GetChannelPaused(mHandle, *pbPaused); });
+    return PlatformAudio::ReadFromMixer(mpAudio, mHandle, pbPaused, &PlatformAudioMixer::GetChannelPaused);
 }
 
 ePlatformAudioResult PlatformAudioChannel::IsPlaying(bool* pbPlaying) const {

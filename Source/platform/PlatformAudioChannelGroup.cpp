@@ -10,10 +10,7 @@ ePlatformAudioResult PlatformAudioChannelGroup::SetVolume(float fVolume) const {
 }
 
 ePlatformAudioResult PlatformAudioChannelGroup::GetVolume(float* pfVolume) const {
-    if (!pfVolume)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(mpAudio,
-                                    [&](PlatformAudioMixer& mixer) { return mixer.GetGroupVolume(mHandle, *pfVolume); });
+    return PlatformAudio::ReadFromMixer(mpAudio, mHandle, pfVolume, &PlatformAudioMixer::GetGroupVolume);
 }
 
 ePlatformAudioResult PlatformAudioChannelGroup::AddGroup(const PlatformAudioChannelGroup& child, bool) const {
@@ -35,10 +32,7 @@ ePlatformAudioResult PlatformAudioChannelGroup::GetParentGroup(PlatformAudioChan
 }
 
 ePlatformAudioResult PlatformAudioChannelGroup::GetName(std::string* pName) const {
-    if (!pName)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(mpAudio,
-                                    [&](PlatformAudioMixer& mixer) { return mixer.GetGroupName(mHandle, *pName); });
+    return PlatformAudio::ReadFromMixer(mpAudio, mHandle, pName, &PlatformAudioMixer::GetGroupName);
 }
 
 } // namespace Quorvane

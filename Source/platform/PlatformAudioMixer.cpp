@@ -13,6 +13,61 @@ std::atomic<uint32_t> gnNextGeneration{1};
 
 float ClampVolume(float fVolume) { return std::clamp(fVolume, 0.0f, PlatformAudioMixer::kMaxVolume); }
 
+// The slot a handle names, or null when the handle is empty, out of range, or
+// from an earlier occupant of the slot.
+template <typename Slot>
+Slot* FindSlot(std::vector<Slot>& aSlots, PlatformAudioHandle h) {
+    if (h.mnGeneration == 0 || h.mnSlot >= aSlots.size())
+        return nullptr;
+    Slot& slot = aSlots[h.mnSlot];
+    return (slot.mbUsed && slot.mnGeneration == h.mnGeneration) ? &slot : nullptr;
+}
+
+// The getters and setters of one slot field: a dead handle is refused first,
+// then a value that failed its check.
+template <typename Slot, typename T>
+ePlatformAudioResult ReadField(const Slot* pSlot, T Slot::*pField, T& value) {
+    if (!pSlot)
+        return ePlatformAudioResult_InvalidHandle;
+    value = pSlot->*pField;
+    return ePlatformAudioResult_Ok;
+}
+
+template <typename Slot, typename T>
+ePlatformAudioResult WriteField(Slot* pSlot, T Slot::*pField, T value, bool bValid) {
+    if (!pSlot)
+        return ePlatformAudioResult_InvalidHandle;
+    if (!bValid)
+        return ePlatformAudioResult_InvalidParam;
+    pSlot->*pField = value;
+    return ePlatformAudioResult_Ok;
+}
+
+// Adds nFrames frames of one channel's samples (kChannels of them a frame) into
+// interleaved stereo, interpolating between neighbouring frames, and gives the
+// position it stopped at. Mono goes to both sides at the same level.
+template <int kChannels>
+double MixFrames(const float* pSamples, size_t nLength, float fGain, double dPos, double dStep, float* pOut,
+                 size_t nFrames) {
+    const double dEnd = static_cast<double>(nLength);
+    for (size_t i = 0; i < nFrames && dPos < dEnd; ++i) {
+        const size_t nIndex = static_cast<size_t>(dPos);
+        const float fT = static_cast<float>(dPos - static_cast<double>(nIndex));
+        // Past the last frame the sound holds its value rather than fall to 0.
+        const size_t nNext = nIndex + 1 < nLength ? nIndex + 1 : nIndex;
+        const float* pA = pSamples + kChannels * nIndex;
+        const float* pB = pSamples + kChannels * nNext;
+        // Both sides are worked out before either is stored, so no store (which
+        // might alias the samples, as far as the compiler knows) forces a reload.
+        const float fLeft = (pA[0] + (pB[0] - pA[0]) * fT) * fGain;
+        const float fRight = kChannels == 1 ? fLeft : (pA[1] + (pB[1] - pA[1]) * fT) * fGain;
+        pOut[2 * i] += fLeft;
+        pOut[2 * i + 1] += fRight;
+        dPos += dStep;
+    }
+    return dPos;
+}
+
 } // namespace
 
 uint32_t PlatformAudioMixer::NextGeneration() {
@@ -33,10 +88,7 @@ PlatformAudioMixer::PlatformAudioMixer(int nSampleRate, uint32_t nMaxChannels)
 // ---- lookups -----------------------------------------------------------------
 
 PlatformAudioMixer::SoundSlot* PlatformAudioMixer::Sound(PlatformAudioHandle h) {
-    if (h.mnGeneration == 0 || h.mnSlot >= maSounds.size())
-        return nullptr;
-    SoundSlot& slot = maSounds[h.mnSlot];
-    return (slot.mbUsed && slot.mnGeneration == h.mnGeneration) ? &slot : nullptr;
+    return FindSlot(maSounds, h);
 }
 
 const PlatformAudioMixer::SoundSlot* PlatformAudioMixer::Sound(PlatformAudioHandle h) const {
@@ -44,10 +96,7 @@ const PlatformAudioMixer::SoundSlot* PlatformAudioMixer::Sound(PlatformAudioHand
 }
 
 PlatformAudioMixer::GroupSlot* PlatformAudioMixer::Group(PlatformAudioHandle h) {
-    if (h.mnGeneration == 0 || h.mnSlot >= maGroups.size())
-        return nullptr;
-    GroupSlot& slot = maGroups[h.mnSlot];
-    return (slot.mbUsed && slot.mnGeneration == h.mnGeneration) ? &slot : nullptr;
+    return FindSlot(maGroups, h);
 }
 
 const PlatformAudioMixer::GroupSlot* PlatformAudioMixer::Group(PlatformAudioHandle h) const {
@@ -55,10 +104,7 @@ const PlatformAudioMixer::GroupSlot* PlatformAudioMixer::Group(PlatformAudioHand
 }
 
 PlatformAudioMixer::ChannelSlot* PlatformAudioMixer::Channel(PlatformAudioHandle h) {
-    if (h.mnGeneration == 0 || h.mnSlot >= maChannels.size())
-        return nullptr;
-    ChannelSlot& slot = maChannels[h.mnSlot];
-    return (slot.mbUsed && slot.mnGeneration == h.mnGeneration) ? &slot : nullptr;
+    return FindSlot(maChannels, h);
 }
 
 const PlatformAudioMixer::ChannelSlot* PlatformAudioMixer::Channel(PlatformAudioHandle h) const {
@@ -149,60 +195,38 @@ ePlatformAudioResult PlatformAudioMixer::GetGroupParent(PlatformAudioHandle grou
 }
 
 ePlatformAudioResult PlatformAudioMixer::SetGroupVolume(PlatformAudioHandle group, float fVolume) {
-    GroupSlot* pGroup = Group(group);
-    if (!pGroup)
-        return ePlatformAudioResult_InvalidHandle;
-    if (std::isnan(fVolume))
-        return ePlatformAudioResult_InvalidParam;
-    pGroup->mfVolume = ClampVolume(fVolume);
-    return ePlatformAudioResult_Ok;
+    return WriteField(Group(group), &GroupSlot::mfVolume, ClampVolume(fVolume), !std::isnan(fVolume));
 }
 
 ePlatformAudioResult PlatformAudioMixer::GetGroupVolume(PlatformAudioHandle group, float& fVolume) const {
-    const GroupSlot* pGroup = Group(group);
-    if (!pGroup)
-        return ePlatformAudioResult_InvalidHandle;
-    fVolume = pGroup->mfVolume;
-    return ePlatformAudioResult_Ok;
+    return ReadField(Group(group), &GroupSlot::mfVolume, fVolume);
 }
 
 ePlatformAudioResult PlatformAudioMixer::GetGroupName(PlatformAudioHandle group, std::string& name) const {
-    const GroupSlot* pGroup = Group(group);
-    if (!pGroup)
-        return ePlatformAudioResult_InvalidHandle;
-    name = pGroup->mStrName;
-    return ePlatformAudioResult_Ok;
+    return ReadField(Group(group), &GroupSlot::mStrName, name);
 }
 
 ePlatformAudioResult PlatformAudioMixer::GetGroupGain(PlatformAudioHandle group, float& fGain) const {
     if (!Group(group))
         return ePlatformAudioResult_InvalidHandle;
+    fGain = GainFrom(group.mnSlot);
+    return ePlatformAudioResult_Ok;
+}
+
+float PlatformAudioMixer::GainFrom(uint32_t nSlot) const {
     float fProduct = 1.0f;
-    uint32_t nSlot = group.mnSlot;
     for (;;) {
         fProduct *= maGroups[nSlot].mfVolume;
         const uint32_t nUp = maGroups[nSlot].mnParent;
         if (nUp == nSlot)
-            break;
+            return fProduct;
         nSlot = nUp;
     }
-    fGain = fProduct;
-    return ePlatformAudioResult_Ok;
 }
 
 void PlatformAudioMixer::ComputeGroupGains() {
-    for (uint32_t i = 0; i < maGroups.size(); ++i) {
-        float fProduct = 1.0f;
-        uint32_t nSlot = i;
-        for (;;) {
-            fProduct *= maGroups[nSlot].mfVolume;
-            const uint32_t nUp = maGroups[nSlot].mnParent;
-            if (nUp == nSlot)
-                break;
-            nSlot = nUp;
-        }
-        maGroupGains[i] = fProduct;
-    }
+    for (uint32_t i = 0; i < maGroups.size(); ++i)
+        maGroupGains[i] = GainFrom(i);
 }
 
 // ---- channels ----------------------------------------------------------------
@@ -246,73 +270,36 @@ ePlatformAudioResult PlatformAudioMixer::IsPlaying(PlatformAudioHandle channel, 
 }
 
 ePlatformAudioResult PlatformAudioMixer::SetChannelVolume(PlatformAudioHandle channel, float fVolume) {
-    ChannelSlot* pChannel = Channel(channel);
-    if (!pChannel)
-        return ePlatformAudioResult_InvalidHandle;
-    if (std::isnan(fVolume))
-        return ePlatformAudioResult_InvalidParam;
-    pChannel->mfVolume = ClampVolume(fVolume);
-    return ePlatformAudioResult_Ok;
+    return WriteField(Channel(channel), &ChannelSlot::mfVolume, ClampVolume(fVolume), !std::isnan(fVolume));
 }
 
 ePlatformAudioResult PlatformAudioMixer::GetChannelVolume(PlatformAudioHandle channel, float& fVolume) const {
-    const ChannelSlot* pChannel = Channel(channel);
-    if (!pChannel)
-        return ePlatformAudioResult_InvalidHandle;
-    fVolume = pChannel->mfVolume;
-    return ePlatformAudioResult_Ok;
+    return ReadField(Channel(channel), &ChannelSlot::mfVolume, fVolume);
 }
 
 ePlatformAudioResult PlatformAudioMixer::SetChannelFrequency(PlatformAudioHandle channel, float fFrequency) {
-    ChannelSlot* pChannel = Channel(channel);
-    if (!pChannel)
-        return ePlatformAudioResult_InvalidHandle;
-    if (!std::isfinite(fFrequency) || fFrequency <= 0.0f)
-        return ePlatformAudioResult_InvalidParam;
-    pChannel->mfFrequency = fFrequency;
-    return ePlatformAudioResult_Ok;
+    return WriteField(Channel(channel), &ChannelSlot::mfFrequency, fFrequency,
+                      std::isfinite(fFrequency) && fFrequency > 0.0f);
 }
 
 ePlatformAudioResult PlatformAudioMixer::GetChannelFrequency(PlatformAudioHandle channel, float& fFrequency) const {
-    const ChannelSlot* pChannel = Channel(channel);
-    if (!pChannel)
-        return ePlatformAudioResult_InvalidHandle;
-    fFrequency = pChannel->mfFrequency;
-    return ePlatformAudioResult_Ok;
+    return ReadField(Channel(channel), &ChannelSlot::mfFrequency, fFrequency);
 }
 
 ePlatformAudioResult PlatformAudioMixer::SetChannelPitch(PlatformAudioHandle channel, float fPitch) {
-    ChannelSlot* pChannel = Channel(channel);
-    if (!pChannel)
-        return ePlatformAudioResult_InvalidHandle;
-    if (!std::isfinite(fPitch) || fPitch < 0.0f)
-        return ePlatformAudioResult_InvalidParam;
-    pChannel->mfPitch = fPitch;
-    return ePlatformAudioResult_Ok;
+    return WriteField(Channel(channel), &ChannelSlot::mfPitch, fPitch, std::isfinite(fPitch) && fPitch >= 0.0f);
 }
 
 ePlatformAudioResult PlatformAudioMixer::GetChannelPitch(PlatformAudioHandle channel, float& fPitch) const {
-    const ChannelSlot* pChannel = Channel(channel);
-    if (!pChannel)
-        return ePlatformAudioResult_InvalidHandle;
-    fPitch = pChannel->mfPitch;
-    return ePlatformAudioResult_Ok;
+    return ReadField(Channel(channel), &ChannelSlot::mfPitch, fPitch);
 }
 
 ePlatformAudioResult PlatformAudioMixer::SetChannelPaused(PlatformAudioHandle channel, bool bPaused) {
-    ChannelSlot* pChannel = Channel(channel);
-    if (!pChannel)
-        return ePlatformAudioResult_InvalidHandle;
-    pChannel->mbPaused = bPaused;
-    return ePlatformAudioResult_Ok;
+    return WriteField(Channel(channel), &ChannelSlot::mbPaused, bPaused, true);
 }
 
 ePlatformAudioResult PlatformAudioMixer::GetChannelPaused(PlatformAudioHandle channel, bool& bPaused) const {
-    const ChannelSlot* pChannel = Channel(channel);
-    if (!pChannel)
-        return ePlatformAudioResult_InvalidHandle;
-    bPaused = pChannel->mbPaused;
-    return ePlatformAudioResult_Ok;
+    return ReadField(Channel(channel), &ChannelSlot::mbPaused, bPaused);
 }
 
 ePlatformAudioResult PlatformAudioMixer::GetChannelPosition(PlatformAudioHandle channel, double& dSeconds) const {
@@ -350,44 +337,27 @@ double PlatformAudioMixer::Step(const ChannelSlot& channel) const {
     return static_cast<double>(channel.mfFrequency) * channel.mfPitch / nSourceRate;
 }
 
-void PlatformAudioMixer::MixChannel(ChannelSlot& channel, float* pOut, size_t nFrames) {
-    const PlatformAudioClip& clip = maSounds[channel.mnSound].mClip;
-    const size_t nLength = clip.GetFrameCount();
-    const float* pSamples = clip.GetSamples();
-    const float fGain = channel.mfVolume * maGroupGains[channel.mnGroup];
-    const double dStep = Step(channel);
-    double dPos = channel.mdPosition;
-    const double dEnd = static_cast<double>(nLength);
+void PlatformAudioMixer::AdvanceChannel(ChannelSlot& channel, size_t nFrames) {
+    channel.mdPosition += Step(channel) * static_cast<double>(nFrames);
+    if (channel.mdPosition >= static_cast<double>(maSounds[channel.mnSound].mClip.GetFrameCount()))
+        channel.mbUsed = false;
+}
 
+void PlatformAudioMixer::MixChannel(ChannelSlot& channel, float* pOut, size_t nFrames) {
+    const float fGain = channel.mfVolume * maGroupGains[channel.mnGroup];
     if (fGain == 0.0f) {
         // Inaudible: only time passes.
-        dPos += dStep * static_cast<double>(nFrames);
-    } else if (clip.GetChannels() == 1) {
-        for (size_t i = 0; i < nFrames && dPos < dEnd; ++i) {
-            const size_t nIndex = static_cast<size_t>(dPos);
-            const float fT = static_cast<float>(dPos - static_cast<double>(nIndex));
-            const float fA = pSamples[nIndex];
-            // Past the last frame the sound holds its value rather than fall to 0.
-            const float fB = nIndex + 1 < nLength ? pSamples[nIndex + 1] : fA;
-            const float fValue = (fA + (fB - fA) * fT) * fGain;
-            pOut[2 * i] += fValue;
-            pOut[2 * i + 1] += fValue;
-            dPos += dStep;
-        }
-    } else {
-        for (size_t i = 0; i < nFrames && dPos < dEnd; ++i) {
-            const size_t nIndex = static_cast<size_t>(dPos);
-            const float fT = static_cast<float>(dPos - static_cast<double>(nIndex));
-            const size_t nNext = nIndex + 1 < nLength ? nIndex + 1 : nIndex;
-            const float* pA = pSamples + 2 * nIndex;
-            const float* pB = pSamples + 2 * nNext;
-            pOut[2 * i] += (pA[0] + (pB[0] - pA[0]) * fT) * fGain;
-            pOut[2 * i + 1] += (pA[1] + (pB[1] - pA[1]) * fT) * fGain;
-            dPos += dStep;
-        }
+        AdvanceChannel(channel, nFrames);
+        return;
     }
+    const PlatformAudioClip& clip = maSounds[channel.mnSound].mClip;
+    const size_t nLength = clip.GetFrameCount();
+    const double dStep = Step(channel);
+    const double dPos = clip.GetChannels() == 1
+                            ? MixFrames<1>(clip.GetSamples(), nLength, fGain, channel.mdPosition, dStep, pOut, nFrames)
+                            : MixFrames<2>(clip.GetSamples(), nLength, fGain, channel.mdPosition, dStep, pOut, nFrames);
     channel.mdPosition = dPos;
-    if (dPos >= dEnd)
+    if (dPos >= static_cast<double>(nLength))
         channel.mbUsed = false;
 }
 
@@ -404,11 +374,8 @@ void PlatformAudioMixer::Mix(float* pOut, size_t nFrames) {
 
 void PlatformAudioMixer::Advance(size_t nFrames) {
     for (ChannelSlot& channel : maChannels) {
-        if (!channel.mbUsed || channel.mbPaused)
-            continue;
-        channel.mdPosition += Step(channel) * static_cast<double>(nFrames);
-        if (channel.mdPosition >= static_cast<double>(maSounds[channel.mnSound].mClip.GetFrameCount()))
-            channel.mbUsed = false;
+        if (channel.mbUsed && !channel.mbPaused)
+            AdvanceChannel(channel, nFrames);
     }
 }
 

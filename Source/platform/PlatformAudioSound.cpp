@@ -4,6 +4,21 @@
 
 namespace Quorvane {
 
+// A null output is refused, a dead handle or system gives InvalidHandle, and
+// read(clip, mixer) fills *pValue under the output lock.
+template <typename T, typename Read>
+ePlatformAudioResult PlatformAudioSound::ReadClip(T* pValue, Read&& read) const {
+    if (!pValue)
+        return ePlatformAudioResult_InvalidParam;
+    return PlatformAudio::WithMixer(mpAudio, [&](PlatformAudioMixer& mixer) {
+        const PlatformAudioClip* pClip = mixer.FindSound(mHandle);
+        if (!pClip)
+            return ePlatformAudioResult_InvalidHandle;
+        *pValue = read(*pClip, mixer);
+        return ePlatformAudioResult_Ok;
+    });
+}
+
 ePlatformAudioResult PlatformAudioSound::Release() const {
     PlatformAudioClip released;
     const ePlatformAudioResult eResult = PlatformAudio::WithMixer(
@@ -13,53 +28,27 @@ ePlatformAudioResult PlatformAudioSound::Release() const {
 }
 
 ePlatformAudioResult PlatformAudioSound::GetLengthFrames(uint32_t* pnFrames) const {
-    if (!pnFrames)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(mpAudio, [&](PlatformAudioMixer& mixer) {
-        const PlatformAudioClip* pClip = mixer.FindSound(mHandle);
-        if (!pClip)
-            return ePlatformAudioResult_InvalidHandle;
-        *pnFrames = static_cast<uint32_t>(static_cast<double>(pClip->GetFrameCount()) * pClip->GetSourceRate() /
-                                              mixer.GetSampleRate() + 0.5);
-        return ePlatformAudioResult_Ok;
+    return ReadClip(pnFrames, [](const PlatformAudioClip& clip, const PlatformAudioMixer& mixer) {
+        return static_cast<uint32_t>(static_cast<double>(clip.GetFrameCount()) * clip.GetSourceRate() /
+                                         mixer.GetSampleRate() + 0.5);
     });
 }
 
 ePlatformAudioResult PlatformAudioSound::GetLength(uint32_t* pnMilliseconds) const {
-    if (!pnMilliseconds)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(mpAudio, [&](PlatformAudioMixer& mixer) {
-        const PlatformAudioClip* pClip = mixer.FindSound(mHandle);
-        if (!pClip)
-            return ePlatformAudioResult_InvalidHandle;
-        *pnMilliseconds =
-            static_cast<uint32_t>(static_cast<double>(pClip->GetFrameCount()) * 1000.0 / mixer.GetSampleRate());
-        return ePlatformAudioResult_Ok;
+    return ReadClip(pnMilliseconds, [](const PlatformAudioClip& clip, const PlatformAudioMixer& mixer) {
+        return static_cast<uint32_t>(static_cast<double>(clip.GetFrameCount()) * 1000.0 / mixer.GetSampleRate());
     });
 }
 
 ePlatformAudioResult PlatformAudioSound::GetDefaultFrequency(float* pfFrequency) const {
-    if (!pfFrequency)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(mpAudio, [&](PlatformAudioMixer& mixer) {
-        const PlatformAudioClip* pClip = mixer.FindSound(mHandle);
-        if (!pClip)
-            return ePlatformAudioResult_InvalidHandle;
-        *pfFrequency = static_cast<float>(pClip->GetSourceRate());
-        return ePlatformAudioResult_Ok;
+    return ReadClip(pfFrequency, [](const PlatformAudioClip& clip, const PlatformAudioMixer&) {
+        return static_cast<float>(clip.GetSourceRate());
     });
 }
 
 ePlatformAudioResult PlatformAudioSound::GetChannels(int* pnChannels) const {
-    if (!pnChannels)
-        return ePlatformAudioResult_InvalidParam;
-    return PlatformAudio::WithMixer(mpAudio, [&](PlatformAudioMixer& mixer) {
-        const PlatformAudioClip* pClip = mixer.FindSound(mHandle);
-        if (!pClip)
-            return ePlatformAudioResult_InvalidHandle;
-        *pnChannels = pClip->GetChannels();
-        return ePlatformAudioResult_Ok;
-    });
+    return ReadClip(pnChannels,
+                    [](const PlatformAudioClip& clip, const PlatformAudioMixer&) { return clip.GetChannels(); });
 }
 
 } // namespace Quorvane

@@ -7,15 +7,22 @@
 
 namespace Quorvane {
 
+namespace {
+
+// Where a window of nSize starts to sit centred in the span nStart .. nStart + nSpan.
+int32_t CentredIn(int32_t nStart, int32_t nSpan, int32_t nSize) { return nStart + ((nSpan - nSize) >> 1); }
+
+} // namespace
+
 PlatformFakeWindow::PlatformFakeWindow(PlatformFake& platform, const PlatformWindowDesc& desc)
     : mpPlatform(&platform), mStrTitle(desc.mStrTitle), mnWidth(std::max(1, desc.mnWidth)),
       mnHeight(std::max(1, desc.mnHeight)), mbVisible(!desc.mbHidden), mbBordered(desc.mbBordered),
       mbResizable(desc.mbResizable), mbOpenGL(desc.mbOpenGL) {
     const PlatformRect screen = platform.GetScreenBounds();
-    mnX = desc.mnX == PlatformWindowDesc::kPositionCentred  ? screen.mnX + ((screen.mnWidth - mnWidth) >> 1)
+    mnX = desc.mnX == PlatformWindowDesc::kPositionCentred  ? CentredIn(screen.mnX, screen.mnWidth, mnWidth)
           : desc.mnX == PlatformWindowDesc::kPositionDefault ? screen.mnX
                                                              : desc.mnX;
-    mnY = desc.mnY == PlatformWindowDesc::kPositionCentred  ? screen.mnY + ((screen.mnHeight - mnHeight) >> 1)
+    mnY = desc.mnY == PlatformWindowDesc::kPositionCentred  ? CentredIn(screen.mnY, screen.mnHeight, mnHeight)
           : desc.mnY == PlatformWindowDesc::kPositionDefault ? screen.mnY
                                                              : desc.mnY;
 }
@@ -24,6 +31,19 @@ PlatformFakeWindow::~PlatformFakeWindow() {
     if (mpPlatform) {
         mpPlatform->ForgetWindow(this);
     }
+}
+
+void PlatformFakeWindow::Cover(const PlatformRect& area) {
+    // Only the windowed size is kept: going between maximised and full screen
+    // keeps the one saved on leaving the window.
+    if (!mbMaximised && !mbFullscreen) {
+        mnSavedWidth = mnWidth;
+        mnSavedHeight = mnHeight;
+    }
+    mnX = area.mnX;
+    mnY = area.mnY;
+    mnWidth = area.mnWidth;
+    mnHeight = area.mnHeight;
 }
 
 void PlatformFakeWindow::QueueResized() {
@@ -45,15 +65,7 @@ void PlatformFakeWindow::Maximise() {
     if (mbMaximised || !mpPlatform) {
         return;
     }
-    if (!mbFullscreen) {
-        mnSavedWidth = mnWidth;
-        mnSavedHeight = mnHeight;
-    }
-    const PlatformRect area = mpPlatform->GetWorkArea();
-    mnX = area.mnX;
-    mnY = area.mnY;
-    mnWidth = area.mnWidth;
-    mnHeight = area.mnHeight;
+    Cover(mpPlatform->GetWorkArea());
     mbMaximised = true;
     mpPlatform->InjectMaximised();
     QueueResized();
@@ -97,8 +109,8 @@ void PlatformFakeWindow::Centre() {
         return;
     }
     const PlatformRect screen = mpPlatform->GetScreenBounds();
-    mnX = screen.mnX + ((screen.mnWidth - mnWidth) >> 1);
-    mnY = screen.mnY + ((screen.mnHeight - mnHeight) >> 1);
+    mnX = CentredIn(screen.mnX, screen.mnWidth, mnWidth);
+    mnY = CentredIn(screen.mnY, screen.mnHeight, mnHeight);
 }
 
 void PlatformFakeWindow::GetFrameExtents(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const {
@@ -112,15 +124,7 @@ void PlatformFakeWindow::SetFullscreen(bool fullscreen) {
         return;
     }
     if (fullscreen) {
-        if (!mbMaximised) {
-            mnSavedWidth = mnWidth;
-            mnSavedHeight = mnHeight;
-        }
-        const PlatformRect screen = mpPlatform->GetScreenBounds();
-        mnX = screen.mnX;
-        mnY = screen.mnY;
-        mnWidth = screen.mnWidth;
-        mnHeight = screen.mnHeight;
+        Cover(mpPlatform->GetScreenBounds());
         mbMaximised = false;
     } else {
         mnWidth = mnSavedWidth;

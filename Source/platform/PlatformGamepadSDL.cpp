@@ -11,13 +11,8 @@ namespace {
 
 const char* const kMappingFile = "gamecontrollerdb.txt";
 
-struct ButtonBit {
-    SDL_GameControllerButton meButton;
-    uint16_t mnMask;
-};
-
 // SDL's buttons in XInput's bits; the guide button has no XInput bit.
-const ButtonBit kButtonBits[] = {
+const PlatformGamepadSDL::ButtonBit kButtonBits[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_UP, PlatformGamepadState::eButtonMask_DpadUp},
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PlatformGamepadState::eButtonMask_DpadDown},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PlatformGamepadState::eButtonMask_DpadLeft},
@@ -75,6 +70,8 @@ int PlatformGamepadSDL::LoadMappings(const std::string& path) {
     return nAdded;
 }
 
+std::span<const PlatformGamepadSDL::ButtonBit> PlatformGamepadSDL::GetButtonBits() { return kButtonBits; }
+
 uint8_t PlatformGamepadSDL::ConvertTrigger(int16_t nSdlValue) {
     if (nSdlValue <= 0)
         return 0;
@@ -124,7 +121,7 @@ bool PlatformGamepadSDL::GetState(uint32_t nUserIndex, PlatformGamepadState& sta
 
     PlatformGamepadState reading;
     for (const ButtonBit& bit : kButtonBits) {
-        if (SDL_GameControllerGetButton(mpController, bit.meButton))
+        if (SDL_GameControllerGetButton(mpController, static_cast<SDL_GameControllerButton>(bit.mnSdlButton)))
             reading.mnButtons = static_cast<uint16_t>(reading.mnButtons | bit.mnMask);
     }
     reading.mnLeftTrigger = ConvertTrigger(SDL_GameControllerGetAxis(mpController, SDL_CONTROLLER_AXIS_TRIGGERLEFT));

@@ -2,34 +2,14 @@
 
 #include <SDL.h>
 
+#include "platform/PlatformGamepadSDL.h"
+
 namespace Quorvane {
 
 namespace {
 
 constexpr uint16_t kXbox360Vendor = 0x045E;
 constexpr uint16_t kXbox360Product = 0x028E;
-
-struct ButtonBit {
-    SDL_GameControllerButton meButton;
-    uint16_t mnMask;
-};
-
-const ButtonBit kButtonBits[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, PlatformGamepadState::eButtonMask_DpadUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PlatformGamepadState::eButtonMask_DpadDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PlatformGamepadState::eButtonMask_DpadLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PlatformGamepadState::eButtonMask_DpadRight},
-    {SDL_CONTROLLER_BUTTON_START, PlatformGamepadState::eButtonMask_Start},
-    {SDL_CONTROLLER_BUTTON_BACK, PlatformGamepadState::eButtonMask_Back},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PlatformGamepadState::eButtonMask_LeftThumb},
-    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PlatformGamepadState::eButtonMask_RightThumb},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PlatformGamepadState::eButtonMask_LeftShoulder},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PlatformGamepadState::eButtonMask_RightShoulder},
-    {SDL_CONTROLLER_BUTTON_A, PlatformGamepadState::eButtonMask_A},
-    {SDL_CONTROLLER_BUTTON_B, PlatformGamepadState::eButtonMask_B},
-    {SDL_CONTROLLER_BUTTON_X, PlatformGamepadState::eButtonMask_X},
-    {SDL_CONTROLLER_BUTTON_Y, PlatformGamepadState::eButtonMask_Y},
-};
 
 // A trigger axis spans -32768..32767 on the device and 0..32767 once mapped; 257
 // steps per unit of 0..255 make the round trip through the back end exact.
@@ -105,9 +85,8 @@ void PlatformGamepadVirtual::Detach() {
 void PlatformGamepadVirtual::SetInputs(const PlatformGamepadState& state) {
     if (!mpJoystick)
         return;
-    for (const ButtonBit& bit : kButtonBits) {
-        SDL_JoystickSetVirtualButton(mpJoystick, bit.meButton, (state.mnButtons & bit.mnMask) ? 1 : 0);
-    }
+    for (const PlatformGamepadSDL::ButtonBit& bit : PlatformGamepadSDL::GetButtonBits())
+        SDL_JoystickSetVirtualButton(mpJoystick, bit.mnSdlButton, (state.mnButtons & bit.mnMask) ? 1 : 0);
     SDL_JoystickSetVirtualAxis(mpJoystick, SDL_CONTROLLER_AXIS_LEFTX, state.mnThumbLX);
     SDL_JoystickSetVirtualAxis(mpJoystick, SDL_CONTROLLER_AXIS_LEFTY, StickYAxis(state.mnThumbLY));
     SDL_JoystickSetVirtualAxis(mpJoystick, SDL_CONTROLLER_AXIS_RIGHTX, state.mnThumbRX);

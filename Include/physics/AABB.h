@@ -1,0 +1,36 @@
+// An axis-aligned box collider.
+// Its CollisionSystem owns every instance in its pool; for now it carries the values
+// common to all components and reads and writes its record in scene files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "physics/Convex.h"
+
+namespace Quorvane {
+
+class AABB : public Convex {
+public:
+    static constexpr uint32_t kFamily = 4;
+    static constexpr uint32_t kRealType = 3;
+    static constexpr bool kMatchRealType = true;
+
+    AABB() = default;
+    AABB(const AABB& other) = default;
+    AABB& operator=(const AABB& other) = default;
+    ~AABB() override = default;
+
+    static const char* GetCompileName() { return "Box Collider"; }
+    uint32_t GetComponentType() const override { return kFamily; }
+    uint32_t GetRealComponentType() const override { return kRealType; }
+    std::string GetEditorName() const override { return "Box Collider"; }
+    // A copy in the CollisionSystem's pool (new id, flags copied, no owner); null when
+    // that system does not exist.
+    Component* Duplicate() const override;
+    // The "Box_Collider2D" block, beginning with the common values.
+    void Serialise(TextSerialiser& serial) const override;
+    void Unserialise(TextSerialiser& serial) override;
+};
+
+} // namespace Quorvane

@@ -1,0 +1,32 @@
+#include "objects/AudioListener.h"
+
+#include "objects/ComponentDonor.h"
+#include "runtime/TextSerialiser.h"
+
+namespace Quorvane {
+
+AudioListener::AudioListener(const AudioListener& other) : Component(other), mfMaxRange(other.mfMaxRange) {
+    mnFlags = 0;
+    SetPosition(other.mfPosition[0], other.mfPosition[1], other.mfPosition[2]);
+}
+
+Component* AudioListener::Duplicate() const {
+    ComponentDonor<AudioListener>* donor = ComponentDonor<AudioListener>::GetDonor();
+    return donor ? donor->GetComponentPool().Emplace(*this) : nullptr;
+}
+
+void AudioListener::Serialise(TextSerialiser& serial) const {
+    serial.InsertStartBlock("Audio Listener");
+    Component::Serialise(serial);
+    serial << mfMaxRange << mfPosition[0] << mfPosition[1] << mfPosition[2];
+    serial.InsertEndBlock("Audio Listener");
+}
+
+void AudioListener::Unserialise(TextSerialiser& serial) {
+    serial.ConsumeStartBlock();
+    Component::Unserialise(serial);
+    serial >> mfMaxRange >> mfPosition[0] >> mfPosition[1] >> mfPosition[2];
+    serial.ConsumeEndBlock();
+}
+
+} // namespace Quorvane

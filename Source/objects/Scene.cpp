@@ -1,0 +1,107 @@
+#include "objects/Scene.h"
+
+#include "objects/BehaviourLink.h"
+#include "runtime/GUIDGenerator.h"
+#include "runtime/LoggerSystem.h"
+#include "runtime/TextSerialiser.h"
+
+namespace Quorvane {
+
+Scene::Scene() : mnID(GUIDGenerator::GetUniqueID()), mStrName("Untitled") {}
+
+void Scene::BuildIdIndex() {
+    mpIdIndex = std::make_unique<std::unordered_map<uint64_t, GameObject*>>();
+    mpIdIndex->reserve(mObjects.size());
+    // The first object of an id wins, as in the walk.
+    for (GameObject& object : mObjects) mpIdIndex->emplace(object.GetID(), &object);
+}
+
+GameObject* Scene::FindGameObject(uint64_t id) const {
+    if (mpIdIndex) {
+        const auto found = mpIdIndex->find(id);
+        if (found != mpIdIndex->end()) return found->second;
+    }
+    for (GameObject& object : mObjects)
+        if (object.GetID() == id) return &object;
+    return nullptr;
+}
+
+GameObject* Scene::FindGameObject(const OString& name) const {
+    for (GameObject& object : mObjects)
+        if (object.GetName() == name) return &object;
+    return nullptr;
+}
+
+void Scene::Init() {
+    for (GameObject& object : mObjects) {
+        const uint32_t flags = object.GetFlags();
+        if ((flags & eObjFlag_Active) && !(flags & eObjFlag_EditorOnly)) object.Init();
+    }
+}
+
+void Scene::PostUpdate() {
+    mpIdIndex.reset();
+    bool bFreed = false;
+    for (GameObject& object : mObjects) {
+        if (!(object.GetFlags() & eObjFlag_Remove)) continue;
+        Transform& transform = object.GetTransform();
+        // Children first: a surviving child becomes a root where it stands; a marked
+        // child only forgets this parent, which is about to go.
+        while (!transform.GetAllChild().IsEmpty()) {
+            Transform* child = transform.GetAllChild().back();
+            GameObject* childOwner = child->GetOwner();
+            if (childOwner && !(childOwner->GetFlags() & eObjFlag_Remove)) {
+                child->RemoveParent();
+            } else {
+                transform.ForgetChild(child);
+                child->ForgetParent();
+            }
+        }
+        if (Transform* parent = transform.GetParent()) {
+            GameObject* parentOwner = parent->GetOwner();
+            if (parentOwner && (parentOwner->GetFlags() & eObjFlag_Remove)) {
+                // The parent goes in this pass too: no placement work, just the links.
+                parent->ForgetChild(&transform);
+                transform.ForgetParent();
+            } else {
+                transform.RemoveParent();
+            }
+        }
+        mObjects.Remove(&object);
+        bFreed = true;
+    }
+    // The last search's results may name freed objects.
+    if (bFreed) mTagResults.clear();
+}
+
+void Scene::Shutdown() {
+    mpIdIndex.reset();
+    for (GameObject& object : mObjects) object.Destroy();
+    mObjects.clear();
+    mTagResults.clear();
+}
+
+void Scene::Unserialise(TextSerialiser& serial) {
+    uint64_t nCount = 0;
+    serial >> mnID >> mStrName >> nCount;
+    if (mnID == 0) mnID = GUIDGenerator::GetUniqueID();
+    if (mStrName.length() == 0) mStrName = "Untitled";
+    for (uint64_t i = 0; i < nCount; ++i) {
+        // Every object is followed by more of the file: a reader at the end has met
+        // a cut or damaged file and must not trust the count any further.
+        if (!serial.IsGood()) {
+            LoggerSystem::Log(eLogKind_Warning, "Scene: the file ends after %llu of %llu objects\n",
+                              static_cast<unsigned long long>(i), static_cast<unsigned long long>(nCount));
+            break;
+        }
+        GameObject* object = CreateGameObject();
+        object->Unserialise(serial);
+        if (object->GetName().length() == 0) {
+            LoggerSystem::Log(eLogKind_Warning, "Scene: object %llu has no name; named \"Unnamed\"\n",
+                              static_cast<unsigned long long>(object->GetID()));
+            object->SetName("Unnamed");
+        }
+    }
+}
+
+} // namespace Quorvane
