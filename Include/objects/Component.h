@@ -66,8 +66,9 @@ public:
     GameObject* GetOwner() const { return mpOwner; }
     void SetOwner(GameObject* owner) { mpOwner = owner; }
     uint64_t GetOwnerID() const;
-    // The same as GameObjectDestroy of the base: flags become exactly eObjFlag_Remove.
-    void DestroyComponent() { mnFlags = eObjFlag_Remove; }
+    // Flags become exactly eObjFlag_Remove, and the owner drops the component from
+    // its list: its system frees it at the end of the frame while the owner lives on.
+    void DestroyComponent();
     void Load() {}
     void Unload() {}
 

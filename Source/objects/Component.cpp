@@ -30,6 +30,11 @@ std::string Component::GetEditorName() const { return "Generic Component"; }
 void Component::Awake() {}
 void Component::Init() {}
 void Component::GameObjectDestroy() { mnFlags = eObjFlag_Remove; }
+
+void Component::DestroyComponent() {
+    mnFlags = eObjFlag_Remove;
+    if (mpOwner) mpOwner->RemoveComponent(this);
+}
 Component* Component::Duplicate() const { return nullptr; }
 void Component::EditorUI() {}
 

@@ -209,15 +209,17 @@ void GameObject::AddComponent(Behaviour* behaviour, BehaviourTag) {
 void GameObject::RemoveComponent(Component* component) {
     for (uint64_t i = 0; i < mComponents.size(); ++i) {
         if (mComponents[i] != component) continue;
-        component->DestroyComponent();
         mComponents.FastRemove(i);
+        component->RemoveFlags(~0u);
+        component->SetFlags(eObjFlag_Remove);
         return;
     }
     for (uint64_t i = 0; i < mBehaviours.size(); ++i) {
         Component* part = AsComponent(mBehaviours[i]);
         if (part != component) continue;
-        part->DestroyComponent();
         mBehaviours.FastRemove(i);
+        part->RemoveFlags(~0u);
+        part->SetFlags(eObjFlag_Remove);
         return;
     }
 }

@@ -140,6 +140,17 @@ TEST_F(GameObjectTest, AddComponentAttachesOnceAndWakesOnce) {
     EXPECT_TRUE(ComponentDonor<Camera>::GetDonor()->GetComponentPool().IsEmpty());
 }
 
+TEST_F(GameObjectTest, DestroyComponentOnALivingObjectLeavesNoDanglingEntry) {
+    GameObject& object = Make(1);
+    Camera* camera = Create<Camera>();
+    object.AddComponent(camera);
+    camera->DestroyComponent();
+    EXPECT_TRUE(object.GetAllComponents().IsEmpty()) << "the owner must not keep a component its system frees";
+    mpEngine->EndFrame();
+    EXPECT_TRUE(ComponentDonor<Camera>::GetDonor()->GetComponentPool().IsEmpty());
+    EXPECT_EQ(object.GetComponent<Camera>(), nullptr);
+}
+
 TEST_F(GameObjectTest, GetComponentMatchesByFamilyOrByRealType) {
     GameObject& object = Make(1);
     AABB* box = Create<AABB>();
