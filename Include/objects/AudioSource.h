@@ -1,13 +1,15 @@
 // The component that plays one sound on its object. The playing itself (sound,
 // channel, volume, frequency, pitch, looping, the start request) is the runtime's
-// SoundSource, which the sound system serves; this adds the component identity,
-// play-on-start, the stored distances and the scene file block. Its pool belongs to
-// the object model (the sound system sits below it): SceneSystem::GetAudioComponents.
+// SoundSource, which the sound system serves every frame; this adds the component
+// identity, play-on-start, the stored distances and position, and the "Audio"
+// record of scene files. Its pool is the object model's AudioComponentPools, owned
+// by the SceneSystem (the sound system sits below the object model).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "foundation/Vector4.h"
 #include "objects/Component.h"
 #include "runtime/SoundSource.h"
 #include "runtime/eSoundType.h"
@@ -20,9 +22,10 @@ public:
     static constexpr uint32_t kRealType = 6;
     static constexpr bool kMatchRealType = false;
 
+    // A new id; play on start, distances 0.1 and 10000, the SoundSource defaults.
     AudioSource() = default;
-    // A new id, the flags and settings copied; no sound or channel, not playing,
-    // paused or waiting.
+    // A new id, the flags and settings copied; no owner, sound or channel, and not
+    // playing, paused or waiting.
     AudioSource(const AudioSource& other);
     AudioSource& operator=(const AudioSource&) = delete;
     ~AudioSource() override = default;
@@ -31,16 +34,19 @@ public:
     uint32_t GetComponentType() const override { return kFamily; }
     uint32_t GetRealComponentType() const override { return kRealType; }
     std::string GetEditorName() const override { return "Audio Source"; }
-    // Takes the named sound from the sound system and turns play-on-start into a
-    // start request. A sound that cannot be had keeps its name, so a scene saved
-    // where it is missing still names it.
+    // Takes the sound of the file name from the sound system (none, and an empty
+    // name, when it cannot be loaded; without a sound system the name stays and
+    // the source is silent), then turns play-on-start into a start request.
     void Init() override;
     // Marks for removal and stops the channel.
     void GameObjectDestroy() override;
+    // A copy in the audio source pool, not attached; null when there is no pool.
     Component* Duplicate() const override;
     // The "Audio" block: the common values, type, play on start, loop, the quoted
     // file name, volume, frequency, pitch, min and max distance.
     void Serialise(TextSerialiser& serial) const override;
+    // Reads the block; a value missing reads 0 (the name ""). The sound is looked
+    // up by Init, not here.
     void Unserialise(TextSerialiser& serial) override;
 
     // World units; stored and written only.
@@ -53,7 +59,13 @@ public:
     void SetPlayOnStart(bool play) { mbPlayOnStart = play; }
     bool GetPlayOnStart() const { return mbPlayOnStart; }
 
+    // The 3D position kept for the back end ({x, y, z}, world units). Sounds are
+    // not placed in 3D, so it is stored only.
+    const float* GetFMODPos() const { return mfPosition; }
+    void UpdateFMODPos(const Math::Vector4& position);
+
 private:
+    float mfPosition[3] = {0.0f, 0.0f, 0.0f};
     bool mbPlayOnStart = true;
     float mfMinDistance = 0.1f;
     float mfMaxDistance = 10000.0f;

@@ -1,18 +1,28 @@
 #include "objects/AudioListener.h"
 
 #include "objects/ComponentDonor.h"
+#include "runtime/EngineCore.h"
+#include "runtime/SoundSystem.h"
 #include "runtime/TextSerialiser.h"
 
 namespace Quorvane {
 
+AudioListener::AudioListener(float maxRange) : mfMaxRange(maxRange) { Register(); }
+
 AudioListener::AudioListener(const AudioListener& other) : Component(other), mfMaxRange(other.mfMaxRange) {
     mnFlags = 0;
     SetPosition(other.mfPosition[0], other.mfPosition[1], other.mfPosition[2]);
+    Register();
+}
+
+void AudioListener::Register() {
+    if (SoundSystem* pSounds = EngineCore::GetInstance()->GetSystem<SoundSystem>())
+        pSounds->RegisterListener(this);
 }
 
 Component* AudioListener::Duplicate() const {
-    ComponentDonor<AudioListener>* donor = ComponentDonor<AudioListener>::GetDonor();
-    return donor ? donor->GetComponentPool().Emplace(*this) : nullptr;
+    ComponentDonor<AudioListener>* pDonor = ComponentDonor<AudioListener>::GetDonor();
+    return pDonor ? pDonor->GetComponentPool().Emplace(*this) : nullptr;
 }
 
 void AudioListener::Serialise(TextSerialiser& serial) const {

@@ -9,25 +9,41 @@
 namespace Quorvane {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), SoundSource(other), mbPlayOnStart(other.mbPlayOnStart), mfMinDistance(other.mfMinDistance),
-      mfMaxDistance(other.mfMaxDistance) {}
+    : Component(other),
+      SoundSource(other),
+      mbPlayOnStart(other.mbPlayOnStart),
+      mfMinDistance(other.mfMinDistance),
+      mfMaxDistance(other.mfMaxDistance) {
+    mfPosition[0] = other.mfPosition[0];
+    mfPosition[1] = other.mfPosition[1];
+    mfPosition[2] = other.mfPosition[2];
+}
 
 void AudioSource::Init() {
     if (!mStrFileName.empty()) {
-        SoundSystem* sounds = EngineCore::GetInstance()->GetSystem<SoundSystem>();
-        if (Sound* sound = sounds ? sounds->LoadSound(OString(mStrFileName.c_str())) : nullptr) SetSound(sound);
+        // Without a sound system (its Init failed) there is nothing to ask; the
+        // name is kept so that a saved scene still names the sound.
+        if (SoundSystem* pSounds = EngineCore::GetInstance()->GetSystem<SoundSystem>())
+            SetSound(pSounds->LoadSound(OString(mStrFileName.c_str())));
     }
     mbStartRequest = mbPlayOnStart;
 }
 
 void AudioSource::GameObjectDestroy() {
     Component::GameObjectDestroy();
-    if (!mChannel.IsNull()) mChannel.Stop();
+    if (!mChannel.IsNull())
+        mChannel.Stop();
 }
 
 Component* AudioSource::Duplicate() const {
-    ComponentDonor<AudioSource>* donor = ComponentDonor<AudioSource>::GetDonor();
-    return donor ? donor->GetComponentPool().Emplace(*this) : nullptr;
+    ComponentDonor<AudioSource>* pDonor = ComponentDonor<AudioSource>::GetDonor();
+    return pDonor ? pDonor->GetComponentPool().Emplace(*this) : nullptr;
+}
+
+void AudioSource::UpdateFMODPos(const Math::Vector4& position) {
+    mfPosition[0] = position[0];
+    mfPosition[1] = position[1];
+    mfPosition[2] = position[2];
 }
 
 void AudioSource::Serialise(TextSerialiser& serial) const {
@@ -41,11 +57,12 @@ void AudioSource::Serialise(TextSerialiser& serial) const {
 void AudioSource::Unserialise(TextSerialiser& serial) {
     serial.ConsumeStartBlock();
     Component::Unserialise(serial);
+    // Stored as read: a number that names no group plays in "Master" (SoundSystem).
     uint32_t nType = 0;
     serial >> nType >> mbPlayOnStart >> mbLoop;
-    // Only two groups exist; another number would index past them.
-    meType = nType == eSoundType_FX ? eSoundType_FX : eSoundType_BGM;
-    // A value that is there but not quoted leaves the name as it was.
+    meType = static_cast<eSoundType>(nType);
+    // A value that is there but not quoted leaves the name as it was (and the
+    // numbers after it then fail to read, as 0).
     if (serial.IsEndOfValues() || serial.Peek() == '"')
         serial >> mStrFileName;
     else
