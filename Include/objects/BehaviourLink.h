@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Quorvane {
 
@@ -34,6 +35,14 @@ struct BehaviourLink {
     // leaves the block's closing line to the caller).
     void (*mpSerialise)(TextSerialiser& serial) = nullptr;
     void (*mpUnserialise)(TextSerialiser& serial) = nullptr;
+    // What the prefab reader needs: a new live behaviour of the named class under
+    // the owner id, not attached (null for a name not registered); whether the
+    // behaviour's class has reflection data; and reading one stored member value
+    // into the behaviour, which answers false (and reads nothing) for a member
+    // the class does not reflect.
+    Behaviour* (*mpRequest)(uint64_t ownerID, const std::string& className) = nullptr;
+    bool (*mpHasMetaData)(Behaviour* behaviour) = nullptr;
+    bool (*mpReadMember)(Behaviour* behaviour, const char* name, TextSerialiser& serial) = nullptr;
 
     static const BehaviourLink& Get();
     static void Install(const BehaviourLink& link);

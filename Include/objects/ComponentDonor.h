@@ -31,6 +31,9 @@ public:
             return static_cast<ComponentDonor*>(donor)->CreateComponent();
         };
         entry.mpFreeAll = [](void* donor) { static_cast<ComponentDonor*>(donor)->FreeAllButEditorOnly(); };
+        entry.mpInitOwnedBy = [](void* donor, uint64_t ownerID) {
+            static_cast<ComponentDonor*>(donor)->InitOwnedBy(ownerID);
+        };
         ComponentRegistry::Register(T::kRealType, entry);
     }
     ~ComponentDonor() { ComponentRegistry::Unregister(T::kRealType, this); }
@@ -91,6 +94,13 @@ public:
     void InitAll() {
         for (T& component : mComponents)
             if (!(component.GetFlags() & eObjFlag_EditorOnly)) component.Init();
+    }
+
+    // Init of every component whose owner's id is ownerID, in pool order; no flag
+    // is consulted.
+    void InitOwnedBy(uint64_t ownerID) {
+        for (T& component : mComponents)
+            if (component.GetOwner() && component.GetOwnerID() == ownerID) component.Init();
     }
 
     void FreeAllButEditorOnly() {

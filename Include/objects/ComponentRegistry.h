@@ -31,6 +31,9 @@ public:
         Component* (*mpCreate)(void* donor) = nullptr;
         // Frees every component of the pool whose flags lack the editor-only bit.
         void (*mpFreeAll)(void* donor) = nullptr;
+        // Init of every pooled component whose owner has that object id, in pool
+        // order, whatever the flags (a prefab's objects after instantiation).
+        void (*mpInitOwnedBy)(void* donor, uint64_t ownerID) = nullptr;
     };
 
     // An empty entry for an index outside 0..14.

@@ -1,8 +1,8 @@
 // Engine system 5: owns the one Scene, performs scene changes and restarts at the
 // end of the frame in which they were asked for, frees the objects marked for
-// removal, finds objects by name, id and tag, and saves the scene. EngineCore owns
-// it. Until the sound system can own them (it sits below the object model), it
-// also holds the pools of the two audio components.
+// removal, finds objects by name, id and tag, places prefabs in the scene and
+// saves it. EngineCore owns it. Until the sound system can own them (it sits
+// below the object model), it also holds the pools of the two audio components.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "foundation/AutoArray.h"
 #include "foundation/OString.h"
+#include "foundation/Vector4.h"
 #include "runtime/Systems.h"
 
 namespace Quorvane {
@@ -69,6 +70,26 @@ public:
     const OString& GetCurrentPath() const { return mStrCurrentPath; }
     const OString& GetNextPath() const { return mStrNextPath; }
     bool IsRestartPending() const { return mbRestart; }
+
+    // ---- prefabs (".qobj" files below the resource folder) ----
+    // Reads the prefab into the current scene (".qobj" is appended when the name
+    // holds none) and places its root at the world position. Every object gets a
+    // new id, the parent links among them are rebuilt, and they are woken and
+    // initialised. Null when no such file exists; nothing is created then.
+    GameObject* Instantiate(const OString& prefab, const Math::Vector4& position);
+    // A copy of the name with ".qobj" appended, unless it holds ".qobj" already.
+    static OString AppendPrefabExtension(const OString& name);
+    // The reader behind Instantiate, for a full file name; returns the root.
+    GameObject* InstantiatePrefab(const OString& fileName, const Math::Vector4& position);
+    // One object record into the object; returns its component count.
+    uint32_t ReadPrefabObject(GameObject* object, TextSerialiser& serial);
+    // That many component records, each created in its system's pool and attached
+    // to the object. A record of an unknown type index (outside 0..14, or a type
+    // whose system does not exist) is skipped whole.
+    void ReadPrefabComponents(GameObject* object, uint32_t count, TextSerialiser& serial);
+    // One behaviour list: each behaviour of a registered class is created, given
+    // its stored member values and attached; any other is skipped.
+    void ReadPrefabBehaviours(GameObject* object, TextSerialiser& serial);
 
     // Init of every pooled component without the editor-only bit, type by type in
     // the fixed type order.

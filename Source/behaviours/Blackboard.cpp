@@ -76,6 +76,16 @@ void ReadEntries(TextSerialiser& serial, Blackboard::Map<V>& map, const char* ki
                               kind, static_cast<unsigned long long>(i), static_cast<unsigned long long>(count));
             return;
         }
+        // Names are always written quoted. A string read anywhere else takes
+        // nothing from the line, so with a damaged count this loop would spin
+        // on the same character for every promised entry.
+        if (serial.Peek() != '"') {
+            LoggerSystem::Log(eLogKind_Warning,
+                              "Blackboard: the saved %s are damaged after %llu of %llu entries (no quoted name); "
+                              "the rest are not restored\n",
+                              kind, static_cast<unsigned long long>(i), static_cast<unsigned long long>(count));
+            return;
+        }
         OString name;
         serial >> name;
         V value = ReadValue<V>(serial);

@@ -1,0 +1,45 @@
+// The introduction of a boss battle, started when the hero enters its trigger.
+// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// registered, stored in scene files and cloned under its class name "BossIntro".
+#pragma once
+
+#include <string>
+
+#include "behaviours/Behaviour.h"
+#include "behaviours/BehaviourMessage.h"
+#include "behaviours/TypeEraseMetaData.h"
+
+namespace Quorvane {
+
+class BossIntro : public Behaviour {
+public:
+    // Every tuning field at its default.
+    BossIntro();
+    // A new id, the flags copied, no owner.
+    BossIntro(const BossIntro& other);
+    ~BossIntro() override;
+
+    std::string GetEditorName() const override;
+    const char* GetBehaviourName() const override;
+    Behaviour* Duplicate() const override;
+
+    void Awake() override;
+    void Init() override;
+    // Does nothing: whoever destroys the object sets the removal flag.
+    void GameObjectDestroy() override;
+    void Update(float dt) override;
+    void OnCollisionEnter(const CollisionEvent& event) override;
+    void OnCollisionStay(const CollisionEvent& event) override;
+    void OnCollisionExit(const CollisionEvent& event) override;
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerStay(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+
+    TypeErasure::TypeEraseMetaData GetMetaData() const override;
+    TypeErasure::TypeEraseMetaData GetMetaData() override;
+};
+
+} // namespace Quorvane
+
+// Exported under its plain name: a default BossIntro made with new; the caller owns it.
+extern "C" Quorvane::Behaviour* BossIntroClone();

@@ -1,0 +1,40 @@
+// Tells the boss battle which stage the hero has entered.
+// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// registered, stored in scene files and cloned under its class name "StageRelay".
+#pragma once
+
+#include <string>
+
+#include "behaviours/Behaviour.h"
+#include "behaviours/BehaviourMessage.h"
+#include "behaviours/TypeEraseMetaData.h"
+
+namespace Quorvane {
+
+class StageRelay : public Behaviour {
+public:
+    // Every tuning field at its default.
+    StageRelay();
+    // A new id, the flags copied, no owner.
+    StageRelay(const StageRelay& other);
+    ~StageRelay() override;
+
+    std::string GetEditorName() const override;
+    const char* GetBehaviourName() const override;
+    Behaviour* Duplicate() const override;
+
+    void OnCollisionEnter(const CollisionEvent& event) override;
+    void OnCollisionStay(const CollisionEvent& event) override;
+    void OnCollisionExit(const CollisionEvent& event) override;
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerStay(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+
+    TypeErasure::TypeEraseMetaData GetMetaData() const override;
+    TypeErasure::TypeEraseMetaData GetMetaData() override;
+};
+
+} // namespace Quorvane
+
+// Exported under its plain name: a default StageRelay made with new; the caller owns it.
+extern "C" Quorvane::Behaviour* StageRelayClone();

@@ -1,0 +1,47 @@
+// The worm boss's cave stage: where the worm surfaces and attacks.
+// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// registered, stored in scene files and cloned under its class name "WormCave".
+#pragma once
+
+#include <string>
+
+#include "behaviours/Behaviour.h"
+#include "behaviours/BehaviourHandlerMap.h"
+#include "behaviours/BehaviourMessage.h"
+#include "behaviours/TypeEraseMetaData.h"
+
+namespace Quorvane {
+
+class WormCave : public Behaviour {
+public:
+    // Every tuning field at its default; the handler map filled.
+    WormCave();
+    // A new id, the flags copied, no owner; the handler map copied deeply.
+    WormCave(const WormCave& other);
+    ~WormCave() override;
+
+    std::string GetEditorName() const override;
+    const char* GetBehaviourName() const override;
+    Behaviour* Duplicate() const override;
+
+    void Init() override;
+    void Update(float dt) override;
+    void OnCollisionEnter(const CollisionEvent& event) override;
+    void OnCollisionStay(const CollisionEvent& event) override;
+    void OnCollisionExit(const CollisionEvent& event) override;
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerStay(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+
+    TypeErasure::TypeEraseMetaData GetMetaData() const override;
+    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void ReceiveMessage(const char* name, BehaviourMessage message) override;
+
+private:
+    BehaviourHandlerMap<WormCave> mHandlers;
+};
+
+} // namespace Quorvane
+
+// Exported under its plain name: a default WormCave made with new; the caller owns it.
+extern "C" Quorvane::Behaviour* WormCaveClone();

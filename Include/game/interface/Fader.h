@@ -1,0 +1,47 @@
+// Fades the screen in and out on request, around scene changes and cut-scenes.
+// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// registered, stored in scene files and cloned under its class name "Fader".
+#pragma once
+
+#include <string>
+
+#include "behaviours/Behaviour.h"
+#include "behaviours/BehaviourHandlerMap.h"
+#include "behaviours/BehaviourMessage.h"
+#include "behaviours/TypeEraseMetaData.h"
+
+namespace Quorvane {
+
+class Fader : public Behaviour {
+public:
+    // Every tuning field at its default; the handler map filled.
+    Fader();
+    // A new id, the flags copied, no owner; the handler map copied deeply.
+    Fader(const Fader& other);
+    ~Fader() override;
+
+    std::string GetEditorName() const override;
+    const char* GetBehaviourName() const override;
+    Behaviour* Duplicate() const override;
+
+    void Init() override;
+    void Update(float dt) override;
+    void OnCollisionEnter(const CollisionEvent& event) override;
+    void OnCollisionStay(const CollisionEvent& event) override;
+    void OnCollisionExit(const CollisionEvent& event) override;
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerStay(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+
+    TypeErasure::TypeEraseMetaData GetMetaData() const override;
+    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void ReceiveMessage(const char* name, BehaviourMessage message) override;
+
+private:
+    BehaviourHandlerMap<Fader> mHandlers;
+};
+
+} // namespace Quorvane
+
+// Exported under its plain name: a default Fader made with new; the caller owns it.
+extern "C" Quorvane::Behaviour* FaderClone();

@@ -1,0 +1,45 @@
+// The splash screens and title video at start-up, then the main menu.
+// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// registered, stored in scene files and cloned under its class name "SplashManager".
+#pragma once
+
+#include <string>
+
+#include "behaviours/Behaviour.h"
+#include "behaviours/BehaviourMessage.h"
+#include "behaviours/TypeEraseMetaData.h"
+
+namespace Quorvane {
+
+class SplashManager : public Behaviour {
+public:
+    // Every tuning field at its default.
+    SplashManager();
+    // A new id, the flags copied, no owner.
+    SplashManager(const SplashManager& other);
+    ~SplashManager() override;
+
+    std::string GetEditorName() const override;
+    const char* GetBehaviourName() const override;
+    Behaviour* Duplicate() const override;
+
+    void Awake() override;
+    void Init() override;
+    // Does nothing: whoever destroys the object sets the removal flag.
+    void GameObjectDestroy() override;
+    void Update(float dt) override;
+    void OnCollisionEnter(const CollisionEvent& event) override;
+    void OnCollisionStay(const CollisionEvent& event) override;
+    void OnCollisionExit(const CollisionEvent& event) override;
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerStay(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+
+    TypeErasure::TypeEraseMetaData GetMetaData() const override;
+    TypeErasure::TypeEraseMetaData GetMetaData() override;
+};
+
+} // namespace Quorvane
+
+// Exported under its plain name: a default SplashManager made with new; the caller owns it.
+extern "C" Quorvane::Behaviour* SplashManagerClone();

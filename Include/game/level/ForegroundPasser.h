@@ -1,0 +1,42 @@
+// Fades foreground scenery while the hero walks behind it.
+// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// registered, stored in scene files and cloned under its class name "ForegroundPasser".
+#pragma once
+
+#include <string>
+
+#include "behaviours/Behaviour.h"
+#include "behaviours/BehaviourMessage.h"
+#include "behaviours/TypeEraseMetaData.h"
+
+namespace Quorvane {
+
+class ForegroundPasser : public Behaviour {
+public:
+    // Every tuning field at its default.
+    ForegroundPasser();
+    // A new id, the flags copied, no owner.
+    ForegroundPasser(const ForegroundPasser& other);
+    ~ForegroundPasser() override;
+
+    std::string GetEditorName() const override;
+    const char* GetBehaviourName() const override;
+    Behaviour* Duplicate() const override;
+
+    // Does nothing: whoever destroys the object sets the removal flag.
+    void GameObjectDestroy() override;
+    void OnCollisionEnter(const CollisionEvent& event) override;
+    void OnCollisionStay(const CollisionEvent& event) override;
+    void OnCollisionExit(const CollisionEvent& event) override;
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerStay(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+
+    TypeErasure::TypeEraseMetaData GetMetaData() const override;
+    TypeErasure::TypeEraseMetaData GetMetaData() override;
+};
+
+} // namespace Quorvane
+
+// Exported under its plain name: a default ForegroundPasser made with new; the caller owns it.
+extern "C" Quorvane::Behaviour* ForegroundPasserClone();

@@ -1,0 +1,45 @@
+// Moves its object along at a steady pace (a running figure in a cut-scene).
+// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// registered, stored in scene files and cloned under its class name "Running".
+#pragma once
+
+#include <string>
+
+#include "behaviours/Behaviour.h"
+#include "behaviours/BehaviourMessage.h"
+#include "behaviours/TypeEraseMetaData.h"
+
+namespace Quorvane {
+
+class Running : public Behaviour {
+public:
+    // Every tuning field at its default.
+    Running();
+    // A new id, the flags copied, no owner.
+    Running(const Running& other);
+    ~Running() override;
+
+    std::string GetEditorName() const override;
+    const char* GetBehaviourName() const override;
+    Behaviour* Duplicate() const override;
+
+    void Awake() override;
+    void Init() override;
+    // Does nothing: whoever destroys the object sets the removal flag.
+    void GameObjectDestroy() override;
+    void FixedUpdate(float dt) override;
+    void OnCollisionEnter(const CollisionEvent& event) override;
+    void OnCollisionStay(const CollisionEvent& event) override;
+    void OnCollisionExit(const CollisionEvent& event) override;
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerStay(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+
+    TypeErasure::TypeEraseMetaData GetMetaData() const override;
+    TypeErasure::TypeEraseMetaData GetMetaData() override;
+};
+
+} // namespace Quorvane
+
+// Exported under its plain name: a default Running made with new; the caller owns it.
+extern "C" Quorvane::Behaviour* RunningClone();
