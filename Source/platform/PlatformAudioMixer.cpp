@@ -53,14 +53,18 @@ double MixFrames(const float* pSamples, size_t nLength, float fGain, double dPos
     for (size_t i = 0; i < nFrames && dPos < dEnd; ++i) {
         const size_t nIndex = static_cast<size_t>(dPos);
         const float fT = static_cast<float>(dPos - static_cast<double>(nIndex));
-        // Past the last frame the sound holds its value rather than fall to 0.
-        const size_t nNext = nIndex + 1 < nLength ? nIndex + 1 : nIndex;
         const float* pA = pSamples + kChannels * nIndex;
-        const float* pB = pSamples + kChannels * nNext;
+        // Past the last frame the sound holds its value rather than fall to 0.
+        const bool bLast = nIndex + 1 >= nLength;
+        const auto Side = [&](int nSide) {
+            const float fA = pA[nSide];
+            const float fB = bLast ? fA : pA[kChannels + nSide];
+            return (fA + (fB - fA) * fT) * fGain;
+        };
         // Both sides are worked out before either is stored, so no store (which
         // might alias the samples, as far as the compiler knows) forces a reload.
-        const float fLeft = (pA[0] + (pB[0] - pA[0]) * fT) * fGain;
-        const float fRight = kChannels == 1 ? fLeft : (pA[1] + (pB[1] - pA[1]) * fT) * fGain;
+        const float fLeft = Side(0);
+        const float fRight = kChannels == 1 ? fLeft : Side(1);
         pOut[2 * i] += fLeft;
         pOut[2 * i + 1] += fRight;
         dPos += dStep;
