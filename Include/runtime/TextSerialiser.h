@@ -52,7 +52,8 @@ public:
     // as 1 and an infinity as the largest finite value of its sign, so that no
     // value text can make a reader fail. Strings are written in double quotes;
     // a double quote inside the text cannot be stored and is written as a single
-    // quote (logged as a warning).
+    // quote (logged as a warning); a CR LF inside it is written as CR CR LF, since
+    // the reader turns every CR LF of a file into LF.
     TextSerialiser& operator<<(bool value);
     TextSerialiser& operator<<(char value);
     TextSerialiser& operator<<(signed char value);

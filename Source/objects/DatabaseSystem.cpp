@@ -92,16 +92,26 @@ void DatabaseSystem::LoadSettings(TextSerialiser& serial) {
     serial >> nCount;
     // A count larger than the names present (or a damaged one) ends with the block.
     for (uint64_t i = 0; i < nCount && !serial.IsEndOfValues(); ++i) {
+        // A string read where no quote stands takes nothing from the line: without
+        // this, a damaged count would spin on the same character up to 2^64 times.
+        if (serial.Peek() != '"') {
+            LoggerSystem::Log(eLogKind_Warning, "DatabaseSystem: sheet name %llu of %llu is not quoted; the rest "
+                                                "of the list is skipped\n",
+                              static_cast<unsigned long long>(i + 1), static_cast<unsigned long long>(nCount));
+            break;
+        }
         std::string strName;
         serial >> strName;
         if (strName.empty()) continue;
+        // Tested with the extension on, as it is stored and saved: a name ending in
+        // "." would otherwise be kept here and refused when the saved list is read.
+        if (strName.find(kExtension) == std::string::npos) strName += kExtension;
         if (!IsSafeSheetName(strName)) {
             LoggerSystem::Log(eLogKind_Warning, "DatabaseSystem: sheet name \"%s\" is not a plain file name; "
                                                 "refused\n",
                               strName.c_str());
             continue;
         }
-        if (strName.find(kExtension) == std::string::npos) strName += kExtension;
         if (std::find(mPendingNames.begin(), mPendingNames.end(), strName) == mPendingNames.end())
             mPendingNames.push_back(strName);
     }

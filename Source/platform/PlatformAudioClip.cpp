@@ -29,6 +29,11 @@ std::string ChunkName(const uint8_t* p) {
 // IMA ADPCM and the extensible header (whose sub-format SDL checks itself).
 // Silence fed after the samples when the rate changes (source frames).
 constexpr int kResamplerPadFrames = 2048;
+// Rates accepted from a file (Hz). Below 1 kHz nothing is a sound, and the
+// conversion up to the mixer's rate would turn even the padding of a file of a
+// few bytes into hundreds of megabytes of samples and seconds of work.
+constexpr int kMinFileRate = 1000;
+constexpr int kMaxFileRate = 768000;
 
 bool IsDecodedEncoding(uint16_t nTag) {
     switch (nTag) {
@@ -158,7 +163,7 @@ ePlatformAudioResult PlatformAudioClip::DecodeWav(const uint8_t* data, size_t nS
         error = std::string("not decoded: ") + SDL_GetError();
         return ePlatformAudioResult_FileBad;
     }
-    if (spec.channels < 1 || spec.freq <= 0 || spec.freq > 768000) {
+    if (spec.channels < 1 || spec.freq < kMinFileRate || spec.freq > kMaxFileRate) {
         error = "invalid format (" + std::to_string(spec.channels) + " channels, " + std::to_string(spec.freq) +
                 " Hz)";
         return ePlatformAudioResult_FileBad;
@@ -166,8 +171,10 @@ ePlatformAudioResult PlatformAudioClip::DecodeWav(const uint8_t* data, size_t nS
     const int nBytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
     const uint64_t nFrames = nBytesPerFrame > 0 ? nBytes / static_cast<uint32_t>(nBytesPerFrame) : 0;
     const int nOutChannels = spec.channels == 1 ? 1 : 2;
-    // Room for the converted samples, with a margin for the resampler's rounding.
-    const uint64_t nOutFrames = nFrames * static_cast<uint64_t>(nTargetRate) / static_cast<uint64_t>(spec.freq) + 64;
+    // Room for the converted samples and the converted padding, with a margin for
+    // the resampler's rounding.
+    const uint64_t nOutFrames = (nFrames + kResamplerPadFrames) * static_cast<uint64_t>(nTargetRate) /
+                                    static_cast<uint64_t>(spec.freq) + 64;
     if (nOutFrames * nOutChannels * sizeof(float) > kMaxDecodedBytes || nBytes > static_cast<Uint32>(INT_MAX)) {
         error = "decoded sound too large (" + std::to_string(nFrames) + " frames)";
         return ePlatformAudioResult_Memory;
@@ -220,10 +227,15 @@ ePlatformAudioResult PlatformAudioClip::DecodeWav(const uint8_t* data, size_t nS
     }
     clip.mnFrames = static_cast<size_t>(nGot) / sizeof(float) / static_cast<size_t>(nOutChannels);
     clip.maSamples.resize(clip.mnFrames * static_cast<size_t>(nOutChannels));
-    // Float files may hold NaN or infinities, which would poison the whole mix.
+    // Float files may hold NaN or infinities, which would poison the whole mix, and
+    // values far past full scale, which overflow to them once the mixer applies its
+    // gains (FLT_MAX x 1.5 is infinite, and infinity minus infinity is NaN).
+    // Integer formats always convert into full scale; so float ones are kept there.
     for (float& fSample : clip.maSamples) {
         if (!std::isfinite(fSample))
             fSample = 0.0f;
+        else
+            fSample = std::clamp(fSample, -1.0f, 1.0f);
     }
     return ePlatformAudioResult_Ok;
 }

@@ -188,13 +188,18 @@ void TextSerialiser::WriteString(const char* text, size_t length) {
         return;
     mOut += '"';
     const size_t start = mOut.size();
-    mOut.append(text, length);
     bool replaced = false;
-    for (size_t i = start; i < mOut.size(); ++i) {
-        if (mOut[i] == '"') {
-            mOut[i] = '\'';
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == '"') {
+            c = '\'';
             replaced = true;
         }
+        // The reader turns every CR LF of the file into LF; a CR LF inside the
+        // text is stored as CR CR LF so that it reads back as itself.
+        if (c == '\r' && i + 1 < length && text[i + 1] == '\n')
+            mOut += '\r';
+        mOut += c;
     }
     if (replaced)
         LoggerSystem::Log(eLogKind_Warning,

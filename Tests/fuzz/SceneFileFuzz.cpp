@@ -1,0 +1,101 @@
+// Fuzz target of the scene file reader: the input is a ".qscene" file, loaded by
+// SceneSystem::LoadScene into an engine with the object model's systems on the
+// fake platform (one engine for the whole run, as scene changes follow each other
+// in the game). After the load every attached component belongs to its object and
+// every parent is an object of the scene; the scene then saves, loads and saves
+// again to the same bytes, except for the placements of transforms: under an
+// ancestor that is rotated and scaled unevenly (or whose rotation is not of unit
+// length), a child's world placement is sheared, which scale, position and
+// rotation cannot hold, and Matrix4::AffineInverse assumes no shear, so those
+// values move a little with each load and save. The parent ids are still compared.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "objects/Component.h"
+#include "objects/GameObject.h"
+#include "objects/Scene.h"
+#include "objects/SceneSystem.h"
+#include "objects/Transform.h"
+#include "support/ObjectsEngine.h"
+
+using Quorvane::GameObject;
+using Quorvane::Scene;
+using QuorvaneTest::ObjectsEngine;
+
+namespace {
+
+ObjectsEngine& Engine() {
+    static std::unique_ptr<ObjectsEngine> spEngine = [] {
+        QuorvaneFuzz::WriteInput("Resource/Placeholder.txt", std::string());
+        const std::string folder = QuorvaneFuzz::ScratchFolder().string();
+        return std::make_unique<ObjectsEngine>(folder, folder + "/User");
+    }();
+    return *spEngine;
+}
+
+// Requests the file and ends the frame, in which the change happens.
+void Load(ObjectsEngine& engine, const std::string& path) {
+    engine.Scenes().LoadScene(path);
+    engine.EndFrame();
+}
+
+std::string Save(ObjectsEngine& engine, const char* file) {
+    const std::string path = (QuorvaneFuzz::ScratchFolder() / file).string();
+    QUORVANE_FUZZ_CHECK(engine.Scenes().SaveScene(path, "Fuzz"));
+    return QuorvaneFuzz::ReadFile(path);
+}
+
+// The saved text with the ten placement values of every transform line
+// (scale, position, rotation) replaced by "#".
+std::string WithoutPlacements(const std::string& text) {
+    static const std::string kOpening = "[START_Transform]\n";
+    std::string out;
+    size_t at = 0;
+    for (;;) {
+        const size_t found = text.find(kOpening, at);
+        if (found == std::string::npos) break;
+        const size_t lineStart = found + kOpening.size();
+        out.append(text, at, lineStart - at);
+        size_t pos = lineStart;
+        for (int field = 0; field < 10 && pos < text.size() && text[pos] != '\n'; ++field) {
+            const size_t comma = text.find_first_of(",\n", pos);
+            if (comma == std::string::npos || text[comma] == '\n') break;
+            out += "#,";
+            pos = comma + 1;
+        }
+        at = pos;
+    }
+    out.append(text, at, std::string::npos);
+    return out;
+}
+
+void CheckLinks(Scene& scene) {
+    for (GameObject& object : scene.GetAllObjects()) {
+        for (Quorvane::Component* component : object.GetAllComponents()) {
+            QUORVANE_FUZZ_CHECK(component != nullptr);
+            QUORVANE_FUZZ_CHECK(component->GetOwner() == &object);
+        }
+        if (const Quorvane::Transform* parent = object.GetTransform().GetParent()) {
+            QUORVANE_FUZZ_CHECK(parent->GetOwner() != &object);
+            QUORVANE_FUZZ_CHECK(scene.FindGameObject(parent->GetOwner()->GetID()) != nullptr);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ObjectsEngine& engine = Engine();
+    QuorvaneFuzz::SilenceLogger();
+    Load(engine, QuorvaneFuzz::WriteInput("Resource/Fuzz.qscene", data, size));
+    CheckLinks(engine.Scenes().GetCurrentScene());
+    const std::string first = Save(engine, "First.qscene");
+    Load(engine, (QuorvaneFuzz::ScratchFolder() / "First.qscene").string());
+    CheckLinks(engine.Scenes().GetCurrentScene());
+    const std::string second = Save(engine, "Second.qscene");
+    QUORVANE_FUZZ_CHECK(WithoutPlacements(second) == WithoutPlacements(first));
+    return 0;
+}
