@@ -372,8 +372,10 @@ void PlatformAudioMixer::Mix(float* pOut, size_t nFrames) {
         if (channel.mbUsed && !channel.mbPaused)
             MixChannel(channel, pOut, nFrames);
     }
+    // Gains can overflow extreme samples to inf and inf - inf to NaN; a NaN would pass
+    // a plain clamp and reach the device, so it becomes silence.
     for (size_t i = 0; i < nFrames * kOutputChannels; ++i)
-        pOut[i] = std::clamp(pOut[i], -1.0f, 1.0f);
+        pOut[i] = std::isnan(pOut[i]) ? 0.0f : std::clamp(pOut[i], -1.0f, 1.0f);
 }
 
 void PlatformAudioMixer::Advance(size_t nFrames) {
