@@ -4,46 +4,20 @@
 // registered, stored in scene files and cloned under its class name "BossAI".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourHandlerMap.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class BossAI : public Behaviour {
+class BossAI : public GameBehaviour<BossAI, eMessageHandlers::With> {
 public:
-    // Every tuning field at its default; the handler map filled.
-    BossAI();
-    // A new id, the flags copied, no owner; the handler map copied deeply.
-    BossAI(const BossAI& other);
-    ~BossAI() override;
+    static constexpr const char kBehaviourName[] = "BossAI";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
+    void Awake() override {}
+    void Init() override {}
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void Update(float dt) override;
-    void FixedUpdate(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
-    void ReceiveMessage(const char* name, BehaviourMessage message) override;
-
-private:
-    BehaviourHandlerMap<BossAI> mHandlers;
+    void GameObjectDestroy() override {}
+    void Update(float) override {}
+    void FixedUpdate(float) override {}
 };
 
 } // namespace Quorvane

@@ -3,35 +3,16 @@
 // registered, stored in scene files and cloned under its class name "StageRelay".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class StageRelay : public Behaviour {
+class StageRelay : public GameBehaviour<StageRelay> {
 public:
-    // Every tuning field at its default.
-    StageRelay();
-    // A new id, the flags copied, no owner.
-    StageRelay(const StageRelay& other);
-    ~StageRelay() override;
+    static constexpr const char kBehaviourName[] = "StageRelay";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void OnTriggerEnter(GameObject*) override {}
+    void OnTriggerExit(GameObject*) override {}
 };
 
 } // namespace Quorvane

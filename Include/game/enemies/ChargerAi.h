@@ -4,46 +4,21 @@
 // registered, stored in scene files and cloned under its class name "ChargerAi".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourHandlerMap.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class ChargerAi : public Behaviour {
+class ChargerAi : public GameBehaviour<ChargerAi, eMessageHandlers::With> {
 public:
-    // Every tuning field at its default; the handler map filled.
-    ChargerAi();
-    // A new id, the flags copied, no owner; the handler map copied deeply.
-    ChargerAi(const ChargerAi& other);
-    ~ChargerAi() override;
+    static constexpr const char kBehaviourName[] = "ChargerAi";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
+    void Awake() override {}
+    void Init() override {}
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void Update(float dt) override;
-    void FixedUpdate(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
-    void ReceiveMessage(const char* name, BehaviourMessage message) override;
-
-private:
-    BehaviourHandlerMap<ChargerAi> mHandlers;
+    void GameObjectDestroy() override {}
+    void Update(float) override {}
+    void FixedUpdate(float) override {}
+    void OnTriggerEnter(GameObject*) override {}
 };
 
 } // namespace Quorvane

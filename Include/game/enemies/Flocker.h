@@ -3,37 +3,18 @@
 // registered, stored in scene files and cloned under its class name "Flocker".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class Flocker : public Behaviour {
+class Flocker : public GameBehaviour<Flocker> {
 public:
-    // Every tuning field at its default.
-    Flocker();
-    // A new id, the flags copied, no owner.
-    Flocker(const Flocker& other);
-    ~Flocker() override;
-
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
+    static constexpr const char kBehaviourName[] = "Flocker";
 
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void GameObjectDestroy() override {}
+    void OnTriggerEnter(GameObject*) override {}
+    void OnTriggerExit(GameObject*) override {}
 };
 
 } // namespace Quorvane

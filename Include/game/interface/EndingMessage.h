@@ -3,40 +3,19 @@
 // registered, stored in scene files and cloned under its class name "EndingMessage".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class EndingMessage : public Behaviour {
+class EndingMessage : public GameBehaviour<EndingMessage> {
 public:
-    // Every tuning field at its default.
-    EndingMessage();
-    // A new id, the flags copied, no owner.
-    EndingMessage(const EndingMessage& other);
-    ~EndingMessage() override;
+    static constexpr const char kBehaviourName[] = "EndingMessage";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
+    void Awake() override {}
+    void Init() override {}
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void Update(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void GameObjectDestroy() override {}
+    void Update(float) override {}
 };
 
 } // namespace Quorvane

@@ -3,38 +3,17 @@
 // registered, stored in scene files and cloned under its class name "IntroductionScene".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class IntroductionScene : public Behaviour {
+class IntroductionScene : public GameBehaviour<IntroductionScene> {
 public:
-    // Every tuning field at its default.
-    IntroductionScene();
-    // A new id, the flags copied, no owner.
-    IntroductionScene(const IntroductionScene& other);
-    ~IntroductionScene() override;
+    static constexpr const char kBehaviourName[] = "IntroductionScene";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
-    void Update(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void Awake() override {}
+    void Init() override {}
+    void Update(float) override {}
 };
 
 } // namespace Quorvane

@@ -3,40 +3,19 @@
 // registered, stored in scene files and cloned under its class name "PauseMenu".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class PauseMenu : public Behaviour {
+class PauseMenu : public GameBehaviour<PauseMenu> {
 public:
-    // Every tuning field at its default.
-    PauseMenu();
-    // A new id, the flags copied, no owner.
-    PauseMenu(const PauseMenu& other);
-    ~PauseMenu() override;
+    static constexpr const char kBehaviourName[] = "PauseMenu";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
-    void GameObjectDestroy() override;
-    void Update(float dt) override;
-    void Unload() override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void Awake() override {}
+    void Init() override {}
+    void GameObjectDestroy() override { Behaviour::GameObjectDestroy(); }
+    void Update(float) override {}
+    void Unload() override {}
 };
 
 } // namespace Quorvane

@@ -3,40 +3,19 @@
 // registered, stored in scene files and cloned under its class name "SplashManager".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class SplashManager : public Behaviour {
+class SplashManager : public GameBehaviour<SplashManager> {
 public:
-    // Every tuning field at its default.
-    SplashManager();
-    // A new id, the flags copied, no owner.
-    SplashManager(const SplashManager& other);
-    ~SplashManager() override;
+    static constexpr const char kBehaviourName[] = "SplashManager";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
+    void Awake() override {}
+    void Init() override {}
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void Update(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void GameObjectDestroy() override {}
+    void Update(float) override {}
 };
 
 } // namespace Quorvane

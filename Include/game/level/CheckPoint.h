@@ -3,37 +3,17 @@
 // registered, stored in scene files and cloned under its class name "CheckPoint".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class CheckPoint : public Behaviour {
+class CheckPoint : public GameBehaviour<CheckPoint> {
 public:
-    // Every tuning field at its default.
-    CheckPoint();
-    // A new id, the flags copied, no owner.
-    CheckPoint(const CheckPoint& other);
-    ~CheckPoint() override;
+    static constexpr const char kBehaviourName[] = "CheckPoint";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Init() override;
-    void Update(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void Init() override {}
+    void Update(float) override {}
+    void OnTriggerEnter(GameObject*) override {}
 };
 
 } // namespace Quorvane

@@ -3,38 +3,17 @@
 // registered, stored in scene files and cloned under its class name "EndlessSpin".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class EndlessSpin : public Behaviour {
+class EndlessSpin : public GameBehaviour<EndlessSpin> {
 public:
-    // Every tuning field at its default.
-    EndlessSpin();
-    // A new id, the flags copied, no owner.
-    EndlessSpin(const EndlessSpin& other);
-    ~EndlessSpin() override;
-
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
+    static constexpr const char kBehaviourName[] = "EndlessSpin";
 
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void FixedUpdate(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void GameObjectDestroy() override {}
+    void FixedUpdate(float) override {}
 };
 
 } // namespace Quorvane

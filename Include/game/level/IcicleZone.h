@@ -3,40 +3,13 @@
 // registered, stored in scene files and cloned under its class name "IcicleZone".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourHandlerMap.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class IcicleZone : public Behaviour {
+class IcicleZone : public GameBehaviour<IcicleZone, eMessageHandlers::With> {
 public:
-    // Every tuning field at its default; the handler map filled.
-    IcicleZone();
-    // A new id, the flags copied, no owner; the handler map copied deeply.
-    IcicleZone(const IcicleZone& other);
-    ~IcicleZone() override;
-
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
-    void ReceiveMessage(const char* name, BehaviourMessage message) override;
-
-private:
-    BehaviourHandlerMap<IcicleZone> mHandlers;
+    static constexpr const char kBehaviourName[] = "IcicleZone";
 };
 
 } // namespace Quorvane

@@ -3,40 +3,19 @@
 // registered, stored in scene files and cloned under its class name "Running".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class Running : public Behaviour {
+class Running : public GameBehaviour<Running> {
 public:
-    // Every tuning field at its default.
-    Running();
-    // A new id, the flags copied, no owner.
-    Running(const Running& other);
-    ~Running() override;
+    static constexpr const char kBehaviourName[] = "Running";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
+    void Awake() override {}
+    void Init() override {}
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void FixedUpdate(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
+    void GameObjectDestroy() override {}
+    void FixedUpdate(float) override {}
 };
 
 } // namespace Quorvane

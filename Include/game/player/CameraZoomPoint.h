@@ -3,43 +3,19 @@
 // registered, stored in scene files and cloned under its class name "CameraZoomPoint".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourHandlerMap.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class CameraZoomPoint : public Behaviour {
+class CameraZoomPoint : public GameBehaviour<CameraZoomPoint, eMessageHandlers::With> {
 public:
-    // Every tuning field at its default; the handler map filled.
-    CameraZoomPoint();
-    // A new id, the flags copied, no owner; the handler map copied deeply.
-    CameraZoomPoint(const CameraZoomPoint& other);
-    ~CameraZoomPoint() override;
+    static constexpr const char kBehaviourName[] = "CameraZoomPoint";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Init() override;
+    void Init() override {}
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
-    void ReceiveMessage(const char* name, BehaviourMessage message) override;
-
-private:
-    BehaviourHandlerMap<CameraZoomPoint> mHandlers;
+    void GameObjectDestroy() override {}
+    void OnTriggerEnter(GameObject*) override {}
+    void OnTriggerExit(GameObject*) override {}
 };
 
 } // namespace Quorvane

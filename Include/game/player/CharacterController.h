@@ -4,44 +4,20 @@
 // registered, stored in scene files and cloned under its class name "CharacterController".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourHandlerMap.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class CharacterController : public Behaviour {
+class CharacterController : public GameBehaviour<CharacterController, eMessageHandlers::With> {
 public:
-    // Every tuning field at its default; the handler map filled.
-    CharacterController();
-    // A new id, the flags copied, no owner; the handler map copied deeply.
-    CharacterController(const CharacterController& other);
-    ~CharacterController() override;
+    static constexpr const char kBehaviourName[] = "CharacterController";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
-    void Update(float dt) override;
-    void FixedUpdate(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
-    void ReceiveMessage(const char* name, BehaviourMessage message) override;
-
-private:
-    BehaviourHandlerMap<CharacterController> mHandlers;
+    void Awake() override {}
+    void Init() override {}
+    void Update(float) override {}
+    void FixedUpdate(float) override {}
+    void OnCollisionEnter(const CollisionEvent&) override {}
+    void OnCollisionStay(const CollisionEvent&) override {}
 };
 
 } // namespace Quorvane

@@ -3,42 +3,18 @@
 // registered, stored in scene files and cloned under its class name "CharacterHitBox".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourHandlerMap.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class CharacterHitBox : public Behaviour {
+class CharacterHitBox : public GameBehaviour<CharacterHitBox, eMessageHandlers::With> {
 public:
-    // Every tuning field at its default; the handler map filled.
-    CharacterHitBox();
-    // A new id, the flags copied, no owner; the handler map copied deeply.
-    CharacterHitBox(const CharacterHitBox& other);
-    ~CharacterHitBox() override;
+    static constexpr const char kBehaviourName[] = "CharacterHitBox";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Init() override;
-    void Update(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
-    void ReceiveMessage(const char* name, BehaviourMessage message) override;
-
-private:
-    BehaviourHandlerMap<CharacterHitBox> mHandlers;
+    void Init() override {}
+    void Update(float) override {}
+    void OnTriggerEnter(GameObject*) override {}
+    void OnTriggerExit(GameObject*) override {}
 };
 
 } // namespace Quorvane

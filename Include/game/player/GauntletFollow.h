@@ -3,44 +3,18 @@
 // registered, stored in scene files and cloned under its class name "GauntletFollow".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourHandlerMap.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class GauntletFollow : public Behaviour {
+class GauntletFollow : public GameBehaviour<GauntletFollow, eMessageHandlers::With> {
 public:
-    // Every tuning field at its default; the handler map filled.
-    GauntletFollow();
-    // A new id, the flags copied, no owner; the handler map copied deeply.
-    GauntletFollow(const GauntletFollow& other);
-    ~GauntletFollow() override;
+    static constexpr const char kBehaviourName[] = "GauntletFollow";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
+    void Awake() override {}
+    void Init() override {}
     // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
-    void ReceiveMessage(const char* name, BehaviourMessage message) override;
-
-private:
-    BehaviourHandlerMap<GauntletFollow> mHandlers;
+    void GameObjectDestroy() override {}
 };
 
 } // namespace Quorvane

@@ -4,43 +4,17 @@
 // registered, stored in scene files and cloned under its class name "SkillRelay".
 #pragma once
 
-#include <string>
-
-#include "behaviours/Behaviour.h"
-#include "behaviours/BehaviourHandlerMap.h"
-#include "behaviours/BehaviourMessage.h"
-#include "behaviours/TypeEraseMetaData.h"
+#include "behaviours/GameBehaviour.h"
 
 namespace Quorvane {
 
-class SkillRelay : public Behaviour {
+class SkillRelay : public GameBehaviour<SkillRelay, eMessageHandlers::With> {
 public:
-    // Every tuning field at its default; the handler map filled.
-    SkillRelay();
-    // A new id, the flags copied, no owner; the handler map copied deeply.
-    SkillRelay(const SkillRelay& other);
-    ~SkillRelay() override;
+    static constexpr const char kBehaviourName[] = "SkillRelay";
 
-    std::string GetEditorName() const override;
-    const char* GetBehaviourName() const override;
-    Behaviour* Duplicate() const override;
-
-    void Awake() override;
-    void Init() override;
-    void Update(float dt) override;
-    void OnCollisionEnter(const CollisionEvent& event) override;
-    void OnCollisionStay(const CollisionEvent& event) override;
-    void OnCollisionExit(const CollisionEvent& event) override;
-    void OnTriggerEnter(GameObject* other) override;
-    void OnTriggerStay(GameObject* other) override;
-    void OnTriggerExit(GameObject* other) override;
-
-    TypeErasure::TypeEraseMetaData GetMetaData() const override;
-    TypeErasure::TypeEraseMetaData GetMetaData() override;
-    void ReceiveMessage(const char* name, BehaviourMessage message) override;
-
-private:
-    BehaviourHandlerMap<SkillRelay> mHandlers;
+    void Awake() override {}
+    void Init() override {}
+    void Update(float) override {}
 };
 
 } // namespace Quorvane
