@@ -4,7 +4,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
+# One compile job per core, but no more than about one per 2 GiB of free memory:
+# a few test programs instantiate large generated tables and need over 1 GiB each.
 jobs="$(nproc)"
+mem_jobs="$(awk '/MemAvailable/ { print int($2 / 2097152) }' /proc/meminfo)"
+[ "$mem_jobs" -lt 2 ] && mem_jobs=2
+[ "$jobs" -gt "$mem_jobs" ] && jobs="$mem_jobs"
 
 # Generated sources must match their generator.
 python3 "$root/scripts/generate_swizzles.py" --check
