@@ -199,7 +199,14 @@ private:
         const uint64_t newCapacity = n != 0 ? n : NextCapacity();
         const uint64_t count = size();
         T* storage = Allocate(newCapacity);
-        if (count != 0) ArrayMove(mpBegin, count, storage);
+        if (count != 0) {
+            try {
+                ArrayMove(mpBegin, count, storage);
+            } catch (...) {
+                Deallocate(storage); // a throwing copy left the old elements in place
+                throw;
+            }
+        }
         Deallocate(mpBegin);
         mpBegin = storage;
         mpCapacityEnd = storage + newCapacity;

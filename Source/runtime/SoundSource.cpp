@@ -53,8 +53,12 @@ void SoundSource::Stop() {
 }
 
 void SoundSource::ChangeAudio(const char* name) {
-    if (!mChannel.IsNull())
+    if (!mChannel.IsNull()) {
         mChannel.Stop();
+        // The old channel is over now, not at the next Update: a SetReady in the
+        // same frame (change of sound, then ask for a start) must not be refused.
+        mbPlaying = false;
+    }
     SoundSystem* pSystem = EngineCore::GetInstance()->GetSystem<SoundSystem>();
     SetSound(pSystem && name ? pSystem->LoadSound(OString(name)) : nullptr);
     mbStartRequest = false;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,34 @@ TEST(AutoArray, FailedGrowthKeepsStorageAndContents) {
     EXPECT_EQ(array.size(), 2u);
     EXPECT_EQ(array[0], 1);
     EXPECT_EQ(array[1], 2);
+}
+
+// Copyable, without a move constructor: growth must copy it, and a copy may throw.
+struct ThrowingCopy {
+    explicit ThrowingCopy(int value) : mnValue(value) {}
+    ThrowingCopy(const ThrowingCopy& other) : mnValue(other.mnValue) {
+        if (sbThrow) throw std::runtime_error("copy refused");
+    }
+    ThrowingCopy& operator=(const ThrowingCopy&) = default;
+    ~ThrowingCopy() {}
+    int mnValue;
+    static inline bool sbThrow = false;
+};
+
+TEST(AutoArray, GrowthWhoseElementCopyThrowsReturnsTheNewStorage) {
+    AutoArray<ThrowingCopy> array;
+    array.EmplaceBack(1);
+    array.EmplaceBack(2);
+    const ThrowingCopy* storage = array.begin();
+    const uint64_t before = PoolFreeBytes();
+    ThrowingCopy::sbThrow = true;
+    EXPECT_THROW(array.reserve(10), std::runtime_error);
+    ThrowingCopy::sbThrow = false;
+    EXPECT_EQ(PoolFreeBytes(), before);
+    EXPECT_EQ(array.begin(), storage);
+    ASSERT_EQ(array.size(), 2u);
+    EXPECT_EQ(array[0].mnValue, 1);
+    EXPECT_EQ(array[1].mnValue, 2);
 }
 
 TEST(AutoArray, ReleasesItsStorageToThePool) {

@@ -166,6 +166,18 @@ TEST_F(SoundSourceTest, SetReadyIsRefusedWhilePlaying) {
     EXPECT_FALSE(mpSource->IsReady());
 }
 
+TEST_F(SoundSourceTest, ChangeAudioThenSetReadyInTheSameFrameStartsTheNewSound) {
+    StartPlaying();
+    const Channel channel = mpSource->GetChannel();
+    mpSource->ChangeAudio("Other.wav");
+    EXPECT_FALSE(mpSource->IsPlaying()) << "its channel was stopped";
+    mpSource->SetReady(true);
+    EXPECT_TRUE(mpSource->IsReady());
+    const std::vector<float> mix = mWorld.Frame(100);
+    EXPECT_NE(mpSource->GetChannel(), channel);
+    EXPECT_EQ(mix[0], 0.25f) << "the new sound's samples";
+}
+
 TEST_F(SoundSourceTest, CopyKeepsTheSettingsButNoSoundChannelOrState) {
     mpSource->SetSoundType(eSoundType_FX);
     mpSource->SetLoop(true);
