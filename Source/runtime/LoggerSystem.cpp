@@ -65,6 +65,9 @@ void LoggerSystem::LogMessage(uint32_t kind, const char* format, ...) {
 void LoggerSystem::Format(uint32_t kind, const char* format, va_list args) {
     if (!(mnFlags & kind) || !mpOutput)
         return;
+    // The default output is for a command-line user: errors and warnings only.
+    if (mpOutput == &LoggerSystem::WriteToStandardError && !(kind & (eLogKind_Error | eLogKind_Warning)))
+        return;
     char buffer[kMessageBufferSize];
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     SendOutput(buffer);

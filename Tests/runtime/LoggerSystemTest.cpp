@@ -24,6 +24,21 @@ TEST(LoggerSystem, StartsWithAllKindsEnabledAndWritesToStandardError) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Loader: a.qscene is broken\n");
 }
 
+TEST(LoggerSystem, StandardErrorShowsOnlyErrorsAndWarningsWhileAnInstalledOutputGetsEveryKind) {
+    LoggerSystem logger;
+    testing::internal::CaptureStderr();
+    logger.LogMessage(Quorvane::eLogKind_Debug, "debug\n");
+    logger.LogMessage(Quorvane::eLogKind_System, "system\n");
+    logger.LogMessage(Quorvane::eLogKind_Warning, "warning\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "warning\n");
+
+    logger.SetOutput(&Capture);
+    gLines.clear();
+    logger.LogMessage(Quorvane::eLogKind_Debug, "debug\n");
+    logger.LogMessage(Quorvane::eLogKind_System, "system\n");
+    EXPECT_EQ(gLines.size(), 2u);
+}
+
 TEST(LoggerSystem, KindsOutsideTheFlagWordAreDropped) {
     LoggerSystem logger;
     logger.SetOutput(&Capture);
