@@ -45,17 +45,16 @@ void Scene::PostUpdate() {
     for (GameObject& object : mObjects) {
         if (!(object.GetFlags() & eObjFlag_Remove)) continue;
         Transform& transform = object.GetTransform();
-        // Children first: a surviving child becomes a root where it stands; a marked
-        // child only forgets this parent, which is about to go.
+        // Children first, while this object still stands: each becomes a root where
+        // it stands. A marked child is detached the same way, since a surviving
+        // child of its own would otherwise lose this object's placement when it is
+        // detached from it later in the pass.
         while (!transform.GetAllChild().IsEmpty()) {
             Transform* child = transform.GetAllChild().back();
-            GameObject* childOwner = child->GetOwner();
-            if (childOwner && !(childOwner->GetFlags() & eObjFlag_Remove)) {
+            if (child->GetParent() == &transform)
                 child->RemoveParent();
-            } else {
-                transform.ForgetChild(child);
-                child->ForgetParent();
-            }
+            else
+                transform.ForgetChild(child); // a stale entry: only the list changes
         }
         if (Transform* parent = transform.GetParent()) {
             GameObject* parentOwner = parent->GetOwner();

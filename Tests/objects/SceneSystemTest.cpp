@@ -209,6 +209,30 @@ TEST_F(SceneSystemTest, RemovalPassHandlesEveryPoolOrderOfParentAndChild) {
     }
 }
 
+// Two marked generations above a survivor, the grandparent first in pool order:
+// the survivor keeps the placement that both of them gave it.
+TEST_F(SceneSystemTest, RemovalPassKeepsASurvivorsPlacementUnderTwoMarkedGenerations) {
+    GameObject& grandparent = Make(1);
+    GameObject& parent = Make(2);
+    GameObject& survivor = Make(3);
+    grandparent.GetTransform().SetPosition(10.0f, 0.0f, 0.0f);
+    grandparent.GetTransform().SetScale(2.0f, 2.0f, 2.0f);
+    parent.GetTransform().SetParent(&grandparent.GetTransform());
+    parent.GetTransform().SetGlobalPosition(14.0f, 0.0f, 0.0f);
+    survivor.GetTransform().SetParent(&parent.GetTransform());
+    survivor.GetTransform().SetGlobalPosition(14.0f, 6.0f, 0.0f);
+    grandparent.ReplaceFlag(eObjFlag_Remove);
+    parent.ReplaceFlag(eObjFlag_Remove);
+    mpEngine->EndFrame();
+    ASSERT_EQ(Current().GetAllObjects().size(), 1u);
+    const Transform& transform = survivor.GetTransform();
+    EXPECT_EQ(transform.GetParent(), nullptr);
+    EXPECT_EQ(transform.GetParentID(), Transform::kNoParent);
+    EXPECT_NEAR(transform.GetGlobalPosition()[0], 14.0f, 1e-4f);
+    EXPECT_NEAR(transform.GetGlobalPosition()[1], 6.0f, 1e-4f);
+    EXPECT_NEAR(transform.GetGlobalScale()[0], 1.0f, 1e-4f);
+}
+
 TEST_F(SceneSystemTest, FindsByNameIdAndTag) {
     Scenes().LoadScene("Castle");
     mpEngine->EndFrame();
