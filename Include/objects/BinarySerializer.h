@@ -24,12 +24,16 @@ public:
     using WriteFunc = void (*)(BinarySerializer& serial, const char* bytes, size_t count);
     using ReadFunc = void (*)(BinarySerializer& serial, char* bytes, size_t count);
 
-    // Mode 1 reads, mode 2 writes (the file is created or emptied). A file that
+    // Mode 1 reads, mode 2 writes (to "<path>.tmp", renamed over the file by Close
+    // or the destructor, so the old file stays whole until the new one is). A file that
     // cannot be opened is logged; IsOpen() is then false, every read yields 0 with
     // the end flag set, and writes are dropped.
     BinarySerializer(const char* path, int mode);
     ~BinarySerializer() override;
 
+    // Finishes a write: the new file replaces the old one only when every byte was
+    // written. False when the write failed (the old file is kept). Readers: no effect.
+    bool Close();
     bool IsOpen() const { return mbOpen; }
     // True once a read found the file ended (or unreadable): that read and every
     // later one yielded 0. Writes never change it.
@@ -68,6 +72,7 @@ public:
 private:
     std::fstream mStream;
     std::string mStrPath;
+    std::string mStrTempPath; // set while a write is in progress
     bool mbEnd = false;
     bool mbOpen = false;
 };

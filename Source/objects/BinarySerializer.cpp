@@ -1,5 +1,6 @@
 #include "objects/BinarySerializer.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/LoggerSystem.h"
@@ -12,12 +13,15 @@ BinarySerializer::BinarySerializer(const char* path, int mode) : mStrPath(path ?
         flags |= std::ios::in;
     } else if (mode == eMode_Write) {
         flags |= std::ios::out | std::ios::trunc;
+        // Written beside the target and renamed over it when complete, so an
+        // interrupted write never leaves a torn file in place of a good one.
+        mStrTempPath = mStrPath + ".tmp";
     } else {
         LoggerSystem::Log(eLogKind_Error, "BinarySerializer: unknown mode %d for \"%s\"\n", mode, mStrPath.c_str());
         mbEnd = true;
         return;
     }
-    mStream.open(mStrPath, flags);
+    mStream.open(mStrTempPath.empty() ? mStrPath : mStrTempPath, flags);
     mbOpen = mStream.is_open();
     if (!mbOpen) {
         LoggerSystem::Log(eLogKind_Error, "BinarySerializer: cannot open \"%s\" for %s\n", mStrPath.c_str(),
@@ -26,7 +30,27 @@ BinarySerializer::BinarySerializer(const char* path, int mode) : mStrPath(path ?
     }
 }
 
-BinarySerializer::~BinarySerializer() = default;
+BinarySerializer::~BinarySerializer() { Close(); }
+
+bool BinarySerializer::Close() {
+    if (mStrTempPath.empty()) return true; // a reader, or a write already finished
+    if (!mbOpen) {
+        mStrTempPath.clear();
+        return false;
+    }
+    mStream.flush();
+    bool ok = mStream.good();
+    mStream.close();
+    mbOpen = false;
+    if (ok && std::rename(mStrTempPath.c_str(), mStrPath.c_str()) != 0) ok = false;
+    if (!ok) {
+        LoggerSystem::Log(eLogKind_Error, "BinarySerializer: writing \"%s\" failed; the old file is kept\n",
+                          mStrPath.c_str());
+        std::remove(mStrTempPath.c_str());
+    }
+    mStrTempPath.clear();
+    return ok;
+}
 
 void BinarySerializer::ReadBytes(void* bytes, size_t count) {
     char* destination = static_cast<char*>(bytes);

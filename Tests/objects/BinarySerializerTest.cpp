@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "runtime/LoggerSystem.h"
@@ -102,4 +103,28 @@ TEST_F(BinarySerializerTest, MissingFileReadsZeroWithTheEndFlagSet) {
     serial >> value;
     EXPECT_EQ(value, 0.0f);
     EXPECT_TRUE(serial.IsEnd());
+}
+
+TEST_F(BinarySerializerTest, WriteReplacesTheOldFileOnlyWhenComplete) {
+    const std::string path = PathOf("image.bin");
+    mDir.Write("image.bin", "old");
+    {
+        BinarySerializer serial(path.c_str(), BinarySerializer::eMode_Write);
+        ASSERT_TRUE(serial.IsOpen());
+        serial << uint32_t(0x01020304);
+        // Half-way through, the old file is still whole.
+        EXPECT_EQ(mDir.Read("image.bin"), "old");
+        EXPECT_TRUE(serial.Close());
+    }
+    EXPECT_EQ(mDir.Read("image.bin"), Bytes({4, 3, 2, 1}));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(BinarySerializerTest, WriteIntoAMissingFolderFailsAndLeavesNothing) {
+    const std::string path = PathOf("missing/image.bin");
+    BinarySerializer serial(path.c_str(), BinarySerializer::eMode_Write);
+    EXPECT_FALSE(serial.IsOpen());
+    serial << uint32_t(7);
+    EXPECT_FALSE(serial.Close());
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
