@@ -22,6 +22,7 @@
 #include "platform/PlatformFake.h"
 #include "runtime/EngineCore.h"
 #include "runtime/SoundSystem.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/WavFile.h"
 
@@ -32,32 +33,11 @@ using Quorvane::SoundSystem;
 using QuorvaneTest::TempDir;
 using QuorvaneTest::WavFile;
 
+using QuorvaneTest::ScopedEnv;
+
 namespace {
 
 constexpr size_t kFrames = 4800; // the tone: 0.1 s at 48 kHz of constant 0.5
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : mpName(name) {
-        if (const char* old = std::getenv(name)) {
-            mbHadOld = true;
-            mStrOld = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (mbHadOld)
-            setenv(mpName, mStrOld.c_str(), 1);
-        else
-            unsetenv(mpName);
-    }
-
-private:
-    const char* mpName;
-    std::string mStrOld;
-    bool mbHadOld = false;
-};
 
 // The game's engine standing in a temporary working folder that holds the scene
 // and its sound, started as ExecuteGame starts it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/PlatformAudioSDL.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/WavFile.h"
 
@@ -17,30 +18,9 @@ using enum Quorvane::ePlatformAudioResult;
 using QuorvaneTest::TempDir;
 using QuorvaneTest::WavFile;
 
+using QuorvaneTest::ScopedEnv;
+
 namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : mpName(name) {
-        const char* old = std::getenv(name);
-        mbHadOld = old != nullptr;
-        if (old)
-            mStrOld = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (mbHadOld)
-            setenv(mpName, mStrOld.c_str(), 1);
-        else
-            unsetenv(mpName);
-    }
-
-private:
-    const char* mpName;
-    std::string mStrOld;
-    bool mbHadOld = false;
-};
 
 bool Playing(const PlatformAudioChannel& channel) {
     bool bPlaying = false;

@@ -7,31 +7,11 @@
 #include "platform/PlatformFake.h"
 #include "platform/PlatformPaths.h"
 #include "platform/PlatformSdl.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using namespace Quorvane;
-
-namespace {
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : mpName(name) {
-        if (const char* old = std::getenv(name)) {
-            mbHad = true;
-            mStrOld = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { mbHad ? setenv(mpName, mStrOld.c_str(), 1) : unsetenv(mpName); }
-
-private:
-    const char* mpName;
-    bool mbHad = false;
-    std::string mStrOld;
-};
-
-} // namespace
+using QuorvaneTest::ScopedEnv;
 
 TEST(PlatformPaths, ResolvesTheXdgDataFolder) {
     struct Case {

@@ -16,6 +16,7 @@
 
 #include "foundation/OString.h"
 #include "platform/PlatformAudioSDL.h"
+#include "support/ScopedEnv.h"
 #include "support/SoundTestWorld.h"
 #include "support/WavFile.h"
 
@@ -24,32 +25,11 @@ using QuorvaneTest::SoundTestWorld;
 using QuorvaneTest::TestSoundSource;
 using QuorvaneTest::WavFile;
 
+using QuorvaneTest::ScopedEnv;
+
 namespace {
 
 constexpr size_t kFrames = 4800; // 0.1 s at 48 kHz
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : mpName(name) {
-        if (const char* old = std::getenv(name)) {
-            mbHadOld = true;
-            mStrOld = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (mbHadOld)
-            setenv(mpName, mStrOld.c_str(), 1);
-        else
-            unsetenv(mpName);
-    }
-
-private:
-    const char* mpName;
-    std::string mStrOld;
-    bool mbHadOld = false;
-};
 
 std::vector<float> ReadFloats(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
