@@ -30,6 +30,7 @@ public:
     // Returns the set time, then moves it on by the read step.
     uint64_t GetSystemTime100ns() override;
 
+    bool OpenDisplay() override { return true; } // the fake screen is always there
     std::unique_ptr<PlatformWindow> CreateWindow(const PlatformWindowDesc& desc) override;
     PlatformRect GetScreenBounds() override { return mScreen; }
     PlatformRect GetWorkArea() override { return mWorkArea; }
