@@ -438,14 +438,28 @@ TEST_F(EngineRunTest, F4AloneDoesNotEndTheGame) {
 }
 
 TEST_F(EngineProcessTest, WithoutADisplayTheGameRefusesToStartWithOneLine) {
-    Launch({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
-    const int status = WaitForExit(kExitTimeout);
-    EXPECT_NE(status, -1) << "still running without a display";
-    EXPECT_NE(status, 0);
-    const std::vector<std::string> lines = StderrLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("SDL_VIDEODRIVER"), std::string::npos) << lines[0];
+    struct Case {
+        const char* mpName;
+        const char* mpDisplay; // null: unset
+        const char* mpExpected;
+    };
+    const Case cases[] = {
+        {"DISPLAY unset", nullptr, "DISPLAY is not set"},
+        {"DISPLAY naming no server", ":9876", "DISPLAY is set but cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        Launch({{"DISPLAY", c.mpDisplay}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+        const int status = WaitForExit(kExitTimeout);
+        KillAndReap(mnChild);
+        EXPECT_NE(status, -1) << "still running without a display";
+        EXPECT_NE(status, 0);
+        const std::vector<std::string> lines = StderrLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.mpExpected), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("SDL_VIDEODRIVER"), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(LostDisplayTest, StoppingTheXServerEndsTheGameWithAFailureStatus) {

@@ -130,9 +130,10 @@ bool PlatformSdl::InitVideo() {
         if (bDriverChosen) {
             std::fprintf(stderr, "Platform: video driver \"%s\" cannot start: %s\n", chosen, SDL_GetError());
         } else {
+            const char* display = std::getenv("DISPLAY");
             std::fprintf(stderr, "Platform: no display to show the game on (DISPLAY is %s); "
                                  "set SDL_VIDEODRIVER to choose a video driver\n",
-                         std::getenv("DISPLAY") ? "set but cannot be opened" : "not set");
+                         display && *display ? "set but cannot be opened" : "not set");
         }
         return false;
     }
