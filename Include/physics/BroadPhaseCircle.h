@@ -23,6 +23,8 @@ public:
     // How much the radius grows when this circle must also enclose other; 0 when
     // it already does.
     float GetRadiusGrowth(BroadPhaseCircle other) const;
+    // Same radius and origin, bit for bit.
+    bool IsSameAs(const BroadPhaseCircle& other) const;
 
 private:
     float mfRadius = 0.0f;

@@ -84,6 +84,11 @@ public:
 protected:
     // EPA from a GJK simplex that holds the origin.
     CollisionEvent GetCollisionEvent(AutoArray<SimplexVertex> polytope, const Convex& other);
+    // The world vertices of one polygon, made once per test.
+    struct WorldOutline;
+    // The expansion itself, on outlines the caller has already made.
+    CollisionEvent Expand(AutoArray<SimplexVertex>& polytope, const Convex& other, const WorldOutline& outlineA,
+                          const WorldOutline& outlineB);
     static AutoArray<Vertice> DefaultSquare();
     void RebuildVertexBuffer();
 

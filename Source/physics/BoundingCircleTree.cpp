@@ -34,11 +34,16 @@ void BoundingCircleTree::Insert(Collider* collider, const BroadPhaseCircle& circ
     }
     for (Node* up = node->mpParent; up; up = up->mpParent) {
         if (up->IsLeaf()) continue;
+        BroadPhaseCircle refit = up->mCircle;
         if (up->mpFirst && up->mpSecond) {
-            up->mCircle = BroadPhaseCircle(up->mpFirst->mCircle, up->mpSecond->mCircle);
+            refit = BroadPhaseCircle(up->mpFirst->mCircle, up->mpSecond->mCircle);
         } else if (const Node* only = up->mpFirst ? up->mpFirst : up->mpSecond) {
-            up->mCircle = BroadPhaseCircle(only->mCircle.GetRadius(), only->mCircle.GetOrigin());
+            refit = BroadPhaseCircle(only->mCircle.GetRadius(), only->mCircle.GetOrigin());
         }
+        // Every node above was made from the same circles as before: the full
+        // refit to the root would give them back unchanged.
+        if (refit.IsSameAs(up->mCircle)) break;
+        up->mCircle = refit;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "physics/BroadPhaseCircle.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Quorvane {
 
@@ -31,10 +32,25 @@ bool BroadPhaseCircle::isOverlapping(const BroadPhaseCircle& other) const {
     return sum * sum >= (other.mOrigin - mOrigin).MagnitudeSqr();
 }
 
+bool BroadPhaseCircle::IsSameAs(const BroadPhaseCircle& other) const {
+    const __m128 a = mOrigin.GetRaw();
+    const __m128 b = other.mOrigin.GetRaw();
+    return std::memcmp(&mfRadius, &other.mfRadius, sizeof(float)) == 0 && std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
 float BroadPhaseCircle::GetRadius() const { return std::fabs(mfRadius); }
 
 float BroadPhaseCircle::GetRadiusGrowth(BroadPhaseCircle other) const {
-    return BroadPhaseCircle(*this, other).GetRadius() - std::fabs(mfRadius);
+    // The radius of BroadPhaseCircle(*this, other), computed the same way, without its origin.
+    const float ra = mfRadius;
+    const float rb = other.mfRadius;
+    const float d2 = (other.mOrigin - mOrigin).MagnitudeSqr();
+    float r = 0.0f;
+    if ((ra - rb) * (ra - rb) >= d2)
+        r = ra > rb ? std::fabs(ra) : std::fabs(rb);
+    else
+        r = (std::fabs(ra) + std::fabs(rb) + std::sqrt(d2)) / 2.0f;
+    return r - std::fabs(ra);
 }
 
 } // namespace Quorvane

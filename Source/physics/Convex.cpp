@@ -34,25 +34,41 @@ float ReadStored(TextSerialiser& serial) {
     return value > kLargestStored ? kLargestStored : value;
 }
 
-// The world outline of one polygon, computed once per test.
-struct WorldOutline {
+bool IsFinite(const Math::Vector4& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
+}
+
+} // namespace
+
+// The world outline of one polygon, computed once per test. Outlines of up to
+// kInline vertices (every box) stay on the stack.
+struct Convex::WorldOutline {
+    static constexpr size_t kInline = 8;
+
     explicit WorldOutline(const Convex& convex) {
         const Math::Matrix4 world = convex.GetWorldMatrix();
         const AutoArray<Vertice>& vertices = convex.GetVertices();
-        mPoints.reserve(vertices.size());
-        for (const Vertice& v : vertices) mPoints.push_back(world * v.mPoint);
+        mnSize = vertices.size();
+        if (mnSize > kInline) {
+            mHeap.resize(mnSize);
+            mpPoints = mHeap.data();
+        }
+        for (size_t i = 0; i < mnSize; ++i) mpPoints[i] = world * vertices[i].mPoint;
     }
+    WorldOutline(const WorldOutline&) = delete;
+    WorldOutline& operator=(const WorldOutline&) = delete;
+
     // Ties keep the earliest vertex; the index is written only when a later one wins.
     const Math::Vector4& Farthest(const Math::Vector4& direction, uint32_t& index) const {
-        float best = mPoints[0].Dot(direction);
-        for (uint32_t i = 1; i < mPoints.size(); ++i) {
-            const float d = mPoints[i].Dot(direction);
+        float best = mpPoints[0].Dot(direction);
+        for (uint32_t i = 1; i < mnSize; ++i) {
+            const float d = mpPoints[i].Dot(direction);
             if (d > best) {
                 best = d;
                 index = i;
             }
         }
-        return mPoints[index];
+        return mpPoints[index];
     }
     SimplexVertex MinkowskiPoint(const WorldOutline& b, const Math::Vector4& direction) const {
         SimplexVertex point;
@@ -62,17 +78,16 @@ struct WorldOutline {
         point.mPoint[3] = 1.0f;
         return point;
     }
-    size_t size() const { return mPoints.size(); }
-    const Math::Vector4& operator[](size_t i) const { return mPoints[i]; }
+    size_t size() const { return mnSize; }
+    const Math::Vector4& operator[](size_t i) const { return mpPoints[i]; }
+    const Math::Vector4* begin() const { return mpPoints; }
+    const Math::Vector4* end() const { return mpPoints + mnSize; }
 
-    std::vector<Math::Vector4> mPoints;
+    Math::Vector4 mInline[kInline];
+    std::vector<Math::Vector4> mHeap;
+    Math::Vector4* mpPoints = mInline;
+    size_t mnSize = 0;
 };
-
-bool IsFinite(const Math::Vector4& v) {
-    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
-}
-
-} // namespace
 
 AutoArray<Vertice> Convex::DefaultSquare() {
     AutoArray<Vertice> square;
@@ -134,10 +149,10 @@ BroadPhaseCircle Convex::GenerateBoardPhaseCircle() const {
     if (mVertices.IsEmpty()) return BroadPhaseCircle(0.0f, Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f));
     const WorldOutline outline(*this);
     Math::Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
-    for (const Math::Vector4& p : outline.mPoints) origin += p;
+    for (const Math::Vector4& p : outline) origin += p;
     origin /= float(outline.size());
     float fRadiusSqr = 0.0f;
-    for (const Math::Vector4& p : outline.mPoints) {
+    for (const Math::Vector4& p : outline) {
         const float d = (p - origin).MagnitudeSqr();
         if (d > fRadiusSqr) fRadiusSqr = d;
     }
@@ -254,7 +269,7 @@ bool Convex::isColliding(Convex& other, const Math::Vector4& startDirection) {
         if (r > nRounds) return false;
     }
 
-    CollisionEvent event = GetCollisionEvent(simplex, other);
+    CollisionEvent event = Expand(simplex, other, outlineA, outlineB);
     // A degenerate outline can leave no usable contact; moving bodies by it
     // would spread NaN through the world.
     if (!IsFinite(event.mNormal) || !std::isfinite(event.mfPenetrationDepth) || !IsFinite(event.mContactPoint))
@@ -294,14 +309,19 @@ Edge Convex::GetClosestEdge(AutoArray<SimplexVertex>& polytope) {
 // ---- EPA ----------------------------------------------------------------------------
 
 CollisionEvent Convex::GetCollisionEvent(AutoArray<SimplexVertex> polytope, const Convex& other) {
+    const WorldOutline outlineA(*this);
+    const WorldOutline outlineB(other);
+    return Expand(polytope, other, outlineA, outlineB);
+}
+
+CollisionEvent Convex::Expand(AutoArray<SimplexVertex>& polytope, const Convex& other, const WorldOutline& outlineA,
+                              const WorldOutline& outlineB) {
     const RigidBody* otherBody = other.mpOwner ? other.mpOwner->GetComponent<RigidBody>() : nullptr;
     CollisionEvent event;
     event.mpThisObject = mpOwner;
     event.mpOtherObject = other.mpOwner;
     event.mnOtherID = other.mpOwner ? other.mpOwner->GetID() : 0;
 
-    const WorldOutline outlineA(*this);
-    const WorldOutline outlineB(other);
     Math::Vector4 remembered(0.0f, 0.0f, 0.0f, 0.0f);
     Edge edge;
     SimplexVertex support;

@@ -3,6 +3,8 @@
 // repeatability.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "runtime/LoggerSystem.h"
+#include "runtime/TextSerialiser.h"
 #include "support/BehaviourTestClasses.h"
 #include "support/ObjectsEngine.h"
 #include "support/PhysicsScenes.h"
@@ -211,4 +214,125 @@ TEST_F(PhysicsWorldTest, TheSameSceneSteppedTwiceGivesTheSameHash) {
         hash = QuorvaneTest::HashBodies(Physics());
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST_F(PhysicsWorldTest, PairFiltersAndTheBoxTestWithoutEvents) {
+    struct Case {
+        const char* mpName;
+        BodySpec mA, mB;
+        bool mbSameObject;
+        bool mbColliding;
+    };
+    BodySpec box;
+    box.mbBoxCollider = true;
+    BodySpec shiftedBox = box;
+    shiftedBox.mfX = 60.0f;
+    BodySpec staticBox = box;
+    staticBox.mfMass = 0.0f;
+    BodySpec shiftedStatic = staticBox;
+    shiftedStatic.mfX = 60.0f;
+    BodySpec noLayer = shiftedBox;
+    noLayer.mnLayer = 0;
+    BodySpec everyLayer = shiftedBox;
+    everyLayer.mnLayer = 0xFFFFFFFFu;
+    const Case cases[] = {
+        {"two boxes overlap without events", box, shiftedBox, false, true},
+        {"two static bodies are never tested", staticBox, shiftedStatic, false, false},
+        {"layer 0 collides with nothing", box, noLayer, false, false},
+        {"every layer collides", box, everyLayer, false, true},
+        {"colliders of one object never meet", box, shiftedBox, true, false},
+    };
+    uint64_t id = 10;
+    for (const Case& c : cases) {
+        mpEngine.reset();
+        mpEngine = std::make_unique<ObjectsEngine>(mDir.Path().string(), (mDir.Path() / "User").string());
+        Quorvane::LoggerSystem::GetInstance()->SetOutput(nullptr);
+        GameObject& a = QuorvaneTest::MakeBody(GetScene(), id++, c.mA);
+        Body(a).Set_ToggleGravity(false);
+        Quorvane::Collider* second = nullptr;
+        if (c.mbSameObject) {
+            second = QuorvaneTest::AttachPooled<Quorvane::AABB>(a);
+            second->SetColLayer(1);
+            second->SetOffSet(Math::Vector4(0.6f, 0.0f, 0.0f, 0.0f));
+            second->Init();
+        } else {
+            GameObject& b = QuorvaneTest::MakeBody(GetScene(), id++, c.mB);
+            if (c.mB.mfMass > 0.0f) Body(b).Set_ToggleGravity(false);
+            second = b.GetComponent<Quorvane::Collider>();
+        }
+        Quorvane::Collider* first = a.GetComponent<Quorvane::Collider>();
+        Step();
+        EXPECT_EQ(first->HasCollision(), c.mbColliding) << c.mpName;
+        EXPECT_EQ(second->HasCollision(), c.mbColliding) << c.mpName;
+        EXPECT_TRUE(first->GetCollisionEvents().IsEmpty()) << c.mpName;
+        EXPECT_TRUE(second->GetCollisionEvents().IsEmpty()) << c.mpName;
+    }
+}
+
+TEST_F(PhysicsWorldTest, OnlyTheFirstCollidersMasksFilterAPair) {
+    // A settings block in which layer 1 ignores layer 2 but not the other way.
+    const std::string path = (mDir.Path() / "layers.quor").string();
+    {
+        std::string cells;
+        for (int i = 0; i < 1024; ++i) cells += i == 1 * 32 + 2 ? "0," : "1,";
+        std::ofstream(path) << "[START_CollisionSystem]\n" << cells << "\n[END_CollisionSystem]\n";
+    }
+    Quorvane::TextSerialiser serial(path.c_str(), Quorvane::TextSerialiser::eMode_Read);
+    serial.ConsumeStartBlock();
+    Collision().LoadSettings(serial);
+
+    BodySpec player;
+    player.mnLayer = 0x2;
+    player.mfY = 1000.0f;
+    BodySpec enemy = player;
+    enemy.mnLayer = 0x4;
+    enemy.mfX = 90.0f;
+    BodySpec later = player;
+    later.mfX = 3000.0f;
+    BodySpec earlier = enemy;
+    earlier.mfX = 3090.0f;
+    // The tree reports the earlier collider of the pool first.
+    GameObject& p1 = QuorvaneTest::MakeBody(GetScene(), 10, player);
+    GameObject& e1 = QuorvaneTest::MakeBody(GetScene(), 11, enemy);
+    GameObject& e2 = QuorvaneTest::MakeBody(GetScene(), 12, earlier);
+    GameObject& p2 = QuorvaneTest::MakeBody(GetScene(), 13, later);
+    Step();
+    EXPECT_TRUE(p1.GetComponent<Quorvane::Collider>()->GetCollisionEvents().IsEmpty()) << "player first: ignored";
+    EXPECT_TRUE(e1.GetComponent<Quorvane::Collider>()->GetCollisionEvents().IsEmpty());
+    EXPECT_EQ(e2.GetComponent<Quorvane::Collider>()->GetCollisionEvents().size(), 1u) << "enemy first: tested";
+    EXPECT_EQ(p2.GetComponent<Quorvane::Collider>()->GetCollisionEvents().size(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, MoreThanTheCapOfPairsAreCutAndAnEmptySystemListsNothing) {
+    EXPECT_TRUE(Collision().GetAllColliders().IsEmpty());
+    for (int i = 0; i < 100; ++i) {
+        BodySpec spec;
+        spec.mfX = float(i) * 0.01f;
+        spec.mbHasBody = false;
+        QuorvaneTest::MakeBody(GetScene(), 10 + i, spec);
+    }
+    Step();
+    EXPECT_EQ(Collision().GetPairCount(), CollisionSystem::kPairCapacity);
+    EXPECT_EQ(Collision().GetAllColliders().size(), 100u);
+}
+
+TEST_F(PhysicsWorldTest, DraggedKinematicAndStaticBodiesAreLeftWhereGameCodePutsThem) {
+    BodySpec spec;
+    spec.mfY = 500.0f;
+    GameObject& dragged = QuorvaneTest::MakeBody(GetScene(), 10, spec);
+    dragged.SetDragging(true);
+    spec.mfX = 500.0f;
+    spec.mfMass = 0.0f;
+    GameObject& wall = QuorvaneTest::MakeBody(GetScene(), 11, spec);
+    Step(10);
+    EXPECT_EQ(dragged.GetTransform().GetGlobalPosition()[1], 500.0f);
+    EXPECT_EQ(Body(dragged).GetLinearVelocity()[1], 0.0f);
+    EXPECT_TRUE(Body(dragged).GetIsAwake());
+    wall.GetTransform().SetPosition(700.0f, 20.0f, 0.0f);
+    Step();
+    EXPECT_EQ(wall.GetTransform().GetGlobalPosition()[0], 700.0f);
+    EXPECT_FALSE(Body(wall).GetIsAwake());
+    dragged.SetDragging(false);
+    Step();
+    EXPECT_LT(Body(dragged).GetLinearVelocity()[1], 0.0f) << "falls once let go";
 }

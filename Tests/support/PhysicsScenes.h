@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "foundation/Angle.h"
 #include "foundation/Radians.h"
@@ -77,21 +78,24 @@ inline Quorvane::GameObject& MakeBody(Quorvane::Scene& scene, uint64_t id, const
 }
 
 // Static ground whose top is at y = 0.
-inline Quorvane::GameObject& MakeGround(Quorvane::Scene& scene, uint64_t id, float width) {
+inline BodySpec GroundSpec(float width) {
     BodySpec ground;
     ground.mfY = -kBoxSize / 2.0f;
     ground.mfWidth = width;
     ground.mfMass = 0.0f;
     ground.mbBoxCollider = true;
-    return MakeBody(scene, id, ground);
+    return ground;
 }
 
-// 40 rows on a static ground; row r holds 40 - r boxes 1.125 widths apart and
-// sits on the row below, each box bridging two below it. Returns the box count.
-inline uint32_t BuildPyramid(Quorvane::Scene& scene, uint32_t rows = 40) {
-    MakeGround(scene, 1, kBoxSize * 120.0f);
+inline Quorvane::GameObject& MakeGround(Quorvane::Scene& scene, uint64_t id, float width) {
+    return MakeBody(scene, id, GroundSpec(width));
+}
+
+// A static ground, then 40 rows: row r holds 40 - r boxes 1.125 widths apart and
+// sits on the row below, each box bridging two below it.
+inline std::vector<BodySpec> PyramidSpecs(uint32_t rows = 40) {
+    std::vector<BodySpec> specs{GroundSpec(kBoxSize * 120.0f)};
     const float fSpacing = 1.125f * kBoxSize;
-    uint32_t n = 0;
     for (uint32_t r = 0; r < rows; ++r) {
         const uint32_t count = rows - r;
         const float fLeft = -0.5f * fSpacing * float(count - 1);
@@ -99,21 +103,20 @@ inline uint32_t BuildPyramid(Quorvane::Scene& scene, uint32_t rows = 40) {
             BodySpec box;
             box.mfX = fLeft + fSpacing * float(i);
             box.mfY = kBoxSize * (0.5f + float(r));
-            MakeBody(scene, 100 + n, box);
-            ++n;
+            specs.push_back(box);
         }
     }
-    return n;
+    return specs;
 }
 
 // The tilt of pile box k, radians.
 inline float PileTilt(uint32_t k) { return 0.1f * float(int32_t((7u * k) % 11u) - 5); }
 
-// count boxes in 20 columns, rows 1.25 widths apart, odd rows shifted half a
-// cell, box k tilted by PileTilt(k), above a static ground between two static
-// walls 30 widths apart.
-inline void BuildPile(Quorvane::Scene& scene, uint32_t count) {
-    MakeGround(scene, 1, kBoxSize * 40.0f);
+// A static ground and two static walls 30 widths apart, then count boxes in 20
+// columns, rows 1.25 widths apart, odd rows shifted half a cell, box k tilted by
+// PileTilt(k).
+inline std::vector<BodySpec> PileSpecs(uint32_t count) {
+    std::vector<BodySpec> specs{GroundSpec(kBoxSize * 40.0f)};
     const uint32_t nRows = (count + 19) / 20;
     const float fWallHeight = kBoxSize * (2.0f + 1.25f * float(nRows));
     for (int side = 0; side < 2; ++side) {
@@ -123,7 +126,7 @@ inline void BuildPile(Quorvane::Scene& scene, uint32_t count) {
         wall.mfHeight = fWallHeight;
         wall.mfMass = 0.0f;
         wall.mbBoxCollider = true;
-        MakeBody(scene, 2 + side, wall);
+        specs.push_back(wall);
     }
     const float fCell = 1.25f * kBoxSize;
     for (uint32_t k = 0; k < count; ++k) {
@@ -133,9 +136,18 @@ inline void BuildPile(Quorvane::Scene& scene, uint32_t count) {
         box.mfX = fCell * (float(column) - 9.5f + (row % 2 ? 0.5f : 0.0f));
         box.mfY = kBoxSize + fCell * float(row);
         box.mfAngle = PileTilt(k);
-        MakeBody(scene, 100 + k, box);
+        specs.push_back(box);
     }
+    return specs;
 }
+
+// One object per spec, with ids 1, 2, ... in order.
+inline void BuildScene(Quorvane::Scene& scene, const std::vector<BodySpec>& specs) {
+    for (size_t i = 0; i < specs.size(); ++i) MakeBody(scene, 1 + i, specs[i]);
+}
+
+inline void BuildPyramid(Quorvane::Scene& scene, uint32_t rows = 40) { BuildScene(scene, PyramidSpecs(rows)); }
+inline void BuildPile(Quorvane::Scene& scene, uint32_t count) { BuildScene(scene, PileSpecs(count)); }
 
 // One fixed step, phase by phase, as the engine runs it.
 inline void StepPhysics(Quorvane::EngineCore& engine, float dt = kPhysicsStep) {
