@@ -43,6 +43,17 @@ TEST_F(RigidBodyTest, GravityStepGainsEightPerStepThenDamps) {
                    "two steps");
 }
 
+TEST_F(RigidBodyTest, AForceCountsOneAndAHalfTimesInItsStep) {
+    RigidBody& body = MakeFree();
+    body.Set_ToggleGravity(false);
+    body.AddForce(Math::Vector4(1000.0f, 0.0f, 0.0f, 0.0f));
+    body.Integrate(0.02f);
+    // (1 + 0.5) x force / mass x dt, then damped.
+    ExpectRelative(body.GetLinearVelocity()[0], 1.5f * 10.0f * 0.02f * std::pow(0.5f, 0.02f), "force step");
+    body.Integrate(0.02f);
+    EXPECT_GT(body.GetLinearVelocity()[0], 0.29f) << "the accumulator is spent, the acceleration stays";
+}
+
 TEST_F(RigidBodyTest, SpeedLimitsAndSmallComponentsSnapToZero) {
     const float kDamp = std::pow(0.5f, 0.02f);
     struct Case {
