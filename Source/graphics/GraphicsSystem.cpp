@@ -125,8 +125,17 @@ void GraphicsSystem::PreInit() {
         sbSaid = true;
         return;
     }
-    // The context comes with the GL half of the platform window.
-    LoggerSystem::Log(eLogKind_Warning, "GraphicsSystem: OpenGL context not available yet; running without drawing\n");
+    mpAPI = DefaultAllocator<void>::New<GraphicsAPI>();
+    GraphicsAPI::SetInstance(mpAPI);
+    if (!mpAPI->CreateContext(*platformWindow)) {
+        LoggerSystem::Log(eLogKind_Error, "GraphicsSystem: no usable OpenGL context (%s); the game cannot draw\n",
+                          mpAPI->GetFailureReason().c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    sbHasContext = true;
+    if (ShaderSystem* shaders = Shaders()) shaders->LoadShaderList(ShaderSystem::kDefaultShaderList, false);
+    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) meshes->LoadMeshList();
+    platformWindow->Show();
 }
 
 void GraphicsSystem::PostInit() {
@@ -217,8 +226,7 @@ void GraphicsSystem::ToggleVsync(bool on) {
 }
 
 void GraphicsSystem::ApplySwapInterval() {
-    if (mpAPI && sbHasContext && mpAPI->HasSwapControl()) {
-    }
+    if (mpAPI && sbHasContext && mpAPI->HasSwapControl()) mpAPI->SetSwapInterval(GetVsync() ? -1 : 0);
 }
 
 Texture* GraphicsSystem::LoadTexture(const char* path) {
@@ -528,7 +536,7 @@ void GraphicsSystem::DrawFinalStage() {
         ++mnDrawCalls;
     }
     if (mpPreSwap) mpPreSwap(mpPreSwapUser);
-
+    if (window && window->GetPlatformWindow()) window->GetPlatformWindow()->SwapGLBuffers();
 }
 
 void GraphicsSystem::FreeMarkedComponents() {
