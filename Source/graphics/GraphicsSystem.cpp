@@ -306,28 +306,30 @@ void GraphicsSystem::ClearFramebuffers() {
 }
 
 void GraphicsSystem::GatherVisible(float dt) {
-    for (Renderer& renderer : ComponentDonor<Renderer>::mComponents) {
-        if (!IsVisible(renderer)) continue;
-        if (renderer.HasTransparency())
-            mTransparent.push_back(TransparentEntry{&renderer, eDrawKind_Renderer});
-        else
-            mOpaqueRenderers.push_back(&renderer);
-    }
+    mnDestroyedAtGather = Renderer::GetDestroyedCount();
+    for (Renderer& renderer : ComponentDonor<Renderer>::mComponents)
+        if (IsVisible(renderer) && !renderer.HasTransparency()) mOpaqueRenderers.push_back(&renderer);
     for (SpriteRenderer& sprite : ComponentDonor<SpriteRenderer>::mComponents) {
         if (!IsVisible(sprite)) continue;
         sprite.Update(dt);
-        if (sprite.HasTransparency())
+        if (!sprite.HasTransparency()) mOpaqueSprites.push_back(&sprite);
+    }
+    for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents)
+        if (IsVisible(text) && !text.HasTransparency()) mOpaqueTexts.push_back(&text);
+    GatherTransparent();
+}
+
+void GraphicsSystem::GatherTransparent() {
+    mTransparent.clear();
+    for (Renderer& renderer : ComponentDonor<Renderer>::mComponents)
+        if (IsVisible(renderer) && renderer.HasTransparency())
+            mTransparent.push_back(TransparentEntry{&renderer, eDrawKind_Renderer});
+    for (SpriteRenderer& sprite : ComponentDonor<SpriteRenderer>::mComponents)
+        if (IsVisible(sprite) && sprite.HasTransparency())
             mTransparent.push_back(TransparentEntry{&sprite, eDrawKind_Sprite});
-        else
-            mOpaqueSprites.push_back(&sprite);
-    }
-    for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents) {
-        if (!IsVisible(text)) continue;
-        if (text.HasTransparency())
+    for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents)
+        if (IsVisible(text) && text.HasTransparency())
             mTransparent.push_back(TransparentEntry{&text, eDrawKind_Text});
-        else
-            mOpaqueTexts.push_back(&text);
-    }
 }
 
 void GraphicsSystem::SortOpaque() {
@@ -491,6 +493,9 @@ void GraphicsSystem::DrawTransparentPass() {
 
 void GraphicsSystem::PostUpdate() {
     ScopedTimer timer(kSystemName, "Post Update");
+    // A scene change between Update and here (the scene system's PostUpdate runs
+    // first) has freed the old scene's renderers: gather again from the pools.
+    if (Renderer::GetDestroyedCount() != mnDestroyedAtGather) GatherTransparent();
     if (sbHasContext) DrawTransparentPass();
     mTransparent.clear();
     if (sbHasContext) {
