@@ -37,7 +37,8 @@ public:
 
     // An active object at the position with an active ParticleEmitter attached.
     Quorvane::ParticleEmitter& MakeComponent(float x = 0.0f, float y = 0.0f, float z = 0.0f) {
-        Quorvane::GameObject& object = *CurrentScene().CreateGameObject(mnNextID++);
+        Quorvane::GameObject& object = *CurrentScene().CreateGameObject(mnNextID);
+        object.SetName(OString(("Particles_" + std::to_string(mnNextID++)).c_str()));
         object.SetFlag(Quorvane::eObjFlag_Active);
         object.GetTransform().SetPosition(x, y, z);
         Quorvane::ParticleEmitter* component = Particles().CreateComponent();
