@@ -2,6 +2,7 @@
 // swap-remove kill, the plain and trail fixed steps, copies, and the "Emitter"
 // block with its affector lists (round trips, bounded numbers, damaged lists).
 #include <gtest/gtest.h>
+#include <lodepng.h>
 
 #include <string>
 #include <vector>
@@ -343,4 +344,19 @@ TEST_F(EmitterTest, ATruncatedBlockReadsAsDefaults) {
         EXPECT_GE(emitter.GetStride(), 1);
         EXPECT_LE(emitter.GetSpawnAffectors().size(), 1u);
     }
+}
+
+TEST_F(EmitterTest, FallbackTextureIsASoftWhiteDot) {
+    std::vector<unsigned char> pixels;
+    unsigned width = 0, height = 0;
+    ASSERT_EQ(lodepng::decode(pixels, width, height, std::string(QUORVANE_SOURCE_DIR) + "/Resource/EditorStartup.png"),
+              0u);
+    ASSERT_EQ(width, 64u);
+    ASSERT_EQ(height, 64u);
+    auto alpha = [&](unsigned x, unsigned y) { return pixels[(y * width + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(32, 32), 255);
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_GT(alpha(32, 12), 0);
+    EXPECT_LT(alpha(32, 12), alpha(32, 24));
+    for (size_t i = 0; i < pixels.size(); i += 4) EXPECT_EQ(pixels[i] & pixels[i + 1] & pixels[i + 2], 255);
 }
