@@ -8,7 +8,12 @@
 #include <string>
 
 #include "foundation/Matrix4.h"
+#include "graphics/GraphicsAPI.h"
 #include "graphics/ParticleEmitter.h"
+#include "graphics/Shader.h"
+#include "graphics/ShaderSystem.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureSystem.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "runtime/EngineCore.h"
@@ -34,13 +39,6 @@ enum eAttribute : GLuint {
     eAttribute_UV = 4,
 };
 
-// Resource lookups of the shader and texture systems.
-Shader* FindShader(const OString&) { return nullptr; }
-Texture* FindTextureByFileName(const OString&) { return nullptr; }
-Texture* LoadTexture(const OString&) { return nullptr; }
-OString NameOfShader(const Shader*) { return OString(); }
-OString FileNameOfTexture(const Texture*) { return OString(); }
-
 // The part of a path after its last "/" or "\".
 OString FileNameOf(const OString& path) {
     const char* text = path.c_str();
@@ -50,6 +48,24 @@ OString FileNameOf(const OString& path) {
         if (*p == '/' || *p == '\\') name = p + 1;
     return OString(name);
 }
+
+// Resource lookups of the shader and texture sub-systems; null when they are absent.
+Shader* FindShader(const OString& name) {
+    const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
+    return (shaders && name.size() != 0) ? shaders->GetShader(name.c_str()) : nullptr;
+}
+Texture* FindTextureByFileName(const OString& fileName) {
+    const TextureSystem* textures = EngineCore::GetInstance()->GetSubSystem<TextureSystem>();
+    return textures ? textures->FindTextureByFileName(fileName) : nullptr;
+}
+// Loading uploads: without a context only textures already loaded are found.
+Texture* LoadTexture(const OString& path) {
+    TextureSystem* textures = EngineCore::GetInstance()->GetSubSystem<TextureSystem>();
+    if (!textures) return nullptr;
+    return Emitter::HasGLContext() ? textures->LoadTexture(path) : textures->FindTexture(path);
+}
+OString NameOfShader(const Shader* shader) { return shader->GetName(); }
+OString FileNameOfTexture(const Texture* texture) { return FileNameOf(texture->GetPath()); }
 
 // Maps [0, bytes) of the buffer, copies, and unmaps.
 void CopyToBuffer(GLuint buffer, const void* data, size_t bytes) {
@@ -77,8 +93,8 @@ int ClampStride(int stride) { return std::clamp(stride, 1, Emitter::kMaxStride);
 } // namespace
 
 bool Emitter::HasGLContext() {
-    // Without a current context the dispatch answers null.
-    return glCreateVertexArrays != nullptr && glGetString(GL_VERSION) != nullptr;
+    const GraphicsAPI* api = GraphicsAPI::GetInstance();
+    return api && api->GetContext();
 }
 
 Emitter::Emitter(ParticleEmitter* owner) : Emitter(owner, kModePoints, 1, kDefaultShader) {}
@@ -340,10 +356,15 @@ void Emitter::Bind() {
     if (!mbGLObjectsMade) return;
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, mnCommandBuffer);
     glBindVertexArray(mnVertexArray);
+    if (mpTexture) mpTexture->Bind(0);
 }
 
 void Emitter::Unbind() {
     if (!mbGLObjectsMade) return;
+    if (mpTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(mpTexture->GetTarget(), 0);
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
 }

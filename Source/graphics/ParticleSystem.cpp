@@ -2,7 +2,14 @@
 
 #include <GL/glew.h>
 
+#include "foundation/Vector4.h"
+#include "graphics/Camera.h"
+#include "graphics/CameraSystem.h"
+#include "graphics/Framebuffer.h"
+#include "graphics/Shader.h"
+#include "objects/GameObject.h"
 #include "objects/eObjFlag.h"
+#include "runtime/EngineCore.h"
 #include "runtime/LoggerSystem.h"
 #include "runtime/ScopedTimer.h"
 
@@ -11,6 +18,8 @@ namespace Quorvane {
 namespace {
 
 constexpr const char* kSystemName = "Particle System";
+// A camera draws an emitter when their owners share one of the two render layers.
+constexpr uint32_t kLayerBits = eObjFlag_Layer1 | eObjFlag_Layer2;
 
 const char* GLErrorName(GLenum error) {
     switch (error) {
@@ -72,7 +81,41 @@ void ParticleSystem::UpdateEmitters(float dt) {
 
 void ParticleSystem::Draw() {
     if (!Emitter::HasGLContext()) return;
+    CameraSystem* cameras = EngineCore::GetInstance()->GetSystem<CameraSystem>();
+    if (!cameras) return;
     ScopedTimer timer(kSystemName, "Draw");
+    // Depth-tested against the scene, but writing no depth: particles never hide
+    // one another.
+    glDepthMask(GL_FALSE);
+    for (ParticleEmitter& component : mComponents) {
+        if (!IsRunning(component)) continue;
+        const uint32_t emitterFlags = component.GetOwner()->GetFlags();
+        for (Camera& camera : cameras->GetComponentPool()) {
+            const GameObject* cameraOwner = camera.GetOwner();
+            const Framebuffer* surface = camera.GetSurface();
+            if (!cameraOwner || !(cameraOwner->GetFlags() & eObjFlag_Active) || !surface) continue;
+            if (!(cameraOwner->GetFlags() & emitterFlags & kLayerBits)) continue;
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->GetFramebufferID());
+            const float w = static_cast<float>(surface->GetWidth());
+            const float h = static_cast<float>(surface->GetHeight());
+            const Math::Vector4 v = camera.GetNormalisedViewport();
+            glViewport(static_cast<GLint>(w * v[0]), static_cast<GLint>(h * v[1]), static_cast<GLsizei>(w * v[2]),
+                       static_cast<GLsizei>(h * v[3]));
+            for (Emitter& emitter : component.GetEmitters()) {
+                Shader* shader = emitter.GetShader();
+                // Without a shader there is nothing to draw with.
+                if (!shader || !emitter.HasGLObjects() || emitter.GetSpawnCount() == 0) continue;
+                shader->Bind();
+                shader->UploadUniform("ProjectMat", camera.GetProjectionMatrix());
+                shader->UploadUniform("ModelViewMat", camera.GetViewMatrix());
+                shader->UploadUniform("SubDivs", emitter.GetStride());
+                emitter.Bind();
+                emitter.Render();
+            }
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        }
+    }
+    glDepthMask(GL_TRUE);
 }
 
 void ParticleSystem::CheckGLErrors() {
