@@ -36,6 +36,7 @@
 #include "runtime/EngineCore.h"
 #include "runtime/FileSystem.h"
 #include "runtime/LoggerSystem.h"
+#include "graphics/ParticleTestWorld.h"
 #include "support/GLTestContext.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
@@ -52,38 +53,6 @@ constexpr float kViewWidth = 32.0f;
 std::vector<std::string> gLog;
 void CaptureLog(const std::string& text) { gLog.push_back(text); }
 
-// The game's sub-systems and the systems a particle frame touches, over the
-// repository's data.
-class ParticleEngine {
-public:
-    ParticleEngine() {
-        mpEngine = std::make_unique<EngineCore>(&MakeSystems);
-        mpEngine->PreInit();
-        mpEngine->Init();
-        mpEngine->PostInit();
-    }
-    ~ParticleEngine() { mpEngine->Shutdown(); }
-    EngineCore& Engine() { return *mpEngine; }
-    template <typename T>
-    T& System() {
-        return *mpEngine->GetSystem<T>();
-    }
-    template <typename T>
-    T& Sub() {
-        return *mpEngine->GetSubSystem<T>();
-    }
-
-private:
-    static void MakeSystems(AutoArray<Systems*>& systems) {
-        for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
-        systems[SystemIndex<FileSystem>::value] = new FileSystem(QUORVANE_SOURCE_DIR);
-        systems[SystemIndex<SceneSystem>::value] = new SceneSystem();
-        systems[SystemIndex<CameraSystem>::value] = new CameraSystem();
-        systems[SystemIndex<ParticleSystem>::value] = new ParticleSystem();
-    }
-    std::unique_ptr<EngineCore> mpEngine;
-};
-
 using Pixel = std::vector<int>;
 
 class ParticleDrawGL : public ::testing::Test {
@@ -91,10 +60,9 @@ protected:
     void SetUp() override {
         if (!mGL.IsReady()) GTEST_SKIP() << mGL.GetProblem();
         gLog.clear();
-        mpEngine = std::make_unique<ParticleEngine>();
+        mpEngine = std::make_unique<ParticleGLEngine>(QUORVANE_SOURCE_DIR);
         LoggerSystem::GetInstance()->SetOutput(&CaptureLog);
-        ASSERT_TRUE(mpEngine->Sub<ShaderSystem>().LoadShaderList(ShaderSystem::kDefaultShaderList, false));
-        ASSERT_EQ(mpEngine->Sub<MeshSystem>().LoadMeshList(), 1u);
+        ASSERT_TRUE(mpEngine->IsLoaded());
         const std::string png = (mDir.Path() / "White.png").string();
         ASSERT_TRUE(WritePng(png, 2, 2, Bytes(16, 255)));
         mpWhite = mpEngine->Sub<TextureSystem>().LoadTexture(png.c_str());
@@ -109,7 +77,7 @@ protected:
         mpEngine.reset();
     }
 
-    Scene& CurrentScene() { return mpEngine->System<SceneSystem>().GetCurrentScene(); }
+    Scene& CurrentScene() { return mpEngine->CurrentScene(); }
 
     GameObject& MakeObject(float x, float y, float z, uint32_t layers) {
         GameObject& object = *CurrentScene().CreateGameObject(mnNextID++);
@@ -206,7 +174,7 @@ protected:
 
     GLTestContext mGL{kSize, kSize};
     TempDir mDir;
-    std::unique_ptr<ParticleEngine> mpEngine;
+    std::unique_ptr<ParticleGLEngine> mpEngine;
     std::unique_ptr<Framebuffer> mpSurface;
     Texture* mpWhite = nullptr;
     uint64_t mnNextID = 500;

@@ -1,7 +1,9 @@
-// A headless engine for particle tests and benchmarks: the object model's systems
-// (the particle system among them) on the fake platform in a temporary folder, and
-// helpers that put a ParticleEmitter with emitters on a new object. No GL context:
-// emitters step, age and kill, and make no GL object. Header-only.
+// Engines for particle tests and benchmarks. ParticleTestWorld: the object model's
+// systems (the particle system among them) on the fake platform in a temporary
+// folder, and helpers that put a ParticleEmitter with emitters on a new object; no GL
+// context, so emitters step, age and kill, and make no GL object. ParticleGLEngine:
+// the game's sub-systems with the repository's shaders and meshes loaded and the
+// systems a particle frame touches, for use with a GLTestContext. Header-only.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +13,15 @@
 #include "graphics/Emitter.h"
 #include "graphics/ParticleAffector.h"
 #include "graphics/ParticleEmitter.h"
+#include "graphics/CameraSystem.h"
+#include "graphics/MeshSystem.h"
 #include "graphics/ParticleSystem.h"
+#include "graphics/ShaderSystem.h"
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
+#include "objects/SceneSystem.h"
 #include "runtime/EngineCore.h"
+#include "runtime/FileSystem.h"
 #include "runtime/TextSerialiser.h"
 #include "support/ObjectsEngine.h"
 #include "support/TempDir.h"
@@ -76,6 +83,54 @@ private:
     TempDir mDir;
     std::unique_ptr<ObjectsEngine> mpEngine;
     uint64_t mnNextID = 100;
+};
+
+// Make it after the GLTestContext, so that its GL objects go before the context.
+class ParticleGLEngine {
+public:
+    // workingFolder: where "Resource/" with the shaders and meshes lies.
+    explicit ParticleGLEngine(const std::string& workingFolder) {
+        WorkingFolder() = workingFolder;
+        mpEngine = std::make_unique<Quorvane::EngineCore>(&MakeSystems);
+        mpEngine->PreInit();
+        mpEngine->Init();
+        mpEngine->PostInit();
+        mbLoaded = Sub<Quorvane::ShaderSystem>().LoadShaderList(Quorvane::ShaderSystem::kDefaultShaderList, false) &&
+                   Sub<Quorvane::MeshSystem>().LoadMeshList() == 1u;
+    }
+    ~ParticleGLEngine() { mpEngine->Shutdown(); }
+    ParticleGLEngine(const ParticleGLEngine&) = delete;
+    ParticleGLEngine& operator=(const ParticleGLEngine&) = delete;
+
+    // Whether the shader list and the mesh list loaded.
+    bool IsLoaded() const { return mbLoaded; }
+    Quorvane::EngineCore& Engine() { return *mpEngine; }
+    template <typename T>
+    T& System() {
+        return *mpEngine->GetSystem<T>();
+    }
+    template <typename T>
+    T& Sub() {
+        return *mpEngine->GetSubSystem<T>();
+    }
+    Quorvane::Scene& CurrentScene() { return System<Quorvane::SceneSystem>().GetCurrentScene(); }
+
+private:
+    static std::string& WorkingFolder() {
+        static std::string sFolder;
+        return sFolder;
+    }
+    static void MakeSystems(AutoArray<Quorvane::Systems*>& systems) {
+        using namespace Quorvane;
+        for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
+        systems[SystemIndex<FileSystem>::value] = new FileSystem(WorkingFolder());
+        systems[SystemIndex<SceneSystem>::value] = new SceneSystem();
+        systems[SystemIndex<CameraSystem>::value] = new CameraSystem();
+        systems[SystemIndex<ParticleSystem>::value] = new ParticleSystem();
+    }
+
+    std::unique_ptr<Quorvane::EngineCore> mpEngine;
+    bool mbLoaded = false;
 };
 
 } // namespace QuorvaneTest
