@@ -90,24 +90,33 @@ private:
 
     // The size summary, used while the list is long (built past kIndexOn free blocks,
     // dropped below kIndexOff). The arena is cut into 1 KiB chunks (one word of mStarts);
-    // level 0 holds, per chunk, a bound on the largest block starting in it (granules,
-    // at most 65535), and each higher level the largest of 64 entries below. Bounds are
-    // raised at once when a block appears or grows; they are lowered when a block is
-    // taken from the chunk, and otherwise only when a search finds one too high (after
-    // a merge or a change of head), so a first-fit search is one descent of 64-way maxima.
+    // level 0 holds, per chunk, a bound on the size class (SizeCode) of the largest
+    // block starting in it, and each higher level the largest of 64 entries below.
+    // Bounds are raised at once when a block appears or grows, and lowered when a block
+    // is taken from the chunk or a search finds one too high (after a merge or a change
+    // of head), so a first-fit search is one descent of 64-way maxima.
     static constexpr uint64_t kIndexOn = 48;
     static constexpr uint64_t kIndexOff = 12;
     static constexpr uint32_t kMaxSummaryLevels = 6;
     void UpdateIndexMode();
     void BuildIndex();
     void RaiseBound(uint32_t start, uint32_t size);
-    uint32_t FindChunk(uint32_t size, uint32_t fromChunk);
-    uint32_t LargestInChunk(uint32_t chunk) const;
-    void LowerBound(uint32_t chunk, uint32_t largest);
+    uint32_t FindChunk(uint8_t code, uint32_t fromChunk);
+    uint8_t LargestInChunk(uint32_t chunk) const;
+    void LowerBound(uint32_t chunk, uint8_t largest);
     void RefreshBound(uint32_t chunk);
     // The lowest free block other than the head starting at or after `from` with at
     // least `size` granules; kNone when none. Its size goes to *pBlockSize.
     uint32_t FindFit(uint32_t size, uint32_t from, uint32_t* pBlockSize);
+    // The same without the cursors.
+    uint32_t FindFitFrom(uint32_t size, uint32_t from, uint32_t* pBlockSize);
+
+    // Per small size (granules), a position below which no free block other than the
+    // head has that size or more, never decreasing with the size: searches start there.
+    // A search moves it up to what it found; a block that appears or grows below it
+    // moves it down.
+    static constexpr uint32_t kCursorSizes = 64;
+    void LowerCursors(uint32_t start, uint32_t size);
 
     void NoteUsedUpTo(uint64_t offset);
 
@@ -122,13 +131,14 @@ private:
     bool mbScanForLeaks = false;
 
     uint64_t* mpTables = nullptr; // one ordinary-heap allocation holding every table
-    uint16_t* mpBound[kMaxSummaryLevels] = {};
+    uint8_t* mpBound[kMaxSummaryLevels] = {};
     uint32_t mnBoundEntries[kMaxSummaryLevels] = {}; // per level, a multiple of 64
     uint32_t mnSummaryLevels = 0;
     // Highest chunk whose bound was ever raised since the summary was built: searches
     // start at the lowest level whose first 64 entries cover it.
     uint32_t mnTopChunk = 0;
     uint32_t mnTopLevel = 0;
+    uint32_t mnCursor[kCursorSizes] = {};
     uint64_t mnFreeBlocks = 0;
     bool mbIndexed = false;
 };

@@ -19,37 +19,47 @@ namespace {
 constexpr uint32_t kMinSplitGranules = 2;
 // The leak checker is told about the used part of the arena in steps of this many bytes.
 constexpr uint64_t kLeakRootStep = uint64_t(16) << 20;
-constexpr uint32_t kBoundLimit = 0xFFFF;
 
 QUORVANE_NO_ASAN uint32_t ReadHeader(const void* p) { return static_cast<const uint32_t*>(p)[-1]; }
 QUORVANE_NO_ASAN void WriteHeader(void* p, uint32_t header) { static_cast<uint32_t*>(p)[-1] = header; }
 
-uint16_t Bound(uint32_t size) { return static_cast<uint16_t>(size < kBoundLimit ? size : kBoundLimit); }
+// The size class of a block of `size` granules, in one byte: exact below 128 granules
+// (2 KiB), then eight classes per doubling, the last one open-ended. A block whose
+// class is above a request's class is large enough for it.
+inline uint8_t SizeCode(uint32_t size) {
+    if (size < 128) return static_cast<uint8_t>(size);
+    const uint32_t octave = static_cast<uint32_t>(std::bit_width(size)) - 1; // 7 or more
+    const uint32_t code = 128 + (octave - 7) * 8 + ((size >> (octave - 3)) & 7);
+    return static_cast<uint8_t>(code < 255 ? code : 255);
+}
 
-// Bit i set when group[i] >= k, for the 64 entries of a (16-byte aligned) group.
-uint64_t AtLeast(const uint16_t* group, uint16_t k) {
-    const __m128i key = _mm_set1_epi16(static_cast<short>(k));
-    uint64_t mask = 0;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(group + 16 * quarter));
-        const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(group + 16 * quarter + 8));
-        const __m128i aAtLeast = _mm_cmpeq_epi16(_mm_max_epu16(a, key), a);
-        const __m128i bAtLeast = _mm_cmpeq_epi16(_mm_max_epu16(b, key), b);
-        const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(aAtLeast, bAtLeast)));
-        mask |= uint64_t(bits) << (16 * quarter);
+// The first index at or after `from` whose entry in the (16-byte aligned) group of 64
+// is at least `code`; 64 when there is none. Sixteen entries per step.
+inline uint32_t FirstAtLeast(const uint8_t* group, uint8_t code, uint32_t from) {
+    const __m128i key = _mm_set1_epi8(static_cast<char>(code));
+    uint32_t quarter = from >> 4;
+    auto bits = [&](uint32_t q) {
+        const __m128i entries = _mm_load_si128(reinterpret_cast<const __m128i*>(group + 16 * q));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(entries, key), entries)));
+    };
+    uint32_t mask = bits(quarter) & (~0u << (from & 15));
+    while (mask == 0) {
+        if (++quarter == 4) return 64;
+        mask = bits(quarter);
     }
-    return mask;
+    return quarter * 16 + static_cast<uint32_t>(std::countr_zero(mask));
 }
 
 // The largest of the 64 entries of a group.
-uint16_t GroupMax(const uint16_t* group) {
-    __m128i largest = _mm_load_si128(reinterpret_cast<const __m128i*>(group));
-    for (int part = 1; part < 8; ++part) {
-        largest = _mm_max_epu16(largest, _mm_load_si128(reinterpret_cast<const __m128i*>(group + 8 * part)));
-    }
-    // The smallest of the complements is the complement of the largest.
-    const __m128i inverted = _mm_xor_si128(largest, _mm_set1_epi16(-1));
-    return static_cast<uint16_t>(~_mm_cvtsi128_si32(_mm_minpos_epu16(inverted)));
+inline uint8_t GroupMax(const uint8_t* group) {
+    const auto* vectors = reinterpret_cast<const __m128i*>(group);
+    __m128i largest = _mm_max_epu8(_mm_max_epu8(_mm_load_si128(vectors), _mm_load_si128(vectors + 1)),
+                                   _mm_max_epu8(_mm_load_si128(vectors + 2), _mm_load_si128(vectors + 3)));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 8));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 4));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 2));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 1));
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(largest));
 }
 
 } // namespace
@@ -73,14 +83,14 @@ void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
     for (uint64_t entries = (granules + 63) / 64;; entries = (entries + 63) / 64) {
         assert(mnSummaryLevels < kMaxSummaryLevels);
         mnBoundEntries[mnSummaryLevels++] = static_cast<uint32_t>((entries + 63) & ~uint64_t(63));
-        boundWords += ((entries + 63) & ~uint64_t(63)) / 4;
+        boundWords += ((entries + 63) & ~uint64_t(63)) / 8;
         if (entries <= 64) break;
     }
     const uint64_t bitmapWords = PoolBitmap::WordsFor(granules);
     std::free(mpTables);
     mpTables = static_cast<uint64_t*>(std::calloc(boundWords + 2 * bitmapWords, sizeof(uint64_t)));
     if (mpTables == nullptr) throw std::bad_alloc();
-    auto* bounds = reinterpret_cast<uint16_t*>(mpTables);
+    auto* bounds = reinterpret_cast<uint8_t*>(mpTables);
     for (uint32_t level = 0; level < mnSummaryLevels; ++level) {
         mpBound[level] = bounds;
         bounds += mnBoundEntries[level];
@@ -100,6 +110,7 @@ void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
     mnFreeBlocks = 1;
     mnTopChunk = 0;
     mnTopLevel = 0;
+    std::fill(mnCursor, mnCursor + kCursorSizes, 0u);
     mbIndexed = false;
 }
 
@@ -169,9 +180,9 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
             mStarts.Set(start + need);
             if (mbIndexed) RaiseBound(start + need, blockSize - need);
         }
-        // The taken block was often its chunk's largest: the next search of its size
-        // would only visit the chunk to find it gone, so the bound is brought down now.
-        if (mbIndexed) RefreshBound(start >> 6);
+        // When the taken block may have been its chunk's largest, the next search of
+        // its size would only visit the chunk to find it gone: the bound comes down now.
+        if (mbIndexed && SizeCode(blockSize) >= mpBound[0][start >> 6]) RefreshBound(start >> 6);
     }
 
     uint8_t* block = mpBase + uint64_t(start) * 16;
@@ -254,6 +265,7 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
     } else {
         mEnds.Set(last);
     }
+    LowerCursors(mergedFirst, mergedLast - mergedFirst + 1);
     if (mbIndexed) RaiseBound(mergedFirst, mergedLast - mergedFirst + 1);
     UpdateIndexMode();
 }
@@ -261,7 +273,18 @@ QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
 void PoolAllocator::AddBlock(uint32_t start, uint32_t size) {
     mStarts.Set(start);
     mEnds.Set(start + size - 1);
+    LowerCursors(start, size);
     if (mbIndexed) RaiseBound(start, size);
+}
+
+void PoolAllocator::LowerCursors(uint32_t start, uint32_t size) {
+    // Every size up to the block's own may now first fit at `start`. The cursors never
+    // decrease with the size, so only the ones above `start` move, and they are the
+    // last of that prefix.
+    for (uint32_t i = size < kCursorSizes ? size : kCursorSizes - 1; mnCursor[i] > start; --i) {
+        mnCursor[i] = start;
+        if (i == 0) break;
+    }
 }
 
 void PoolAllocator::TakeHeadFromBitmaps() {
@@ -281,6 +304,18 @@ void PoolAllocator::TakeHeadFromBitmaps() {
 }
 
 uint32_t PoolAllocator::FindFit(uint32_t size, uint32_t from, uint32_t* pBlockSize) {
+    if (size < kCursorSizes && from <= mnCursor[size]) {
+        // The search covers every candidate: what it finds is the first fit of this
+        // size, kept no higher than the next size's cursor so that they stay in order.
+        const uint32_t found = FindFitFrom(size, mnCursor[size], pBlockSize);
+        const uint32_t next = size + 1 < kCursorSizes ? mnCursor[size + 1] : mnGranules;
+        mnCursor[size] = std::min(found != kNone ? found : mnGranules, next);
+        return found;
+    }
+    return FindFitFrom(size, from, pBlockSize);
+}
+
+uint32_t PoolAllocator::FindFitFrom(uint32_t size, uint32_t from, uint32_t* pBlockSize) {
     if (!mbIndexed) {
         // A short list: walk it.
         for (uint64_t start = mStarts.FindNext(from); start != PoolBitmap::kNone;) {
@@ -294,8 +329,10 @@ uint32_t PoolAllocator::FindFit(uint32_t size, uint32_t from, uint32_t* pBlockSi
         return kNone;
     }
     const uint32_t fromChunk = from >> 6;
+    const uint8_t code = SizeCode(size);
     for (uint32_t chunk = fromChunk;; ++chunk) {
-        chunk = FindChunk(size, chunk);
+        // The chunk searched from is often the one that holds the fit.
+        if (chunk != fromChunk || mpBound[0][chunk] < code) chunk = FindChunk(code, chunk);
         if (chunk == kNone) return kNone;
         uint64_t starts = mStarts.Word(chunk);
         if (chunk == fromChunk) starts &= ~uint64_t(0) << (from & 63);
@@ -313,24 +350,22 @@ uint32_t PoolAllocator::FindFit(uint32_t size, uint32_t from, uint32_t* pBlockSi
 }
 
 void PoolAllocator::RefreshBound(uint32_t chunk) {
-    const uint32_t largest = LargestInChunk(chunk);
+    const uint8_t largest = mStarts.Word(chunk) != 0 ? LargestInChunk(chunk) : 0;
     if (largest < mpBound[0][chunk]) LowerBound(chunk, largest);
 }
 
-uint32_t PoolAllocator::FindChunk(uint32_t size, uint32_t fromChunk) {
+uint32_t PoolAllocator::FindChunk(uint8_t key, uint32_t fromChunk) {
     if (fromChunk > mnTopChunk) return kNone;
-    const uint16_t key = Bound(size);
     uint32_t level = 0;
     uint64_t i = fromChunk;
     for (;;) {
         // Up: the first entry >= key at or after i within its group, else on to the
         // entry after the group's parent, one level higher.
         for (;;) {
-            const uint64_t group = i & ~uint64_t(63);
-            if (i < mnBoundEntries[level] && (level < mnTopLevel || group == 0)) {
-                const uint64_t mask = AtLeast(mpBound[level] + group, key) & (~uint64_t(0) << (i & 63));
-                if (mask != 0) {
-                    i = group + static_cast<uint64_t>(std::countr_zero(mask));
+            if (i < mnBoundEntries[level] && (level < mnTopLevel || i < 64)) {
+                const uint32_t found = FirstAtLeast(mpBound[level] + (i & ~uint64_t(63)), key, i & 63);
+                if (found < 64) {
+                    i = (i & ~uint64_t(63)) + found;
                     break;
                 }
             }
@@ -340,30 +375,28 @@ uint32_t PoolAllocator::FindChunk(uint32_t size, uint32_t fromChunk) {
         }
         // Down: the first child >= key at each level. A parent whose children all fall
         // short was too high: it is lowered and the climb resumes after it.
-        bool bLowered = false;
-        while (level > 0) {
-            const uint16_t* children = mpBound[level - 1] + (i << 6);
-            const uint64_t mask = AtLeast(children, key);
-            if (mask == 0) {
+        for (;;) {
+            if (level == 0) return static_cast<uint32_t>(i);
+            const uint8_t* children = mpBound[level - 1] + (i << 6);
+            const uint32_t found = FirstAtLeast(children, key, 0);
+            if (found == 64) {
                 mpBound[level][i] = GroupMax(children);
                 ++i;
-                bLowered = true;
                 break;
             }
-            i = (i << 6) + static_cast<uint64_t>(std::countr_zero(mask));
+            i = (i << 6) + found;
             --level;
         }
-        if (!bLowered) return static_cast<uint32_t>(i);
     }
 }
 
-uint32_t PoolAllocator::LargestInChunk(uint32_t chunk) const {
+uint8_t PoolAllocator::LargestInChunk(uint32_t chunk) const {
     uint32_t largest = 0;
     for (uint64_t starts = mStarts.Word(chunk); starts != 0; starts &= starts - 1) {
         const uint32_t start = chunk * 64 + static_cast<uint32_t>(std::countr_zero(starts));
         largest = std::max(largest, EndOf(start) - start + 1);
     }
-    return Bound(largest);
+    return largest != 0 ? SizeCode(largest) : 0;
 }
 
 void PoolAllocator::RaiseBound(uint32_t start, uint32_t size) {
@@ -372,24 +405,19 @@ void PoolAllocator::RaiseBound(uint32_t start, uint32_t size) {
         mnTopChunk = chunk;
         while ((uint64_t(mnTopChunk) >> (6 * (mnTopLevel + 1))) != 0) ++mnTopLevel;
     }
-    const uint16_t bound = Bound(size);
+    const uint8_t bound = SizeCode(size);
     uint64_t i = chunk;
     for (uint32_t level = 0; level < mnSummaryLevels; ++level, i >>= 6) {
-        uint16_t& entry = mpBound[level][i];
+        uint8_t& entry = mpBound[level][i];
         if (entry >= bound) return; // every level above is at least as large
         entry = bound;
     }
 }
 
-void PoolAllocator::LowerBound(uint32_t chunk, uint32_t largest) {
-    mpBound[0][chunk] = static_cast<uint16_t>(largest);
-    uint64_t i = chunk;
-    for (uint32_t level = 1; level < mnSummaryLevels; ++level) {
-        const uint16_t largestBelow = GroupMax(mpBound[level - 1] + (i & ~uint64_t(63)));
-        i >>= 6;
-        if (mpBound[level][i] == largestBelow) return;
-        mpBound[level][i] = largestBelow;
-    }
+void PoolAllocator::LowerBound(uint32_t chunk, uint8_t largest) {
+    // The levels above keep their (now possibly too high) bounds: a search that trusts
+    // one finds no child large enough and lowers it then.
+    mpBound[0][chunk] = largest;
 }
 
 void PoolAllocator::UpdateIndexMode() {
@@ -404,7 +432,7 @@ void PoolAllocator::BuildIndex() {
     // Only the entries up to the highest chunk raised last time can be non-zero.
     for (uint32_t level = 0; level < mnSummaryLevels; ++level) {
         const uint64_t used = (uint64_t(mnTopChunk) >> (6 * level)) + 1;
-        std::fill(mpBound[level], mpBound[level] + std::min<uint64_t>(used, mnBoundEntries[level]), uint16_t(0));
+        std::fill(mpBound[level], mpBound[level] + std::min<uint64_t>(used, mnBoundEntries[level]), uint8_t(0));
     }
     mnTopChunk = 0;
     mnTopLevel = 0;
@@ -434,7 +462,7 @@ bool PoolAllocator::IsIndexConsistent() const {
         if (following != PoolBitmap::kNone && following <= end) return false;
         if (mbIndexed) {
             const uint32_t chunk = static_cast<uint32_t>(start >> 6);
-            if (chunk > mnTopChunk || mpBound[0][chunk] < Bound(static_cast<uint32_t>(end - start + 1))) return false;
+            if (chunk > mnTopChunk || mpBound[0][chunk] < SizeCode(static_cast<uint32_t>(end - start + 1))) return false;
         }
         ++count;
         bytes += (end - start + 1) * 16;
