@@ -4,8 +4,9 @@ baseline's from the same run (below 1.0: the engine is faster).
 
     python3 Bench/ratios.py build-rel/Bench/FoundationBench build-rel/Bench/MathBench
 
-Pairs are found by name: BM_Pool<Case> against BM_Malloc<Case>, and the Matrix4 and
-Vector4 cases against their plain scalar twins. Extra arguments after "--" go to every
+Pairs are found by name: BM_Pool<Case> against BM_Malloc<Case>, the Matrix4 product
+against its plain scalar twin, and the behaviour system's PostUpdate with a marked
+behaviour against the same PostUpdate with nothing marked. Extra arguments after "--" go to every
 program (for example --benchmark_repetitions=3)."""
 import json
 import subprocess
@@ -14,6 +15,8 @@ import sys
 PAIRS = [
     ("BM_Pool", "BM_Malloc"),
     ("Matrix4Product", "ScalarMatrixProduct"),
+    ("BM_BehaviourPostUpdateMarkedWhileObjectStays", "BM_BehaviourPostUpdateNothingMarked"),
+    ("BM_BehaviourPostUpdateMarkedWithItsObject", "BM_BehaviourPostUpdateNothingMarked"),
 ]
 
 
@@ -34,7 +37,7 @@ def main(argv):
         for name, cpu in times.items():
             for engine, baseline in PAIRS:
                 if name.startswith(engine):
-                    twin = baseline + name[len(engine):]
+                    twin = baseline + name[len(engine):] if name != engine else baseline
                     if twin in times:
                         print(f"{name:40s} {cpu / times[twin]:6.2f}")
     return 0
