@@ -45,22 +45,16 @@ public:
     uint64_t Word(uint64_t w) const { return mpLevel[0][w]; }
 
     void Set(uint64_t i) {
-        for (uint32_t level = 0; level < mnLevels; ++level) {
-            uint64_t& word = mpLevel[level][i >> 6];
-            const uint64_t before = word;
-            word = before | (uint64_t(1) << (i & 63));
-            if (before != 0) return; // the levels above already know this word
-            i >>= 6;
-        }
+        uint64_t& word = mpLevel[0][i >> 6];
+        const uint64_t before = word;
+        word = before | (uint64_t(1) << (i & 63));
+        if (before == 0) SetAbove(i >> 6); // else the levels above already know this word
     }
 
     void Clear(uint64_t i) {
-        for (uint32_t level = 0; level < mnLevels; ++level) {
-            uint64_t& word = mpLevel[level][i >> 6];
-            word &= ~(uint64_t(1) << (i & 63));
-            if (word != 0) return;
-            i >>= 6;
-        }
+        uint64_t& word = mpLevel[0][i >> 6];
+        word &= ~(uint64_t(1) << (i & 63));
+        if (word == 0) ClearAbove(i >> 6);
     }
 
     // The lowest set position >= i; kNone when there is none.
@@ -115,6 +109,25 @@ public:
     }
 
 private:
+    // Word w of level 0 became non-zero, or zero: the summary bits above follow.
+    void SetAbove(uint64_t w) {
+        for (uint32_t level = 1; level < mnLevels; ++level) {
+            uint64_t& word = mpLevel[level][w >> 6];
+            const uint64_t before = word;
+            word = before | (uint64_t(1) << (w & 63));
+            if (before != 0) return;
+            w >>= 6;
+        }
+    }
+    void ClearAbove(uint64_t w) {
+        for (uint32_t level = 1; level < mnLevels; ++level) {
+            uint64_t& word = mpLevel[level][w >> 6];
+            word &= ~(uint64_t(1) << (w & 63));
+            if (word != 0) return;
+            w >>= 6;
+        }
+    }
+
     static uint64_t WordCount(uint64_t bits) { return bits == 0 ? 1 : (bits + 63) >> 6; }
     // Bits 0 .. bit of a word.
     static uint64_t UpTo(uint64_t bit) { return bit == 63 ? ~uint64_t(0) : (uint64_t(2) << bit) - 1; }

@@ -167,6 +167,7 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
         if (need == blockSize) {
             --mnFreeBlocks;
             TakeHeadFromBitmaps();
+            UpdateIndexMode();
         } else {
             mnHeadStart += need;
             mnHeadSize -= need;
@@ -176,6 +177,7 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
         if (need == blockSize) {
             mEnds.Clear(start + blockSize - 1);
             --mnFreeBlocks;
+            UpdateIndexMode();
         } else {
             mStarts.Set(start + need);
             if (mbIndexed) RaiseBound(start + need, blockSize - need);
@@ -197,7 +199,6 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
         AsanPoison(user + requested, bytes - padding - requested);
     }
     NoteUsedUpTo(uint64_t(start) * 16 + bytes);
-    UpdateIndexMode();
     return user;
 }
 
