@@ -92,9 +92,10 @@ private:
     // dropped below kIndexOff). The arena is cut into 1 KiB chunks (one word of mStarts);
     // level 0 holds, per chunk, a bound on the size class (SizeCode) of the largest
     // block starting in it, and each higher level the largest of 64 entries below.
-    // Bounds are raised at once when a block appears or grows, and lowered when a block
-    // is taken from the chunk or a search finds one too high (after a merge or a change
-    // of head), so a first-fit search is one descent of 64-way maxima.
+    // Bounds are raised at once, at every level, when a block appears or grows. A
+    // chunk's own bound comes down when a block is taken from it; every other bound that
+    // has become too high (above a merge, a change of head, a lowered chunk) comes down
+    // only when a search finds it so. A first-fit search is one descent of 64-way maxima.
     static constexpr uint64_t kIndexOn = 48;
     static constexpr uint64_t kIndexOff = 12;
     static constexpr uint32_t kMaxSummaryLevels = 6;
