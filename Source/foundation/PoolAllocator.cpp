@@ -14,8 +14,8 @@ namespace Quorvane {
 
 namespace {
 
-// A remainder of one granule (16 bytes) stays with the allocation: a free block
-// needs room for its header, so the smallest block split off is 32 bytes (two).
+// Remainders of 23 bytes or less stay with the allocation: with 16-byte granules a
+// remainder of one granule is handed out too, and no free block is below 32 bytes.
 constexpr uint32_t kMinSplitGranules = 2;
 // The leak checker is told about the used part of the arena in steps of this many bytes.
 constexpr uint64_t kLeakRootStep = uint64_t(16) << 20;
@@ -280,8 +280,8 @@ void PoolAllocator::AddBlock(uint32_t start, uint32_t size) {
 
 void PoolAllocator::LowerCursors(uint32_t start, uint32_t size) {
     // Every size up to the block's own may now first fit at `start`. The cursors never
-    // decrease with the size, so only the ones above `start` move, and they are the
-    // last of that prefix.
+    // decrease with the size, so the ones above `start` are the last of that range:
+    // the walk goes down from the block's size and stops at the first that is not.
     for (uint32_t i = size < kCursorSizes ? size : kCursorSizes - 1; mnCursor[i] > start; --i) {
         mnCursor[i] = start;
         if (i == 0) break;
