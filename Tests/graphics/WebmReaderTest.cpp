@@ -344,3 +344,31 @@ TEST(WebmReader, UnmeasurableFrameRatesFallBackToThirtyFps) {
         EXPECT_EQ(LogCounter::Lines(), 1) << c.name;
     }
 }
+
+// Writes the fuzz target's seed files (run by hand with
+// --gtest_also_run_disabled_tests after changing the muxer or the encoder).
+TEST(WebmFuzzSeeds, DISABLED_WriteSeedFiles) {
+    const std::filesystem::path folder = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Tests/fuzz/seeds/Webm";
+    std::filesystem::create_directories(folder);
+    QuorvaneTest::TestVideoDesc vp8;
+    vp8.mnFrames = 6;
+    ASSERT_TRUE(QuorvaneTest::MakeTestVideoMuxer(vp8).WriteFile((folder / "Vp8.webm").string()));
+    QuorvaneTest::TestVideoDesc vp9 = vp8;
+    vp9.mnCodec = 9;
+    vp9.mnWidth = 33;
+    vp9.mnHeight = 17;
+    WebmMuxer groups = QuorvaneTest::MakeTestVideoMuxer(vp9);
+    for (auto& block : groups.mBlocks) block.mbInGroup = true;
+    ASSERT_TRUE(groups.WriteFile((folder / "Vp9OddWidthBlockGroups.webm").string()));
+    WebmMuxer live = QuorvaneTest::MakeTestVideoMuxer(vp8);
+    live.mbUnknownSizes = true;
+    live.mnBlocksPerCluster = 3;
+    ASSERT_TRUE(live.WriteFile((folder / "LiveUnknownSizes.webm").string()));
+    WebmMuxer audio = FramesAt({0, 40, 80}, "V_VP9");
+    audio.mTracks.insert(audio.mTracks.begin(), AudioTrack(2));
+    audio.mBlocks.push_back({2, 20, true, false, {1, 2, 3}});
+    ASSERT_TRUE(audio.WriteFile((folder / "AudioTrackFirst.webm").string()));
+    WebmMuxer other = FramesAt({0, 40}, "V_MPEG4/ISO/AVC");
+    other.mStrDocType = "matroska";
+    ASSERT_TRUE(other.WriteFile((folder / "OtherCodec.mkv").string()));
+}
