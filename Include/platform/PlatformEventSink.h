@@ -24,8 +24,8 @@ public:
     // with the key's generic code; a close request gives 6. Parameters are 0 otherwise.
     virtual void OnSystemMessage(uint32_t message, size_t parameter) = 0;
 
-    // Every key-down (auto-repeats included), with the generic virtual-key code:
-    // what a Windows pump sees as WM_KEYDOWN / WM_SYSKEYDOWN.
+    // Every key-down (auto-repeats included), with the generic virtual-key code,
+    // whether or not Alt is held.
     virtual void OnKeyDown(uint16_t /*virtualKey*/) {}
 
     // One wheel event, signed, 120 per notch (positive away from the user).

@@ -42,8 +42,8 @@ void PlatformEvents::Process(const PlatformEvent& event, PlatformEventSink* sink
         if (event.mnKey == 0) {
             return;
         }
-        // Windows makes a release a system key (WM_SYSKEYUP) while Alt is held, and for
-        // F10; Alt's own release counts too, since Alt is still down when it happens.
+        // A release is a system key while Alt is held, and for F10 on its own; Alt's
+        // own release counts too, since Alt is still down when it happens.
         const bool altHeld = mKeyboard.IsDown(eVirtualKey_Alt);
         const uint16_t generic = PlatformKeyMap::ToGeneric(event.mnKey);
         mKeyboard.Apply(event);

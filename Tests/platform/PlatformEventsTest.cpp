@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "platform/PlatformVirtualKey.h"
 #include "support/RecordingEventSink.h"
 

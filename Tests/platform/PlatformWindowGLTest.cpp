@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "platform/PlatformSdl.h"
+#include "platform/sdl/PlatformSdl.h"
 #include "support/RecordingEventSink.h"
 
 using namespace Quorvane;

@@ -14,7 +14,7 @@
 #include "objects/DatabaseSystem.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
 #include "runtime/InputManager.h"
 #include "runtime/LoggerSystem.h"

@@ -1,8 +1,8 @@
-#include "platform/FakePlatformGamepad.h"
+#include "platform/fake/PlatformFakeGamepad.h"
 
 namespace Quorvane {
 
-bool FakePlatformGamepad::GetState(uint32_t nUserIndex, PlatformGamepadState& state) {
+bool PlatformFakeGamepad::GetState(uint32_t nUserIndex, PlatformGamepadState& state) {
     ++mnPolls;
     if (!mbConnected || nUserIndex >= kMaxControllers) {
         state = PlatformGamepadState();
@@ -12,7 +12,7 @@ bool FakePlatformGamepad::GetState(uint32_t nUserIndex, PlatformGamepadState& st
     return true;
 }
 
-bool FakePlatformGamepad::SetState(uint32_t nUserIndex, const PlatformGamepadVibration& vibration) {
+bool PlatformFakeGamepad::SetState(uint32_t nUserIndex, const PlatformGamepadVibration& vibration) {
     if (!mbConnected || nUserIndex >= kMaxControllers)
         return false;
     mMotors = vibration;
@@ -20,7 +20,7 @@ bool FakePlatformGamepad::SetState(uint32_t nUserIndex, const PlatformGamepadVib
     return true;
 }
 
-void FakePlatformGamepad::SetConnected(bool bConnected) {
+void PlatformFakeGamepad::SetConnected(bool bConnected) {
     if (bConnected && !mbConnected)
         ++mState.mnPacketNumber;
     if (!bConnected)
@@ -28,36 +28,36 @@ void FakePlatformGamepad::SetConnected(bool bConnected) {
     mbConnected = bConnected;
 }
 
-void FakePlatformGamepad::Changed(const PlatformGamepadState& next) {
+void PlatformFakeGamepad::Changed(const PlatformGamepadState& next) {
     const uint32_t nPacket = mState.mnPacketNumber;
     const bool bChanged = !next.SameInputs(mState);
     mState = next;
     mState.mnPacketNumber = bChanged ? nPacket + 1 : nPacket;
 }
 
-void FakePlatformGamepad::SetInputs(const PlatformGamepadState& state) { Changed(state); }
+void PlatformFakeGamepad::SetInputs(const PlatformGamepadState& state) { Changed(state); }
 
-void FakePlatformGamepad::SetButtons(uint16_t nButtons) {
+void PlatformFakeGamepad::SetButtons(uint16_t nButtons) {
     PlatformGamepadState next = mState;
     next.mnButtons = nButtons;
     Changed(next);
 }
 
-void FakePlatformGamepad::SetTriggers(uint8_t nLeft, uint8_t nRight) {
+void PlatformFakeGamepad::SetTriggers(uint8_t nLeft, uint8_t nRight) {
     PlatformGamepadState next = mState;
     next.mnLeftTrigger = nLeft;
     next.mnRightTrigger = nRight;
     Changed(next);
 }
 
-void FakePlatformGamepad::SetLeftStick(int16_t nX, int16_t nY) {
+void PlatformFakeGamepad::SetLeftStick(int16_t nX, int16_t nY) {
     PlatformGamepadState next = mState;
     next.mnThumbLX = nX;
     next.mnThumbLY = nY;
     Changed(next);
 }
 
-void FakePlatformGamepad::SetRightStick(int16_t nX, int16_t nY) {
+void PlatformFakeGamepad::SetRightStick(int16_t nX, int16_t nY) {
     PlatformGamepadState next = mState;
     next.mnThumbRX = nX;
     next.mnThumbRY = nY;

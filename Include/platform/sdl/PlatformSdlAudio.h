@@ -13,14 +13,14 @@
 
 namespace Quorvane {
 
-class PlatformAudioSDL : public PlatformAudio {
+class PlatformSdlAudio : public PlatformAudio {
 public:
     static constexpr int kRequestedRate = 48000;   // Hz; the device may choose another
     static constexpr int kBufferFrames = 1024;     // frames per callback (about 21 ms)
 
     // bUseDevice false skips the device and goes straight to the silent output.
-    explicit PlatformAudioSDL(bool bUseDevice = true);
-    ~PlatformAudioSDL() override;
+    explicit PlatformSdlAudio(bool bUseDevice = true);
+    ~PlatformSdlAudio() override;
 
     // True while a device plays the mix; false on the silent output.
     bool HasDevice() const { return mnDevice != 0; }

@@ -1,9 +1,9 @@
-#include "platform/PlatformFakeWindow.h"
+#include "platform/fake/PlatformFakeWindow.h"
 
 #include <algorithm>
 
 #include "platform/PlatformEvent.h"
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 
 namespace Quorvane {
 

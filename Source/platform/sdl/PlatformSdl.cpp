@@ -1,4 +1,4 @@
-#include "platform/PlatformSdl.h"
+#include "platform/sdl/PlatformSdl.h"
 
 #include <SDL.h>
 
@@ -13,7 +13,7 @@
 #include "platform/PlatformEvent.h"
 #include "platform/PlatformKeyMap.h"
 #include "platform/PlatformPaths.h"
-#include "platform/PlatformSdlWindow.h"
+#include "platform/sdl/PlatformSdlWindow.h"
 
 namespace Quorvane {
 

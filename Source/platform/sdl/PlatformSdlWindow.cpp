@@ -1,4 +1,4 @@
-#include "platform/PlatformSdlWindow.h"
+#include "platform/sdl/PlatformSdlWindow.h"
 
 #include <SDL.h>
 

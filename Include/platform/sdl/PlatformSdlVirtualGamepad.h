@@ -13,12 +13,12 @@ struct _SDL_Joystick;
 
 namespace Quorvane {
 
-class PlatformGamepadVirtual {
+class PlatformSdlVirtualGamepad {
 public:
-    PlatformGamepadVirtual();
-    ~PlatformGamepadVirtual();
-    PlatformGamepadVirtual(const PlatformGamepadVirtual&) = delete;
-    PlatformGamepadVirtual& operator=(const PlatformGamepadVirtual&) = delete;
+    PlatformSdlVirtualGamepad();
+    ~PlatformSdlVirtualGamepad();
+    PlatformSdlVirtualGamepad(const PlatformSdlVirtualGamepad&) = delete;
+    PlatformSdlVirtualGamepad& operator=(const PlatformSdlVirtualGamepad&) = delete;
 
     // False when SDL could not attach the device.
     bool IsAttached() const { return mpJoystick != nullptr; }

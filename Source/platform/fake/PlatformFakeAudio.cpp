@@ -1,19 +1,19 @@
-#include "platform/FakePlatformAudio.h"
+#include "platform/fake/PlatformFakeAudio.h"
 
 namespace Quorvane {
 
-FakePlatformAudio::FakePlatformAudio(int nSampleRate) : mnSampleRate(nSampleRate) {}
+PlatformFakeAudio::PlatformFakeAudio(int nSampleRate) : mnSampleRate(nSampleRate) {}
 
-FakePlatformAudio::~FakePlatformAudio() { Close(); }
+PlatformFakeAudio::~PlatformFakeAudio() { Close(); }
 
-ePlatformAudioResult FakePlatformAudio::OpenOutput(int& nSampleRate) {
+ePlatformAudioResult PlatformFakeAudio::OpenOutput(int& nSampleRate) {
     if (meInitResult != ePlatformAudioResult_Ok)
         return meInitResult;
     nSampleRate = mnSampleRate;
     return ePlatformAudioResult_Ok;
 }
 
-ePlatformAudioResult FakePlatformAudio::Render(float* pOut, size_t nFrames) {
+ePlatformAudioResult PlatformFakeAudio::Render(float* pOut, size_t nFrames) {
     PlatformAudioMixer* pMixer = GetMixer();
     if (!pMixer)
         return ePlatformAudioResult_Uninitialized;
@@ -23,7 +23,7 @@ ePlatformAudioResult FakePlatformAudio::Render(float* pOut, size_t nFrames) {
     return ePlatformAudioResult_Ok;
 }
 
-std::vector<float> FakePlatformAudio::Render(size_t nFrames) {
+std::vector<float> PlatformFakeAudio::Render(size_t nFrames) {
     std::vector<float> samples(nFrames * PlatformAudioMixer::kOutputChannels, 0.0f);
     Render(samples.data(), nFrames);
     return samples;

@@ -1,4 +1,4 @@
-#include "platform/PlatformGamepadSDL.h"
+#include "platform/sdl/PlatformSdlGamepad.h"
 
 #include <SDL.h>
 
@@ -12,7 +12,7 @@ namespace {
 const char* const kMappingFile = "gamecontrollerdb.txt";
 
 // SDL's buttons in XInput's bits; the guide button has no XInput bit.
-const PlatformGamepadSDL::ButtonBit kButtonBits[] = {
+const PlatformSdlGamepad::ButtonBit kButtonBits[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_UP, PlatformGamepadState::eButtonMask_DpadUp},
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PlatformGamepadState::eButtonMask_DpadDown},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PlatformGamepadState::eButtonMask_DpadLeft},
@@ -31,7 +31,7 @@ const PlatformGamepadSDL::ButtonBit kButtonBits[] = {
 
 } // namespace
 
-PlatformGamepadSDL::PlatformGamepadSDL() {
+PlatformSdlGamepad::PlatformSdlGamepad() {
     // XInput reads the pad whether or not the window has focus; SDL drops pad
     // input while unfocused unless told otherwise.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -52,7 +52,7 @@ PlatformGamepadSDL::PlatformGamepadSDL() {
     }
 }
 
-PlatformGamepadSDL::~PlatformGamepadSDL() {
+PlatformSdlGamepad::~PlatformSdlGamepad() {
     if (mpController) {
         SDL_GameControllerRumble(mpController, 0, 0, 0);
         SDL_GameControllerClose(mpController);
@@ -61,7 +61,7 @@ PlatformGamepadSDL::~PlatformGamepadSDL() {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-int PlatformGamepadSDL::LoadMappings(const std::string& path) {
+int PlatformSdlGamepad::LoadMappings(const std::string& path) {
     if (!mbAvailable)
         return -1;
     const int nAdded = SDL_GameControllerAddMappingsFromFile(path.c_str());
@@ -70,23 +70,23 @@ int PlatformGamepadSDL::LoadMappings(const std::string& path) {
     return nAdded;
 }
 
-std::span<const PlatformGamepadSDL::ButtonBit> PlatformGamepadSDL::GetButtonBits() { return kButtonBits; }
+std::span<const PlatformSdlGamepad::ButtonBit> PlatformSdlGamepad::GetButtonBits() { return kButtonBits; }
 
-uint8_t PlatformGamepadSDL::ConvertTrigger(int16_t nSdlValue) {
+uint8_t PlatformSdlGamepad::ConvertTrigger(int16_t nSdlValue) {
     if (nSdlValue <= 0)
         return 0;
     // Rounded, so that 32767 gives 255 and the 256 steps spread evenly.
     return static_cast<uint8_t>((static_cast<int32_t>(nSdlValue) * 255 + 16383) / 32767);
 }
 
-int16_t PlatformGamepadSDL::ConvertStickY(int16_t nSdlValue) {
+int16_t PlatformSdlGamepad::ConvertStickY(int16_t nSdlValue) {
     // -(-32768) does not fit in 16 bits: full up saturates at 32767.
     if (nSdlValue == INT16_MIN)
         return INT16_MAX;
     return static_cast<int16_t>(-nSdlValue);
 }
 
-bool PlatformGamepadSDL::RefreshController() {
+bool PlatformSdlGamepad::RefreshController() {
     if (mpController && !SDL_GameControllerGetAttached(mpController)) {
         SDL_GameControllerClose(mpController);
         mpController = nullptr;
@@ -105,7 +105,7 @@ bool PlatformGamepadSDL::RefreshController() {
     return false;
 }
 
-bool PlatformGamepadSDL::GetState(uint32_t nUserIndex, PlatformGamepadState& state) {
+bool PlatformSdlGamepad::GetState(uint32_t nUserIndex, PlatformGamepadState& state) {
     state = PlatformGamepadState();
     if (!mbAvailable || nUserIndex >= kMaxControllers)
         return false;
@@ -143,7 +143,7 @@ bool PlatformGamepadSDL::GetState(uint32_t nUserIndex, PlatformGamepadState& sta
     return true;
 }
 
-bool PlatformGamepadSDL::SetState(uint32_t nUserIndex, const PlatformGamepadVibration& vibration) {
+bool PlatformSdlGamepad::SetState(uint32_t nUserIndex, const PlatformGamepadVibration& vibration) {
     if (!mbAvailable || nUserIndex >= kMaxControllers)
         return false;
     RefreshController();

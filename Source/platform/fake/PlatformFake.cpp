@@ -1,4 +1,4 @@
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/PlatformFakeWindow.h"
+#include "platform/fake/PlatformFakeWindow.h"
 #include "platform/PlatformKeyMap.h"
 #include "platform/PlatformPaths.h"
 #include "platform/PlatformVirtualKey.h"

@@ -1,8 +1,8 @@
-#include "platform/PlatformGamepadVirtual.h"
+#include "platform/sdl/PlatformSdlVirtualGamepad.h"
 
 #include <SDL.h>
 
-#include "platform/PlatformGamepadSDL.h"
+#include "platform/sdl/PlatformSdlGamepad.h"
 
 namespace Quorvane {
 
@@ -28,7 +28,7 @@ int16_t StickYAxis(int16_t nValue) {
 
 } // namespace
 
-PlatformGamepadVirtual::PlatformGamepadVirtual() {
+PlatformSdlVirtualGamepad::PlatformSdlVirtualGamepad() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return;
     mbSubsystemStarted = true;
@@ -46,7 +46,7 @@ PlatformGamepadVirtual::PlatformGamepadVirtual() {
     // of the one-to-one mapping.
     desc.name = "Virtual Game Controller";
     desc.userdata = this;
-    desc.Rumble = &PlatformGamepadVirtual::Rumble;
+    desc.Rumble = &PlatformSdlVirtualGamepad::Rumble;
     mnDeviceIndex = SDL_JoystickAttachVirtualEx(&desc);
     if (mnDeviceIndex < 0)
         return;
@@ -60,13 +60,13 @@ PlatformGamepadVirtual::PlatformGamepadVirtual() {
     SDL_JoystickSetVirtualAxis(mpJoystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TriggerAxis(0));
 }
 
-PlatformGamepadVirtual::~PlatformGamepadVirtual() {
+PlatformSdlVirtualGamepad::~PlatformSdlVirtualGamepad() {
     Detach();
     if (mbSubsystemStarted)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void PlatformGamepadVirtual::Detach() {
+void PlatformSdlVirtualGamepad::Detach() {
     if (!mpJoystick)
         return;
     // Device indices shift as pads come and go: find ours by its instance id.
@@ -82,10 +82,10 @@ void PlatformGamepadVirtual::Detach() {
     }
 }
 
-void PlatformGamepadVirtual::SetInputs(const PlatformGamepadState& state) {
+void PlatformSdlVirtualGamepad::SetInputs(const PlatformGamepadState& state) {
     if (!mpJoystick)
         return;
-    for (const PlatformGamepadSDL::ButtonBit& bit : PlatformGamepadSDL::GetButtonBits())
+    for (const PlatformSdlGamepad::ButtonBit& bit : PlatformSdlGamepad::GetButtonBits())
         SDL_JoystickSetVirtualButton(mpJoystick, bit.mnSdlButton, (state.mnButtons & bit.mnMask) ? 1 : 0);
     SDL_JoystickSetVirtualAxis(mpJoystick, SDL_CONTROLLER_AXIS_LEFTX, state.mnThumbLX);
     SDL_JoystickSetVirtualAxis(mpJoystick, SDL_CONTROLLER_AXIS_LEFTY, StickYAxis(state.mnThumbLY));
@@ -95,8 +95,8 @@ void PlatformGamepadVirtual::SetInputs(const PlatformGamepadState& state) {
     SDL_JoystickSetVirtualAxis(mpJoystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TriggerAxis(state.mnRightTrigger));
 }
 
-int PlatformGamepadVirtual::Rumble(void* pUser, uint16_t nLow, uint16_t nHigh) {
-    auto* self = static_cast<PlatformGamepadVirtual*>(pUser);
+int PlatformSdlVirtualGamepad::Rumble(void* pUser, uint16_t nLow, uint16_t nHigh) {
+    auto* self = static_cast<PlatformSdlVirtualGamepad*>(pUser);
     self->mMotors.mnLeftMotorSpeed = nLow;
     self->mMotors.mnRightMotorSpeed = nHigh;
     ++self->mnRumbles;

@@ -1,4 +1,4 @@
-#include "platform/PlatformAudioSDL.h"
+#include "platform/sdl/PlatformSdlAudio.h"
 
 #include <SDL.h>
 
@@ -16,22 +16,22 @@ int64_t PerformanceClockNs() {
 
 } // namespace
 
-PlatformAudioSDL::PlatformAudioSDL(bool bUseDevice) : mClock(&PerformanceClockNs), mbUseDevice(bUseDevice) {}
+PlatformSdlAudio::PlatformSdlAudio(bool bUseDevice) : mClock(&PerformanceClockNs), mbUseDevice(bUseDevice) {}
 
-PlatformAudioSDL::~PlatformAudioSDL() { Close(); }
+PlatformSdlAudio::~PlatformSdlAudio() { Close(); }
 
-void PlatformAudioSDL::SetSilentClock(std::function<int64_t()> clock) {
+void PlatformSdlAudio::SetSilentClock(std::function<int64_t()> clock) {
     mClock = clock ? std::move(clock) : std::function<int64_t()>(&PerformanceClockNs);
     if (IsInitialised() && !HasDevice())
         StartSilentClock();
 }
 
-void PlatformAudioSDL::StartSilentClock() {
+void PlatformSdlAudio::StartSilentClock() {
     mnClockStart = mClock();
     mnFramesAdvanced = 0;
 }
 
-ePlatformAudioResult PlatformAudioSDL::OpenOutput(int& nSampleRate) {
+ePlatformAudioResult PlatformSdlAudio::OpenOutput(int& nSampleRate) {
     mnSampleRate = kRequestedRate;
     mStrDriver = "silent";
     if (mbUseDevice) {
@@ -44,7 +44,7 @@ ePlatformAudioResult PlatformAudioSDL::OpenOutput(int& nSampleRate) {
             want.format = AUDIO_F32SYS;
             want.channels = PlatformAudioMixer::kOutputChannels;
             want.samples = kBufferFrames;
-            want.callback = &PlatformAudioSDL::Callback;
+            want.callback = &PlatformSdlAudio::Callback;
             want.userdata = this;
             SDL_AudioSpec have{};
             // SDL converts format and channel count for us; the rate is left to the
@@ -70,14 +70,14 @@ ePlatformAudioResult PlatformAudioSDL::OpenOutput(int& nSampleRate) {
     return ePlatformAudioResult_Ok;
 }
 
-void PlatformAudioSDL::StartOutput() {
+void PlatformSdlAudio::StartOutput() {
     if (mnDevice != 0)
         SDL_PauseAudioDevice(mnDevice, 0);
     else
         StartSilentClock();
 }
 
-void PlatformAudioSDL::CloseOutput() {
+void PlatformSdlAudio::CloseOutput() {
     if (mnDevice != 0) {
         // Waits for the audio thread to leave the callback.
         SDL_CloseAudioDevice(mnDevice);
@@ -90,7 +90,7 @@ void PlatformAudioSDL::CloseOutput() {
     mStrDriver = "silent";
 }
 
-void PlatformAudioSDL::UpdateOutput() {
+void PlatformSdlAudio::UpdateOutput() {
     if (mnDevice != 0) {
         if (SDL_GetAudioDeviceStatus(mnDevice) != SDL_AUDIO_STOPPED)
             return;
@@ -118,18 +118,18 @@ void PlatformAudioSDL::UpdateOutput() {
     }
 }
 
-void PlatformAudioSDL::LockOutput() {
+void PlatformSdlAudio::LockOutput() {
     if (mnDevice != 0)
         SDL_LockAudioDevice(mnDevice);
 }
 
-void PlatformAudioSDL::UnlockOutput() {
+void PlatformSdlAudio::UnlockOutput() {
     if (mnDevice != 0)
         SDL_UnlockAudioDevice(mnDevice);
 }
 
-void PlatformAudioSDL::Callback(void* pUser, uint8_t* pStream, int nBytes) {
-    auto* self = static_cast<PlatformAudioSDL*>(pUser);
+void PlatformSdlAudio::Callback(void* pUser, uint8_t* pStream, int nBytes) {
+    auto* self = static_cast<PlatformSdlAudio*>(pUser);
     const size_t nFrames = static_cast<size_t>(nBytes) / (sizeof(float) * PlatformAudioMixer::kOutputChannels);
     PlatformAudioMixer* pMixer = self->GetMixer();
     if (pMixer)

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/PlatformAudioSDL.h"
+#include "platform/sdl/PlatformSdlAudio.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/WavFile.h"
 
 using Quorvane::PlatformAudioChannel;
 using Quorvane::PlatformAudioChannelGroup;
-using Quorvane::PlatformAudioSDL;
+using Quorvane::PlatformSdlAudio;
 using Quorvane::PlatformAudioSound;
 using enum Quorvane::ePlatformAudioResult;
 using QuorvaneTest::TempDir;
@@ -30,14 +30,14 @@ bool Playing(const PlatformAudioChannel& channel) {
 
 } // namespace
 
-TEST(PlatformAudioSDL, SilentOutputMovesPlaybackOnByTheClock) {
+TEST(PlatformSdlAudio, SilentOutputMovesPlaybackOnByTheClock) {
     int64_t nNow = 5'000'000'000; // any origin
-    PlatformAudioSDL audio(false);
+    PlatformSdlAudio audio(false);
     audio.SetSilentClock([&nNow] { return nNow; });
     ASSERT_EQ(audio.Init(512), ePlatformAudioResult_Ok);
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_EQ(audio.GetDriverName(), "silent");
-    ASSERT_EQ(audio.GetSampleRate(), PlatformAudioSDL::kRequestedRate);
+    ASSERT_EQ(audio.GetSampleRate(), PlatformSdlAudio::kRequestedRate);
 
     TempDir dir;
     PlatformAudioSound sound; // 0.1 s
@@ -66,9 +66,9 @@ TEST(PlatformAudioSDL, SilentOutputMovesPlaybackOnByTheClock) {
     EXPECT_FALSE(Playing(channel));
 }
 
-TEST(PlatformAudioSDL, StartsSilentWhenNoDriverWorks) {
+TEST(PlatformSdlAudio, StartsSilentWhenNoDriverWorks) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    PlatformAudioSDL audio;
+    PlatformSdlAudio audio;
     ASSERT_EQ(audio.Init(512), ePlatformAudioResult_Ok);
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_NE(audio.GetLastError().find("silent"), std::string::npos) << audio.GetLastError();
@@ -77,9 +77,9 @@ TEST(PlatformAudioSDL, StartsSilentWhenNoDriverWorks) {
     EXPECT_EQ(audio.Close(), ePlatformAudioResult_Ok);
 }
 
-TEST(PlatformAudioSDL, DummyDevicePlaysThroughTheCallback) {
+TEST(PlatformSdlAudio, DummyDevicePlaysThroughTheCallback) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    PlatformAudioSDL audio;
+    PlatformSdlAudio audio;
     ASSERT_EQ(audio.Init(512), ePlatformAudioResult_Ok);
     ASSERT_TRUE(audio.HasDevice()) << audio.GetLastError();
     EXPECT_EQ(audio.GetDriverName(), "dummy");

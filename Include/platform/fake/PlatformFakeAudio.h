@@ -12,11 +12,11 @@
 
 namespace Quorvane {
 
-class FakePlatformAudio : public PlatformAudio {
+class PlatformFakeAudio : public PlatformAudio {
 public:
     // nSampleRate: the mixer's output rate (Hz).
-    explicit FakePlatformAudio(int nSampleRate = 48000);
-    ~FakePlatformAudio() override;
+    explicit PlatformFakeAudio(int nSampleRate = 48000);
+    ~PlatformFakeAudio() override;
 
     // Mixes nFrames stereo frames into pOut (2 x nFrames floats, interleaved left,
     // right), as a device would pull them. Uninitialized before Init.

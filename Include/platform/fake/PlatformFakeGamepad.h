@@ -9,7 +9,7 @@
 
 namespace Quorvane {
 
-class FakePlatformGamepad : public PlatformGamepad {
+class PlatformFakeGamepad : public PlatformGamepad {
 public:
     bool GetState(uint32_t nUserIndex, PlatformGamepadState& state) override;
     bool SetState(uint32_t nUserIndex, const PlatformGamepadVibration& vibration) override;

@@ -13,7 +13,7 @@ struct _SDL_GameController;
 
 namespace Quorvane {
 
-class PlatformGamepadSDL : public PlatformGamepad {
+class PlatformSdlGamepad : public PlatformGamepad {
 public:
     // How long one motor setting lasts (milliseconds): SDL's longest, so the
     // motors run until the next SetState as XInput's do.
@@ -22,10 +22,10 @@ public:
     // Starts SDL's game controller subsystem and loads the controller mappings of
     // "gamecontrollerdb.txt" in the working folder when that file exists. Without
     // the subsystem every controller reads as disconnected.
-    PlatformGamepadSDL();
-    ~PlatformGamepadSDL() override;
-    PlatformGamepadSDL(const PlatformGamepadSDL&) = delete;
-    PlatformGamepadSDL& operator=(const PlatformGamepadSDL&) = delete;
+    PlatformSdlGamepad();
+    ~PlatformSdlGamepad() override;
+    PlatformSdlGamepad(const PlatformSdlGamepad&) = delete;
+    PlatformSdlGamepad& operator=(const PlatformSdlGamepad&) = delete;
 
     bool GetState(uint32_t nUserIndex, PlatformGamepadState& state) override;
     bool SetState(uint32_t nUserIndex, const PlatformGamepadVibration& vibration) override;
