@@ -18,7 +18,7 @@
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
 #include "objects/eObjFlag.h"
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/LoggerSystem.h"
 #include "runtime/TextSerialiser.h"
 #include "support/ObjectsEngine.h"
