@@ -25,7 +25,8 @@ namespace Quorvane {
 
 struct VideoStreamInfo;
 struct WebmInput;
-class Texture2D;
+class Texture;
+class TextureSystem;
 class VideoSystem;
 
 // Results of VideoRenderer::LoadVideo and VideoRenderer::ReadNextFrame.
@@ -125,7 +126,7 @@ public:
     const OString& GetVideoName() const { return mVideoName; }
     void SetVideoName(const OString& name) { mVideoName = name; }
     // The video texture; null without a GL context.
-    Texture2D* GetTexture() const { return mpTexture; }
+    Texture* GetTexture() const { return mpTexture; }
     uint32_t RgbBufferBufferID() const { return mRgbBuffer.mnBufferID; }
     const RgbBuffer& GetRgbBuffer() const { return mRgbBuffer; }
     bool BufferIsComplete() const { return mRgbBuffer.IsComplete(); }
@@ -163,6 +164,8 @@ private:
     // Copies the converted frame into the texture and fences the copy.
     void UploadFrame();
     void MakeTexture();
+    // Gives the texture storage of the new size; it stays the same object.
+    void ResizeTexture(uint32_t height, uint32_t width);
     void ReleaseTexture();
     void BindToRenderer();
     void LogFrameError(const char* what);
@@ -177,7 +180,8 @@ private:
     uint8_t* mpFrameData = nullptr; // belongs to the WebM input
     size_t mnFrameSize = 0;         // bytes
     vpx_codec_iter_t mFrameIterator = nullptr;
-    Texture2D* mpTexture = nullptr;
+    Texture* mpTexture = nullptr;
+    TextureSystem* mpTextureOwner = nullptr; // the pool the texture lives in
     vpx_image_t* mpCurrentImage = nullptr;
     RgbBuffer mRgbBuffer;
     int32_t mnState = eState_Stopped;

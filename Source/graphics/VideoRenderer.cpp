@@ -4,10 +4,15 @@
 #include <vpx/vp8dx.h>
 
 #include <cmath>
+#include <new>
 #include <string>
 
+#include "graphics/GraphicsAPI.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/Image.h"
 #include "graphics/Renderer.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureSystem.h"
 #include "graphics/VideoSystem.h"
 #include "graphics/WebmReader.h"
 #include "objects/ComponentDonor.h"
@@ -22,7 +27,24 @@ namespace Quorvane {
 namespace {
 
 // Whether GL objects can be made now: false in headless runs.
-bool ContextExists() { return false; }
+bool ContextExists() {
+    const GraphicsAPI* pApi = GraphicsAPI::GetInstance();
+    return pApi && pApi->GetContext();
+}
+
+// The video texture's settings at a size: sRGB (linear RGB when asked), RGB bytes.
+Image VideoImage(uint32_t width, uint32_t height, bool linear) {
+    Image image;
+    image.mbLinear = linear;
+    image.mnInternalFormat = linear ? GL_RGB : GL_SRGB;
+    image.mnPixelFormat = GL_RGB;
+    image.mnBytesPerPixel = 3;
+    image.mnLevels = 1;
+    image.mnDataType = GL_UNSIGNED_BYTE;
+    image.mnWidth = width;
+    image.mnHeight = height;
+    return image;
+}
 
 const char* NameOf(const OString& name) { return name.size() ? name.c_str() : ""; }
 
@@ -102,7 +124,10 @@ void VideoRenderer::BindToRenderer() {
             pRenderer->Init();
         }
     }
-    if (Renderer* pRenderer = mpOwner->GetComponent<Renderer>()) pRenderer->SetFlags(eObjFlag_Active);
+    if (Renderer* pRenderer = mpOwner->GetComponent<Renderer>()) {
+        pRenderer->SetTexture(mpTexture, 0);
+        pRenderer->SetFlags(eObjFlag_Active);
+    }
 }
 
 VideoErrorCode VideoRenderer::LoadVideo(const OString& name) {
@@ -320,6 +345,8 @@ void VideoRenderer::SetUpRgbBuffer(uint32_t height, uint32_t width) {
     }
     WaitForUpload(buffer);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    if (!mpTexture) MakeTexture();
+    ResizeTexture(height, width);
     // Buffer storage cannot change size: a mapped buffer is replaced.
     if (buffer.mpMapped) {
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer.mnBufferID);
@@ -379,7 +406,7 @@ void VideoRenderer::UploadFrame() {
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer.mnBufferID);
         glFlushMappedBufferRange(GL_PIXEL_UNPACK_BUFFER, 0, static_cast<GLsizeiptr>(nBytes));
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindTexture(GL_TEXTURE_2D, mpTexture->GetTextureID());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(buffer.mnWidth),
                         static_cast<GLsizei>(buffer.mnHeight), GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -390,8 +417,30 @@ void VideoRenderer::UploadFrame() {
     ++mnShownFrames;
 }
 
-void VideoRenderer::MakeTexture() {}
+void VideoRenderer::MakeTexture() {
+    mpTextureOwner = EngineCore::GetInstance()->GetSubSystem<TextureSystem>();
+    if (!mpTextureOwner) return;
+    Image image = VideoImage(0, 0, false);
+    mpTexture = mpTextureOwner->CreateTexture(OString(), image);
+}
 
-void VideoRenderer::ReleaseTexture() { mpTexture = nullptr; }
+void VideoRenderer::ResizeTexture(uint32_t height, uint32_t width) {
+    if (!mpTexture) return;
+    if (mpTexture->GetWidth() == width && mpTexture->GetHeight() == height) return;
+    // Rebuilt in its own pool slot: renderers and behaviours holding the
+    // pointer keep a valid texture, which records the new size.
+    const OString path = mpTexture->GetPath();
+    Image image = VideoImage(width, height, mpTexture->IsLinear());
+    mpTexture->~Texture();
+    Texture* pTexture = new (mpTexture) Texture(path, image);
+    pTexture->Create();
+    mpTexture = pTexture;
+}
+
+void VideoRenderer::ReleaseTexture() {
+    if (mpTexture && mpTextureOwner) mpTextureOwner->RemoveTexture(mpTexture);
+    mpTexture = nullptr;
+    mpTextureOwner = nullptr;
+}
 
 } // namespace Quorvane
