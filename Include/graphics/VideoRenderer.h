@@ -135,6 +135,9 @@ public:
     // Seconds per frame from the stream's rate (1/30 s when there is none).
     float GetFramePeriod() const;
     const VideoStreamInfo& GetStreamInfo() const { return *mpStreamInfo; }
+    // False for a key frame whose header asks for more than kMaxFrameSide pixels a
+    // side: decoding it would make libvpx allocate buffers of that size.
+    static bool FrameSizeIsAllowed(vpx_codec_iface_t* decoder, const uint8_t* data, size_t size);
     // Frames uploaded (or, headless, completed) since the renderer was made.
     uint64_t GetShownFrameCount() const { return mnShownFrames; }
 

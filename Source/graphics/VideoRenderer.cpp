@@ -267,6 +267,10 @@ VideoErrorCode VideoRenderer::ReadNextFrame() {
         LogFrameError("a frame cannot be read");
         return eVideoError_BadFrame;
     }
+    if (!FrameSizeIsAllowed(mpDecoder->mpInterface(), mpFrameData, mnFrameSize)) {
+        LogFrameError("a frame is too large and is skipped");
+        return eVideoError_BadFrame;
+    }
     if (vpx_codec_decode(mpDecoderContext.get(), mpFrameData, static_cast<unsigned int>(mnFrameSize), nullptr, 0) !=
         VPX_CODEC_OK) {
         LogFrameError("a frame cannot be decoded");
@@ -282,6 +286,15 @@ void VideoRenderer::LogFrameError(const char* what) {
     if (mbFrameErrorLogged) return;
     mbFrameErrorLogged = true;
     LoggerSystem::Log(eLogKind_Error, "VideoRenderer: \"%s\": %s\n", NameOf(mVideoName), what);
+}
+
+bool VideoRenderer::FrameSizeIsAllowed(vpx_codec_iface_t* decoder, const uint8_t* data, size_t size) {
+    vpx_codec_stream_info_t info{};
+    info.sz = sizeof info;
+    const unsigned int nSize = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned int>(size);
+    // Only key frames carry a size the peek can read; the rest keep the size.
+    if (vpx_codec_peek_stream_info(decoder, data, nSize, &info) != VPX_CODEC_OK || !info.is_kf) return true;
+    return info.w <= kMaxFrameSide && info.h <= kMaxFrameSide;
 }
 
 bool VideoRenderer::IsConvertible(const vpx_image_t& image) {

@@ -50,6 +50,7 @@ void VideoSystem::Update(float dt) {
         ConvertFrame(buffer, *video.mpCurrentImage, bLimited);
     }
 
+    // A 0 x 0 buffer (no frame decoded yet) is "complete" without holding a frame.
     const bool bHasFrame = buffer.mnWidth * buffer.mnHeight != 0;
     if (video.mfTimer < fPeriod || !buffer.IsComplete() || !bHasFrame) {
         video.mbFrameReady = false;

@@ -33,6 +33,8 @@ void DecodeAndConvert(const std::vector<std::vector<uint8_t>>& frames, uint32_t 
     QUORVANE_FUZZ_CHECK(vpx_codec_dec_init(&codec, pInterface, &config, 0) == VPX_CODEC_OK);
     Quorvane::VideoRenderer::RgbBuffer buffer;
     for (const std::vector<uint8_t>& frame : frames) {
+        // As the renderer does: no key frame larger than it would show.
+        if (!Quorvane::VideoRenderer::FrameSizeIsAllowed(pInterface, frame.data(), frame.size())) continue;
         if (vpx_codec_decode(&codec, frame.data(), static_cast<unsigned>(frame.size()), nullptr, 0) != VPX_CODEC_OK)
             continue;
         vpx_codec_iter_t iter = nullptr;

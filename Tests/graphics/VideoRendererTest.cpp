@@ -530,3 +530,24 @@ TEST_F(VideoRendererTest, CopyLoadsTheSameVideoWithDefaultFlags) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VideoRendererTest, KeyFrameAskingForAHugePictureIsRefusedUndecoded) {
+    WebmMuxer muxer = QuorvaneTest::MakeTestVideoMuxer(TestVideoDesc{});
+    std::vector<uint8_t>& key = muxer.mBlocks[4].mData;
+    ASSERT_TRUE(muxer.mBlocks[4].mbKey);
+    ASSERT_GE(key.size(), 10u);
+    ASSERT_EQ(key[3], 0x9D) << "a VP8 key frame: tag, start code, then width and height";
+    key[6] = 0x80; // width 16000
+    key[7] = 0x3E;
+    AddVideo("Huge.webm", muxer.Write());
+    VideoRenderer* pVideo = MakeVideo("Huge.webm", false);
+    gLog.clear();
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(pVideo->ReadNextFrame(), eVideoError_None) << "frame " << i;
+    EXPECT_EQ(pVideo->ReadNextFrame(), eVideoError_BadFrame);
+    ASSERT_EQ(gLog.size(), 1u);
+    EXPECT_NE(gLog[0].find("too large"), std::string::npos) << gLog[0];
+}
+
+} // namespace
