@@ -33,11 +33,21 @@ void PlatformEvents::Process(const PlatformEvent& event, PlatformEventSink* sink
         if (event.mnKey == 0) {
             return;
         }
+    {
+        const uint16_t generic = PlatformKeyMap::ToGeneric(event.mnKey);
+        // F4 going down with Alt held asks to close the window, whichever of the two
+        // is released first; an auto-repeat of a held F4 is the same press.
+        const bool closeRequest = generic == eVirtualKey_F4 && !event.mbRepeat &&
+                                  !mKeyboard.IsDown(eVirtualKey_F4) && mKeyboard.IsDown(eVirtualKey_Alt);
         mKeyboard.Apply(event);
         if (sink) {
-            sink->OnKeyDown(PlatformKeyMap::ToGeneric(event.mnKey));
+            sink->OnKeyDown(generic);
+            if (closeRequest) {
+                sink->OnSystemMessage(PlatformEventSink::eMessage_Close, 0);
+            }
         }
         return;
+    }
     case PlatformEvent::eKind_KeyUp: {
         if (event.mnKey == 0) {
             return;

@@ -37,6 +37,7 @@
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/PlatformClock.h"
+#include "platform/PlatformVirtualKey.h"
 
 namespace Quorvane {
 
@@ -44,7 +45,6 @@ namespace {
 
 constexpr const char* kSettingsFileName = "Settings.quor";
 constexpr const char* kFirstScene = "SplashScreen.qscene";
-constexpr size_t kVirtualKeyF4 = 115;
 
 constexpr const char* kSystemNames[EngineCore::kSystemCount] = {
     "TimeSystem",      "InputManager",    "WindowManager",      "CollisionSystem", "PhysicsSystem",
@@ -350,7 +350,7 @@ void EngineCore::SendMessage() {
 
 void EngineCore::ParseMessage(const eSysMessage& message, size_t parameter) {
     if (message == eSysMessage_Close) mbQuit = true;
-    if (message == eSysMessage_SysKeyReleased && parameter == kVirtualKeyF4) mbQuit = true;
+    if (message == eSysMessage_SysKeyReleased && parameter == eVirtualKey_F4) mbQuit = true;
 }
 
 void EngineCore::Interrupt() {

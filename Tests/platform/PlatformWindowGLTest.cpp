@@ -133,16 +133,17 @@ TEST_F(PlatformWindowFixture, CursorCanBeHidden) {
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
-TEST_F(PlatformWindowFixture, PushedAltF4ComesOutAsSystemKeyF4) {
+TEST_F(PlatformWindowFixture, PushedAltF4ComesOutAsACloseAndSystemKeyF4) {
     PushKey(SDLK_LALT, SDL_SCANCODE_LALT, true);
     PushKey(SDLK_F4, SDL_SCANCODE_F4, true);
-    PushKey(SDLK_F4, SDL_SCANCODE_F4, false);
     PushKey(SDLK_LALT, SDL_SCANCODE_LALT, false);
+    PushKey(SDLK_F4, SDL_SCANCODE_F4, false);
     PushKey(SDLK_F4, SDL_SCANCODE_F4, true);
     PushKey(SDLK_F4, SDL_SCANCODE_F4, false);
     Pump();
-    // The lone F4 at the end is a key-down and nothing else.
-    ExpectLogStartsWith({"key 18", "key 115", "msg 5 115", "msg 5 18", "key 115"});
+    // F4 going down with Alt held is a close, even with Alt released first; the
+    // lone F4 at the end is a key-down and nothing else.
+    ExpectLogStartsWith({"key 18", "key 115", "msg 6 0", "msg 5 18", "key 115"});
     EXPECT_EQ(mSink.mMessages.size(), 2u);
 }
 

@@ -30,6 +30,7 @@ public:
     // Returns the set time, then moves it on by the read step.
     uint64_t GetSystemTime100ns() override;
 
+    bool OpenDisplay() override { return true; } // the fake screen is always there
     std::unique_ptr<PlatformWindow> CreateWindow(const PlatformWindowDesc& desc) override;
     PlatformRect GetScreenBounds() override { return mScreen; }
     PlatformRect GetWorkArea() override { return mWorkArea; }
@@ -63,7 +64,8 @@ public:
     // keycode: an SDL_Keycode, scancode: an SDL_Scancode (translated as SDL's would be).
     void InjectSdlKeyDown(int32_t keycode, int32_t scancode = 0);
     void InjectSdlKeyUp(int32_t keycode, int32_t scancode = 0);
-    // Left Alt down, F4 down, F4 up, left Alt up: the pump makes it message 5 with 0x73.
+    // Left Alt down, F4 down, F4 up, left Alt up: the pump makes it a close message
+    // (on F4's key-down) and message 5 with eVirtualKey_F4 (on F4's release).
     void InjectAltF4();
     // virtualKey: 1, 2, 4, 5 or 6; at the position of the last injected motion.
     void InjectMouseButton(uint16_t virtualKey, bool down);

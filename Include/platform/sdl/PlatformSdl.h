@@ -50,8 +50,13 @@ public:
     void AddSdlEventObserver(SdlEventObserver observer, void* user);
     void RemoveSdlEventObserver(SdlEventObserver observer, void* user);
 
-    // Starts SDL's video part (idempotent); false when there is no display.
+    // Starts SDL's video part (idempotent); false when there is no display, after
+    // one line on standard error saying why (the first time only). Unless
+    // SDL_VIDEODRIVER names a driver, only drivers that show a window are tried.
+    // On X11 a connection lost later ends the process at once (exit status 1)
+    // with one line on standard error: nothing can be shut down cleanly without it.
     bool InitVideo();
+    bool OpenDisplay() override { return InitVideo(); }
 
 private:
     bool InitEvents();
@@ -62,6 +67,7 @@ private:
     };
     std::vector<Observer> mObservers;
     bool mbVideo = false;
+    bool mbVideoFailed = false;
     bool mbEvents = false;
     bool mbCursorVisible = true;
 };

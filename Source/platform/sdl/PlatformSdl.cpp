@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <ctime>
@@ -29,6 +32,53 @@ bool ReadWholeFile(const char* path, std::string& text) {
     contents << file.rdbuf();
     text = contents.str();
     return !text.empty();
+}
+
+// The video drivers that put the game on a screen, in SDL's own order of trying:
+// every one it was built with except those that show nothing (off-screen, dummy).
+// Wayland is tried only in a Wayland session, so a start without any display
+// gets no complaint from the Wayland library.
+std::string OnScreenVideoDrivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
+            SDL_strcasecmp(name, "evdev") == 0) {
+            continue;
+        }
+        if (SDL_strcasecmp(name, "wayland") == 0 && !std::getenv("WAYLAND_DISPLAY")) {
+            continue;
+        }
+        list += list.empty() ? "" : ",";
+        list += name;
+    }
+    return list;
+}
+
+// Called by the X library when the connection to the X server breaks (the server
+// stopped, the display went away). Anything further, the engine's orderly shutdown
+// included, would go back to the dead connection and never return, so the process
+// says so on one line and ends here, without running exit handlers.
+int OnDisplayConnectionLost(void* /*display*/) {
+    static const char kLine[] = "Platform: the connection to the display was lost; the game ends\n";
+    const ssize_t written = write(STDERR_FILENO, kLine, sizeof(kLine) - 1);
+    (void)written;
+    _exit(EXIT_FAILURE);
+}
+
+// SDL's X11 driver loads the X library itself: the handler is installed through
+// the copy it loaded (and that GL shares), found by name.
+void HandleLostX11Connection() {
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) {
+        return;
+    }
+    using IOErrorHandler = int (*)(void*); // the argument is the Display*
+    using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+    if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(library, "XSetIOErrorHandler"))) {
+        set(&OnDisplayConnectionLost);
+    }
+    dlclose(library); // only drops the reference this lookup took
 }
 
 int ToSdlPosition(int32_t position) {
@@ -58,17 +108,39 @@ bool PlatformSdl::InitVideo() {
     if (mbVideo) {
         return true;
     }
+    if (mbVideoFailed) {
+        return false; // said once already
+    }
     // The engine decides itself what a closed window means (a close message), and a
     // second window closing must not end the program behind its back.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The game's window class is "MainWindow"; SDL's X11 driver reads it from the
     // environment when video starts (a user's own setting wins).
     setenv("SDL_VIDEO_X11_WMCLASS", "MainWindow", 0);
+    // Left to itself SDL falls back to a driver that shows nothing, and the game
+    // would run unseen; a driver named in SDL_VIDEODRIVER is the user's choice.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool bDriverChosen = chosen && *chosen;
+    if (!bDriverChosen) {
+        const std::string drivers = OnScreenVideoDrivers();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_Log("Platform: no video: %s", SDL_GetError());
+        mbVideoFailed = true;
+        if (bDriverChosen) {
+            std::fprintf(stderr, "Platform: video driver \"%s\" cannot start: %s\n", chosen, SDL_GetError());
+        } else {
+            const char* display = std::getenv("DISPLAY");
+            std::fprintf(stderr, "Platform: no display to show the game on (DISPLAY is %s); "
+                                 "set SDL_VIDEODRIVER to choose a video driver\n",
+                         display && *display ? "set but cannot be opened" : "not set");
+        }
         return false;
     }
     mbVideo = true;
+    if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        HandleLostX11Connection();
+    }
     // Text input is not used; leaving it on makes X11 open an input method.
     SDL_StopTextInput();
     SDL_ShowCursor(mbCursorVisible ? SDL_ENABLE : SDL_DISABLE);
@@ -132,7 +204,7 @@ std::unique_ptr<PlatformWindow> PlatformSdl::CreateWindow(const PlatformWindowDe
     SDL_Window* window = SDL_CreateWindow(desc.mStrTitle.c_str(), ToSdlPosition(desc.mnX), ToSdlPosition(desc.mnY),
                                           width, height, flags);
     if (!window) {
-        SDL_Log("Platform: cannot create window: %s", SDL_GetError());
+        std::fprintf(stderr, "Platform: cannot create window: %s\n", SDL_GetError());
         return nullptr;
     }
     return std::make_unique<PlatformSdlWindow>(window);
