@@ -15,6 +15,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/player/CharacterController.h"
+#include "graphics/Camera.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
@@ -28,6 +29,9 @@
 #include "runtime/GUIDGenerator.h"
 #include "support/ComponentText.h"
 #include "support/HeroEngine.h"
+#include "support/TempDir.h"
+#include "objects/SceneSystem.h"
+#include "runtime/EngineCore.h"
 
 namespace QuorvaneTest {
 
@@ -57,6 +61,9 @@ struct HeroLevelOptions {
     // The hero with its RigidBody and controller alone: no sprite, colliders, sound
     // sources or children, and no "UI Camera".
     bool mbBareHero = false;
+    // "Main Camera" carries a camera of the default view, centred on the hero,
+    // drawing the game layer into surface 0.
+    bool mbCamera = false;
 };
 
 // What the builder made, found again by name after the reload.
@@ -79,8 +86,10 @@ T* Attach(Quorvane::GameObject& object) {
     return component;
 }
 
-inline Quorvane::Behaviour* AttachBehaviour(HeroEngine& engine, Quorvane::GameObject& object, const char* name) {
-    Quorvane::Behaviour* behaviour = engine.Behaviours().RequestBehaviour(object.GetID(), name);
+inline Quorvane::Behaviour* AttachBehaviour(Quorvane::EngineCore& engine, Quorvane::GameObject& object,
+                                            const char* name) {
+    Quorvane::Behaviour* behaviour =
+        engine.GetSystem<Quorvane::BehaviourSystem>()->RequestBehaviour(object.GetID(), name);
     if (behaviour) object.AddComponent(behaviour, Quorvane::BehaviourTag{});
     return behaviour;
 }
@@ -110,7 +119,7 @@ inline Quorvane::RigidBody* AddStaticBody(Quorvane::GameObject& object) {
     return body;
 }
 
-inline Quorvane::GameObject& AddRecorder(HeroEngine& engine, Quorvane::GameObject& object) {
+inline Quorvane::GameObject& AddRecorder(Quorvane::EngineCore& engine, Quorvane::GameObject& object) {
     AttachBehaviour(engine, object, MessageRecorder::kName);
     return object;
 }
@@ -126,15 +135,20 @@ inline std::string HeroSpriteText(const char* texture) {
 
 } // namespace HeroLevelDetail
 
-inline void AddHeroChildren(HeroEngine& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero, float x,
-                            float y);
+inline void AddHeroChildren(Quorvane::EngineCore& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero,
+                            float x, float y);
 
-// Builds the level in the current scene, saves it as "HeroLevel.qscene" and loads
-// it back; the returned pointers are the loaded objects.
-inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& options = HeroLevelOptions()) {
+// Builds the level in the current scene of any engine with the scene, collision
+// and behaviour systems, saves it as "<resourceFolder>/HeroLevel.qscene" and loads
+// it back; the returned pointers are the loaded objects. dir: a temporary folder
+// for the component text the sprite is read from.
+inline HeroLevel BuildHeroLevel(Quorvane::EngineCore& engine, const TempDir& dir, const std::string& resourceFolder,
+                                const HeroLevelOptions& options = HeroLevelOptions()) {
     using namespace Quorvane;
     using namespace HeroLevelDetail;
-    Scene& scene = engine.Scenes().GetCurrentScene();
+    SceneSystem& scenes = *engine.GetSystem<SceneSystem>();
+    CollisionSystem& collision = *engine.GetSystem<CollisionSystem>();
+    Scene& scene = scenes.GetCurrentScene();
 
     GameObject& floor = MakeObject(scene, "Floor", 0.0f, -50.0f, 0.0f, 6000.0f, 100.0f);
     AddBox(floor, kLevelGroundLayer);
@@ -157,7 +171,14 @@ inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& opti
         AddRecorder(engine, MakeObject(scene, "Fader", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, &uiCamera));
     }
     AddRecorder(engine, MakeObject(scene, "PlayerUI", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f));
-    AddRecorder(engine, MakeObject(scene, "Main Camera", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f));
+    GameObject& mainCamera = MakeObject(scene, "Main Camera", options.mfHeroX, options.mfHeroY, 0.0f, 1.0f, 1.0f);
+    AddRecorder(engine, mainCamera);
+    if (options.mbCamera) {
+        Camera* camera = ComponentDonor<Camera>::GetDonor()->CreateComponent();
+        camera->SetSurfaceID(0);
+        camera->InitiallyActive(true);
+        mainCamera.AddComponent(camera);
+    }
     AddRecorder(engine, MakeObject(scene, "CameraAI", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f));
 
     const float x = options.mfHeroX;
@@ -170,7 +191,7 @@ inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& opti
     body->SetFixedRotation(true);
     body->SetMaySleep(false);
     if (!options.mbBareHero) {
-        ReadComponentText(engine.Dir(), *Attach<SpriteRenderer>(hero), HeroSpriteText(options.mpHeroTexture));
+        ReadComponentText(dir, *Attach<SpriteRenderer>(hero), HeroSpriteText(options.mpHeroTexture));
         AddBox(hero, 2);
         Attach<Circle>(hero)->SetColLayer(2);
         Attach<AudioSource>(hero)->SetPlayOnStart(false);
@@ -184,13 +205,16 @@ inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& opti
     if (!options.mbBareHero) AddHeroChildren(engine, scene, hero, x, y);
 
     // The hit boxes see enemies and props, never the hero's own body or the ground rays.
-    engine.Collision().SetIgnore(2, kHeroHitBoxLayer, true);
-    engine.Collision().SetIgnore(0x1000000, kHeroHitBoxLayer, true);
+    collision.SetIgnore(2, kHeroHitBoxLayer, true);
+    collision.SetIgnore(0x1000000, kHeroHitBoxLayer, true);
 
-    engine.SaveAndReload("HeroLevel");
+    // Written by the scene writer and read back as a scene change reads it.
+    const std::string path = resourceFolder + "/HeroLevel.qscene";
+    scenes.SaveScene(path, "HeroLevel");
+    scenes.LoadScene(path);
+    engine.PostUpdate();
 
     HeroLevel level;
-    SceneSystem& scenes = engine.Scenes();
     level.mpHero = scenes.FindGameObject(OString("CharacterController"));
     level.mpEnemy = scenes.FindGameObject(OString("Enemy"));
     level.mpPlatform = scenes.FindGameObject(OString("Platform"));
@@ -202,8 +226,13 @@ inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& opti
     return level;
 }
 
+inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& options = HeroLevelOptions()) {
+    return BuildHeroLevel(engine.Engine(), engine.Dir(), (engine.Dir().Path() / "Resource").string(), options);
+}
+
 // The hero's children: the cast pivot, the two hit boxes, the tremor and the glove.
-inline void AddHeroChildren(HeroEngine& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero, float x, float y) {
+inline void AddHeroChildren(Quorvane::EngineCore& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero,
+                            float x, float y) {
     using namespace Quorvane;
     using namespace HeroLevelDetail;
     MakeObject(scene, "CastPivot", x + 60.0f, y, 5.0f, 1.0f, 1.0f, &hero);
