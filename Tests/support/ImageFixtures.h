@@ -15,8 +15,10 @@ namespace QuorvaneTest {
 using Bytes = std::vector<uint8_t>;
 
 inline void PutBytes(Bytes& out, const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    out.insert(out.end(), p, p + size);
+    if (size == 0) return;
+    const size_t at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, data, size);
 }
 template <typename T>
 void Put(Bytes& out, T value) {
