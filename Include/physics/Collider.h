@@ -140,6 +140,13 @@ public:
 
 protected:
     void Triangulate();
+    // One stored number of a shape block: missing reads 0, NaN reads 0, and the
+    // value is kept within +-1e7 so that no stored shape can overflow the world
+    // matrices.
+    static float ReadStored(TextSerialiser& serial);
+    // Makes the debug mesh from the outline buffers (centre vertex, then the
+    // outline points) once the engine has a mesh system; null until then.
+    Mesh* BuildDebugMesh() const;
     // The first body of the owner (family 3), or null.
     RigidBody* GetOwnerBody() const;
 

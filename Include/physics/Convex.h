@@ -78,7 +78,13 @@ public:
     bool isColliding(Convex& other);
     bool isColliding(Convex* const& other) { return isColliding(*other); }
     bool isColliding(Convex& other, const Math::Vector4& startDirection);
-    // A point collider is never hit from the polygon's side.
+    // Against a circle, seen from the polygon (normal towards the circle).
+    bool isColliding(Circle& circle);
+    bool isColliding(Circle* const& circle) { return isColliding(*circle); }
+    // Against a point, seen from the polygon (PointCollider::TestPolygon).
+    bool isColliding(PointCollider& point);
+    // The pointer form answers false: it is the pair-table slot (Convex, point),
+    // which never makes an event.
     bool isColliding(PointCollider* const&) { return false; }
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "objects/GameObject.h"
 #include "physics/RigidBody.h"
+#include "runtime/TextSerialiser.h"
 
 namespace Quorvane {
 
@@ -60,8 +61,21 @@ Collider::~Collider() { mpDebugMesh = nullptr; }
 void Collider::Awake() {
     Triangulate();
     if (mpDebugMesh || mVertexBuffer.IsEmpty() || mIndexBuffer.IsEmpty()) return;
+    mpDebugMesh = BuildDebugMesh();
+}
+
+Mesh* Collider::BuildDebugMesh() const {
     // The debug mesh is uploaded by the mesh system; until the engine has one the
     // outline stays here on the CPU and no mesh is made.
+    return nullptr;
+}
+
+float Collider::ReadStored(TextSerialiser& serial) {
+    constexpr float kLargest = 1.0e7f;
+    float value = 0.0f;
+    serial >> value;
+    if (!(value >= -kLargest)) return value != value ? 0.0f : -kLargest;
+    return value > kLargest ? kLargest : value;
 }
 
 RigidBody* Collider::GetOwnerBody() const { return mpOwner ? mpOwner->GetComponent<RigidBody>() : nullptr; }

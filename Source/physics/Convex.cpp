@@ -6,6 +6,8 @@
 
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
+#include "physics/Circle.h"
+#include "physics/PointCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/TextSerialiser.h"
 
@@ -15,9 +17,6 @@ namespace {
 
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr double kExpansionTolerance = 0.011920928955078125;
-// Values read from a file are kept inside this range (NaN reads as 0), so that
-// no stored outline can overflow the world matrices.
-constexpr float kLargestStored = 1.0e7f;
 
 Math::Vector4 Perp(const Math::Vector4& v) { return Math::Vector4(-v[1], v[0], 0.0f, 0.0f); }
 
@@ -25,13 +24,6 @@ bool SameBits(const Math::Vector4& a, const Math::Vector4& b) {
     const __m128 ra = a.GetRaw();
     const __m128 rb = b.GetRaw();
     return std::memcmp(&ra, &rb, sizeof(ra)) == 0;
-}
-
-float ReadStored(TextSerialiser& serial) {
-    float value = 0.0f;
-    serial >> value;
-    if (!(value >= -kLargestStored)) return value != value ? 0.0f : -kLargestStored;
-    return value > kLargestStored ? kLargestStored : value;
 }
 
 bool IsFinite(const Math::Vector4& v) {
@@ -281,6 +273,10 @@ bool Convex::isColliding(Convex& other, const Math::Vector4& startDirection) {
     AddCurrentCollisionEvent(event);
     return true;
 }
+
+bool Convex::isColliding(Circle& circle) { return Circle::TestPolygon(circle, *this, true); }
+
+bool Convex::isColliding(PointCollider& point) { return PointCollider::TestPolygon(point, *this, true); }
 
 Edge Convex::GetClosestEdge(AutoArray<SimplexVertex>& polytope) {
     Edge closest;
