@@ -202,9 +202,9 @@ bool Circle::TestPolygon(Circle& circle, Convex& polygon, bool fromPolygon) {
 
 // ---- circle against point -----------------------------------------------------------
 
-bool Circle::isColliding(PointCollider& point) { return PointCollider::TestCircle(point, *this, false); }
+bool Circle::isColliding(PointCollider& point) { return PointCollider::TestCircle(point, *this, true); }
 
-bool Circle::isColliding(PointCollider* const& point) { return PointCollider::TestCircle(*point, *this, false); }
+bool Circle::isColliding(PointCollider* const& point) { return PointCollider::TestCircle(*point, *this, true); }
 
 // ---- persistence ----------------------------------------------------------------------
 
