@@ -60,6 +60,9 @@ public:
     void SetVertices(const AutoArray<Vertice>& vertices) { mVertices = vertices; }
     // One world-space edge per vertex, in order, with outward normals.
     AutoArray<Edge> GetConvexEdges() const;
+    // The same edges into edges[0, capacity) without allocating; returns how many
+    // the outline has (only the first capacity are written when it has more).
+    uint32_t GetConvexEdges(Edge* edges, uint32_t capacity) const;
 
     // Support vertex in world space; ties keep the earliest vertex.
     Vertice GetFarthestPoint(const Math::Vector4& direction) const;

@@ -151,21 +151,29 @@ BroadPhaseCircle Convex::GenerateBoardPhaseCircle() const {
     return BroadPhaseCircle(std::sqrt(fRadiusSqr), origin);
 }
 
-AutoArray<Edge> Convex::GetConvexEdges() const {
-    AutoArray<Edge> edges;
+uint32_t Convex::GetConvexEdges(Edge* edges, uint32_t capacity) const {
     const WorldOutline outline(*this);
     const size_t n = outline.size();
-    for (size_t i = 0; i < n; ++i) {
-        Edge edge;
+    for (size_t i = 0; i < n && i < capacity; ++i) {
+        Edge& edge = edges[i];
         edge.mStart = outline[i];
         edge.mEdge = outline[(i + 1) % n] - outline[i];
         edge.mStart[2] = 0.0f;
         edge.mEdge[2] = 0.0f;
         edge.mNormal = Math::Vector4(edge.mEdge[1], -edge.mEdge[0], 0.0f, 0.0f);
         if (edge.mNormal.MagnitudeSqr() > 0.0f) edge.mNormal.Normalise();
+        edge.mdDistance = 0.0;
         edge.mnIndex = static_cast<uint32_t>(i);
-        edges.push_back(edge);
     }
+    return static_cast<uint32_t>(n);
+}
+
+AutoArray<Edge> Convex::GetConvexEdges() const {
+    AutoArray<Edge> edges;
+    const uint32_t n = static_cast<uint32_t>(mVertices.size());
+    edges.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) edges.push_back(Edge());
+    if (n > 0) GetConvexEdges(&edges[0], n);
     return edges;
 }
 

@@ -86,18 +86,35 @@ bool RayCollider::Raycast_Convex(const Math::Vector4& D, const Math::Vector4& O,
                                  CollisionEvent* out, float maxLength) {
     if (!convex || !out || !IsUsableDirection(D)) return false;
     if ((convex->GetGlobalPosition() - O).Dot(D) < 0.0f) return false;
+    // Outlines of up to kInlineEdges vertices (every box and most polygons) are
+    // walked without allocating.
+    constexpr uint32_t kInlineEdges = 16;
+    Edge inlineEdges[kInlineEdges];
+    AutoArray<Edge> heapEdges;
+    const Edge* edges = inlineEdges;
+    const uint32_t n = convex->GetConvexEdges(inlineEdges, kInlineEdges);
+    if (n > kInlineEdges) {
+        heapEdges = convex->GetConvexEdges();
+        edges = &heapEdges[0];
+    }
+    const float fTolerance = kEndTolerance * kEndTolerance;
     bool bResult = false;
-    for (const Edge& edge : convex->GetConvexEdges()) {
+    for (uint32_t i = 0; i < n; ++i) {
+        const Edge& edge = edges[i];
         const Math::Vector4& P = edge.mStart;
         const Math::Vector4& N = edge.mNormal;
         const Math::Vector4 toOrigin = O - P;
         // The origin outside the edge and the ray heading into it.
         if (!(toOrigin.Dot(N) * N.Dot(D) < 0.0f)) continue;
-        const Math::Vector4 a = NormalisedOrZero(toOrigin);
-        const Math::Vector4 b = NormalisedOrZero(O - (P + edge.mEdge));
-        const Math::Vector4 turnedA(a[1], -a[0], 0.0f, 0.0f);
-        const Math::Vector4 turnedB(-b[1], b[0], 0.0f, 0.0f);
-        if (turnedA.Dot(D) > kEndTolerance || turnedB.Dot(D) > kEndTolerance) continue;
+        // The ray passes outside an end point when the turned, normalised offset
+        // from that end has D . turned > kEndTolerance: compared squared here, on
+        // the unnormalised offset, to spare the square roots.
+        const Math::Vector4 a = toOrigin;
+        const Math::Vector4 b = O - (P + edge.mEdge);
+        const float fA = a[1] * D[0] - a[0] * D[1];
+        const float fB = b[0] * D[1] - b[1] * D[0];
+        if (fA > 0.0f && fA * fA > fTolerance * a.MagnitudeSqr()) continue;
+        if (fB > 0.0f && fB * fB > fTolerance * b.MagnitudeSqr()) continue;
         const float t = std::fabs(toOrigin.Dot(N)) / D.Dot(-N);
         if (!(t < out->mfRayDistance) || !(t >= 0.0f)) continue;
         if (maxLength != 0.0f && !((t * D).MagnitudeSqr() <= maxLength * maxLength)) continue;
