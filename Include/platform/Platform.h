@@ -15,7 +15,7 @@
 // through Platform::Get(); a test installs the fake by constructing a PlatformFake
 // (it installs itself and restores the previous back end when destroyed), or with
 // Platform::Install. Nothing outside Source/platform includes SDL; the graphics GL
-// call layer gets the SDL_Window* through PlatformWindow::GetNativeHandle().
+// call layer makes and drives its context through PlatformWindow's GL half.
 #pragma once
 
 #include <cstdint>

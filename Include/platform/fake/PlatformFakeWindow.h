@@ -42,6 +42,15 @@ public:
     bool IsVisible() const override { return mbVisible; }
     bool IsMaximised() const override { return mbMaximised; }
     void* GetNativeHandle() const override { return nullptr; }
+    // No GL: context creation always fails.
+    bool CreateGLContext(int32_t, int32_t, bool) override { return false; }
+    void DestroyGLContext() override {}
+    void* GetGLContext() const override { return nullptr; }
+    bool MakeGLCurrent() override { return false; }
+    void SwapGLBuffers() override {}
+    bool SetGLSwapInterval(int32_t) override { return false; }
+    void GetGLDrawableSize(int32_t& width, int32_t& height) const override { GetClientSize(width, height); }
+    std::string GetGLError() const override { return "the fake platform has no OpenGL"; }
 
     static constexpr int32_t kFrameSide = 4;
     static constexpr int32_t kFrameCaption = 24;

@@ -41,8 +41,19 @@ public:
     // The SDL_Window*.
     void* GetNativeHandle() const override;
 
+    bool CreateGLContext(int32_t major, int32_t minor, bool core) override;
+    void DestroyGLContext() override;
+    void* GetGLContext() const override { return mpContext; }
+    bool MakeGLCurrent() override;
+    void SwapGLBuffers() override;
+    bool SetGLSwapInterval(int32_t interval) override;
+    void GetGLDrawableSize(int32_t& width, int32_t& height) const override;
+    std::string GetGLError() const override { return mStrGLError; }
+
 private:
     SDL_Window* mpWindow;
+    void* mpContext = nullptr; // SDL_GLContext
+    std::string mStrGLError;
     // The client size before full screen: not every window manager (or none, under
     // Xvfb) gives it back on leaving, so the window puts it back itself.
     int32_t mnWindowedWidth = 0;

@@ -9,6 +9,7 @@ namespace Quorvane {
 PlatformSdlWindow::PlatformSdlWindow(SDL_Window* window) : mpWindow(window) {}
 
 PlatformSdlWindow::~PlatformSdlWindow() {
+    DestroyGLContext();
     if (mpWindow) {
         SDL_DestroyWindow(mpWindow);
     }
@@ -114,6 +115,61 @@ bool PlatformSdlWindow::IsMaximised() const {
 
 void* PlatformSdlWindow::GetNativeHandle() const {
     return mpWindow;
+}
+
+bool PlatformSdlWindow::CreateGLContext(int32_t major, int32_t minor, bool core) {
+    DestroyGLContext();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        core ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GLContext context = SDL_GL_CreateContext(mpWindow);
+    if (!context) {
+        mStrGLError = SDL_GetError();
+        return false;
+    }
+    mpContext = context;
+    return MakeGLCurrent();
+}
+
+void PlatformSdlWindow::DestroyGLContext() {
+    if (!mpContext) {
+        return;
+    }
+    if (SDL_GL_GetCurrentContext() == mpContext) {
+        SDL_GL_MakeCurrent(mpWindow, nullptr);
+    }
+    SDL_GL_DeleteContext(mpContext);
+    mpContext = nullptr;
+}
+
+bool PlatformSdlWindow::MakeGLCurrent() {
+    if (!mpContext || SDL_GL_MakeCurrent(mpWindow, mpContext) != 0) {
+        mStrGLError = mpContext ? SDL_GetError() : "no GL context";
+        return false;
+    }
+    return true;
+}
+
+void PlatformSdlWindow::SwapGLBuffers() {
+    SDL_GL_SwapWindow(mpWindow);
+}
+
+bool PlatformSdlWindow::SetGLSwapInterval(int32_t interval) {
+    if (SDL_GL_SetSwapInterval(interval) != 0) {
+        mStrGLError = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void PlatformSdlWindow::GetGLDrawableSize(int32_t& width, int32_t& height) const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(mpWindow, &w, &h);
+    width = w;
+    height = h;
 }
 
 } // namespace Quorvane
