@@ -54,8 +54,8 @@ public:
     static constexpr uint32_t kVsyncBit = 0x10;
 
     GraphicsSystem();
-    // Empties the framebuffer pool, frees the GraphicsAPI record, destroys every
-    // pooled component.
+    // Empties what is left of the framebuffer pool, frees the GraphicsAPI record,
+    // destroys every pooled component.
     ~GraphicsSystem() override;
 
     // Makes the GL context on the game window, loads the default shader list and
@@ -70,7 +70,8 @@ public:
     void Update(float dt) override;
     // Transparent pass, blur, composite with gamma, swap, then frees the marked components.
     void PostUpdate() override;
-    // Empties the mesh system.
+    // Empties the mesh system and releases the render targets (the context is still
+    // current here; the window goes before this system is destroyed).
     void Shutdown() override;
     // Render targets, draw mode GL_TRIANGLES, spare colour clear.
     void LoadDefaults() override;
@@ -146,6 +147,8 @@ public:
 private:
     void ClearFramebuffers();
     void GatherVisible(float dt);
+    // The visible transparent components into the transparent list, in pool order.
+    void GatherTransparent();
     void SortOpaque();
     // Camera and its owner active, and a surface to draw into.
     static bool TakesPart(const Camera& camera);
@@ -178,6 +181,8 @@ private:
     Mesh* mpFinalQuad = nullptr;
     bool mbFinalQuadLooked = false;
     uint32_t mnDrawCalls = 0;
+    // Renderer::GetDestroyedCount when the lists were gathered.
+    uint64_t mnDestroyedAtGather = 0;
     PreSwapCallback mpPreSwap = nullptr;
     void* mpPreSwapUser = nullptr;
 };
