@@ -18,6 +18,7 @@
 #include <map>
 
 #include "foundation/AutoArray.h"
+#include "graphics/ColliderOverlay.h"
 #include "objects/ComponentDonor.h"
 #include "physics/AABB.h"
 #include "physics/BoundingCircleTree.h"
@@ -81,6 +82,10 @@ public:
     // Every collider of the convex, box and circle pools, in pool order, active or
     // not; the caller owns the array.
     AutoArray<Collider*> GetAllColliders();
+    // The collider overlay's source: GetAllColliders as outline records (owner,
+    // flags, shape, offset, the state that colours it, debug mesh). user is the
+    // collision system.
+    static void ListOutlines(ColliderOverlay::Outlines& outlines, void* user);
 
     // ---- ray queries ----
     // The nearest hit of the ray among the polygons and circles (boxes are never

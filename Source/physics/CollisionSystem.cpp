@@ -81,12 +81,34 @@ void GatherPool(MagicArray<T>& pool, bool callUpdate, float dt, AutoArray<Collid
 } // namespace
 
 CollisionSystem::~CollisionSystem() {
+    ColliderOverlay::ClearSource(this);
     // The circles' shared debug mesh belongs to this engine's mesh system, which
     // goes away with the engine.
     Circle::ForgetSharedMesh();
 }
 
+void CollisionSystem::ListOutlines(ColliderOverlay::Outlines& outlines, void* user) {
+    AutoArray<Collider*> colliders = static_cast<CollisionSystem*>(user)->GetAllColliders();
+    outlines.reserve(colliders.size());
+    for (const Collider* collider : colliders) {
+        ColliderOverlay::Outline outline;
+        outline.mpOwner = collider->GetOwner();
+        outline.mnFlags = collider->GetFlags();
+        outline.mbCircle = collider->GetColliderType() == eColliderType_Circle;
+        outline.mShape = collider->GetTransformationMatrix();
+        outline.mOffset = collider->GetOffSet();
+        outline.meState = collider->IsSleeping()     ? ColliderOverlay::eState_Sleeping
+                          : collider->HasCollision() ? ColliderOverlay::eState_Colliding
+                          : collider->IsTrigger()    ? ColliderOverlay::eState_Trigger
+                                                     : ColliderOverlay::eState_Plain;
+        outline.mpMesh = collider->GetMesh();
+        outlines.push_back(outline);
+    }
+}
+
 CollisionSystem::CollisionSystem() {
+    // The graphics system draws the collider overlay from these outlines.
+    ColliderOverlay::SetSource(&ListOutlines, this);
     std::memset(mLayerMatrix, 1, sizeof(mLayerMatrix));
     for (uint32_t i = 0; i < kLayerCount; ++i) mIgnoreMasks[1u << i] = 0;
     // Layer 0 is "no layer": it ignores everything.
