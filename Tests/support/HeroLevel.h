@@ -193,7 +193,11 @@ inline HeroLevel BuildHeroLevel(Quorvane::EngineCore& engine, const TempDir& dir
     if (!options.mbBareHero) {
         ReadComponentText(dir, *Attach<SpriteRenderer>(hero), HeroSpriteText(options.mpHeroTexture));
         AddBox(hero, 2);
-        Attach<Circle>(hero)->SetColLayer(2);
+        // The feet: a circle of radius 25 whose bottom is the box's.
+        Circle* feet = Attach<Circle>(hero);
+        feet->SetColLayer(2);
+        feet->SetRadius(0.25f);
+        feet->SetOffSet(Math::Vector4(0.0f, -0.375f, 0.0f, 0.0f));
         Attach<AudioSource>(hero)->SetPlayOnStart(false);
     }
     if (options.mbWithController) {
@@ -204,9 +208,12 @@ inline HeroLevel BuildHeroLevel(Quorvane::EngineCore& engine, const TempDir& dir
 
     if (!options.mbBareHero) AddHeroChildren(engine, scene, hero, x, y);
 
-    // The hit boxes see enemies and props, never the hero's own body or the ground rays.
+    // The hit boxes see enemies and props, never the hero's own body or the ground
+    // rays; the rays never see the hero's own colliders either (the hero's layer
+    // ignores the rays' layer, 0x1000000).
     collision.SetIgnore(2, kHeroHitBoxLayer, true);
     collision.SetIgnore(0x1000000, kHeroHitBoxLayer, true);
+    collision.SetIgnore(2, 0x1000000, true);
 
     // Written by the scene writer and read back as a scene change reads it.
     const std::string path = resourceFolder + "/HeroLevel.qscene";
