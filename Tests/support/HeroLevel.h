@@ -61,6 +61,8 @@ struct HeroLevelOptions {
     // The hero with its RigidBody and controller alone: no sprite, colliders, sound
     // sources or children, and no "UI Camera".
     bool mbBareHero = false;
+    // False leaves the hero out (a prefab of it may be instantiated instead).
+    bool mbWithHero = true;
     // "Main Camera" carries a camera of the default view, centred on the hero,
     // drawing the game layer into surface 0.
     bool mbCamera = false;
@@ -138,6 +140,39 @@ inline std::string HeroSpriteText(const char* texture) {
 inline void AddHeroChildren(Quorvane::EngineCore& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero,
                             float x, float y);
 
+// The hero with its components, controller and children.
+inline void AddHero(Quorvane::EngineCore& engine, const TempDir& dir, Quorvane::Scene& scene,
+                    const HeroLevelOptions& options) {
+    using namespace Quorvane;
+    using namespace HeroLevelDetail;
+    const float x = options.mfHeroX;
+    const float y = options.mfHeroY;
+    GameObject& hero = MakeObject(scene, "CharacterController", x, y, 5.0f, 100.0f, 200.0f);
+    hero.AddTag("Player");
+    RigidBody* body = Attach<RigidBody>(hero);
+    body->SetMass(100.0f);
+    body->SetRestitution(0.0f);
+    body->SetFixedRotation(true);
+    body->SetMaySleep(false);
+    if (!options.mbBareHero) {
+        ReadComponentText(dir, *Attach<SpriteRenderer>(hero), HeroSpriteText(options.mpHeroTexture));
+        AddBox(hero, 2);
+        // The feet: a circle of radius 25 whose bottom is the box's.
+        Circle* feet = Attach<Circle>(hero);
+        feet->SetColLayer(2);
+        feet->SetRadius(0.25f);
+        feet->SetOffSet(Math::Vector4(0.0f, -0.375f, 0.0f, 0.0f));
+        Attach<AudioSource>(hero)->SetPlayOnStart(false);
+    }
+    if (options.mbWithController) {
+        auto* controller =
+            static_cast<CharacterController*>(AttachBehaviour(engine, hero, CharacterController::kBehaviourName));
+        controller->mfFallAllowance = options.mfFallAllowance;
+    }
+
+    if (!options.mbBareHero) AddHeroChildren(engine, scene, hero, x, y);
+}
+
 // Builds the level in the current scene of any engine with the scene, collision
 // and behaviour systems, saves it as "<resourceFolder>/HeroLevel.qscene" and loads
 // it back; the returned pointers are the loaded objects. dir: a temporary folder
@@ -181,32 +216,7 @@ inline HeroLevel BuildHeroLevel(Quorvane::EngineCore& engine, const TempDir& dir
     }
     AddRecorder(engine, MakeObject(scene, "CameraAI", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f));
 
-    const float x = options.mfHeroX;
-    const float y = options.mfHeroY;
-    GameObject& hero = MakeObject(scene, "CharacterController", x, y, 5.0f, 100.0f, 200.0f);
-    hero.AddTag("Player");
-    RigidBody* body = Attach<RigidBody>(hero);
-    body->SetMass(100.0f);
-    body->SetRestitution(0.0f);
-    body->SetFixedRotation(true);
-    body->SetMaySleep(false);
-    if (!options.mbBareHero) {
-        ReadComponentText(dir, *Attach<SpriteRenderer>(hero), HeroSpriteText(options.mpHeroTexture));
-        AddBox(hero, 2);
-        // The feet: a circle of radius 25 whose bottom is the box's.
-        Circle* feet = Attach<Circle>(hero);
-        feet->SetColLayer(2);
-        feet->SetRadius(0.25f);
-        feet->SetOffSet(Math::Vector4(0.0f, -0.375f, 0.0f, 0.0f));
-        Attach<AudioSource>(hero)->SetPlayOnStart(false);
-    }
-    if (options.mbWithController) {
-        auto* controller =
-            static_cast<CharacterController*>(AttachBehaviour(engine, hero, CharacterController::kBehaviourName));
-        controller->mfFallAllowance = options.mfFallAllowance;
-    }
-
-    if (!options.mbBareHero) AddHeroChildren(engine, scene, hero, x, y);
+    if (options.mbWithHero) AddHero(engine, dir, scene, options);
 
     // The hit boxes see enemies and props, never the hero's own body or the ground
     // rays; the rays never see the hero's own colliders either (the hero's layer
