@@ -8,6 +8,7 @@
 // length), a child's world placement is sheared, which scale, position and
 // rotation cannot hold, and Matrix4::AffineInverse assumes no shear, so those
 // values move a little with each load and save. The parent ids are still compared.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,10 @@
 #include "objects/Scene.h"
 #include "objects/SceneSystem.h"
 #include "objects/Transform.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/RigidBody.h"
 #include "support/ObjectsEngine.h"
+#include "support/PhysicsScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::Scene;
@@ -85,6 +89,20 @@ void CheckLinks(Scene& scene) {
     }
 }
 
+// A few fixed steps of whatever bodies and colliders the file made: stored values
+// are clamped on reading, so no body may end up at a NaN or infinite position.
+void CheckPhysicsStaysFinite(ObjectsEngine& engine) {
+    for (int step = 0; step < 3; ++step) QuorvaneTest::StepPhysics(engine.Engine());
+    for (const Quorvane::RigidBody& body : engine.Engine().GetSystem<Quorvane::PhysicsSystem>()->GetComponentPool()) {
+        const Math::Vector4 p = body.GetPosition();
+        const Math::Vector4 v = body.GetLinearVelocity();
+        for (unsigned i = 0; i < 4; ++i) {
+            QUORVANE_FUZZ_CHECK(std::isfinite(p[i]));
+            QUORVANE_FUZZ_CHECK(std::isfinite(v[i]));
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -97,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLinks(engine.Scenes().GetCurrentScene());
     const std::string second = Save(engine, "Second.qscene");
     QUORVANE_FUZZ_CHECK(WithoutPlacements(second) == WithoutPlacements(first));
+    CheckPhysicsStaysFinite(engine);
     return 0;
 }
