@@ -146,6 +146,8 @@ public:
 private:
     void ClearFramebuffers();
     void GatherVisible(float dt);
+    // The visible transparent components into the transparent list, in pool order.
+    void GatherTransparent();
     void SortOpaque();
     // Camera and its owner active, and a surface to draw into.
     static bool TakesPart(const Camera& camera);
@@ -178,6 +180,8 @@ private:
     Mesh* mpFinalQuad = nullptr;
     bool mbFinalQuadLooked = false;
     uint32_t mnDrawCalls = 0;
+    // Renderer::GetDestroyedCount when the lists were gathered.
+    uint64_t mnDestroyedAtGather = 0;
     PreSwapCallback mpPreSwap = nullptr;
     void* mpPreSwapUser = nullptr;
 };
