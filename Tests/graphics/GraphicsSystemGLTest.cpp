@@ -298,14 +298,17 @@ TEST_F(GraphicsSystemGL, BlurRunsEighteenPassesAndTheMerge) {
 }
 
 TEST_F(GraphicsSystemGL, SceneChangeAfterTheOpaquePassDrawsNoFreedTransparentSprite) {
+    // The next scene: a camera alone, which takes part in that frame's transparent pass.
     AddCamera(Scene(), 1, "Camera", 0x20, 0);
+    const std::string next = (mpEngine->Folder().Path() / "Resource" / "Next.qscene").string();
+    ASSERT_TRUE(mpEngine->Scenes().SaveScene(next, "Next"));
     SpriteRenderer& glass = AddSprite(Scene(), mpEngine->Folder(), 2,
                                       {"Glass", 0x20, 0, 0, 0, 600, 600, "White.png", {0, 0, 1, 0.5f}, true});
     Graphics().Update(0.0f);
     ASSERT_EQ(Graphics().GetTransparentList().size(), 1u);
     ASSERT_EQ(Graphics().GetTransparentList()[0].Get<0>(), &glass);
-    ComponentDonor<SpriteRenderer>::GetDonor()->FreeAllButEditorOnly();
-    Graphics().PostUpdate();
+    // The scene system's PostUpdate (the change) runs before the graphics system's.
+    mpEngine->LoadScene(next);
     EXPECT_EQ(Graphics().GetDrawCallCount(), 1u); // the composite alone
 }
 
