@@ -13,7 +13,7 @@
 #include "graphics/VideoSystem.h"
 #include "objects/DataSheet.h"
 #include "objects/DatabaseSystem.h"
-#include "physics/AABB.h"
+#include "physics/Convex.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/fake/PlatformFakeAudio.h"
@@ -166,7 +166,9 @@ Behaviour* GameTestWorld::AttachBehaviourNamed(GameObject& object, const char* n
 }
 
 void GameTestWorld::AttachBox(GameObject& object, bool trigger) {
-    AABB& box = Attach<AABB>(object);
+    // A polygon rather than an AABB: polygons follow their transform every step.
+    Convex& box = Attach<Convex>(object);
+    box.SetColLayer(0x1);
     box.SetTrigger(trigger);
     box.Init();
 }
@@ -185,6 +187,12 @@ MessageRecorder& GameTestWorld::HeroLog() {
     for (Behaviour* behaviour : mpHero->GetAllBehaviours())
         if (auto* recorder = dynamic_cast<MessageRecorder*>(behaviour)) return *recorder;
     return AttachRecorder(*mpHero);
+}
+
+std::vector<std::string> GameTestWorld::MessageLogFor(const GameObject& object) {
+    for (Behaviour* behaviour : object.GetAllBehaviours())
+        if (auto* recorder = dynamic_cast<MessageRecorder*>(behaviour)) return recorder->maLines;
+    return {};
 }
 
 void GameTestWorld::Place(GameObject& object, float x, float y) { object.GetTransform().SetGlobalPosition(x, y, 0.0f); }

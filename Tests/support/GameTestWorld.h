@@ -93,13 +93,16 @@ public:
         return *static_cast<X*>(AttachBehaviourNamed(object, NameOf<X>()));
     }
     MessageRecorder& AttachRecorder(Quorvane::GameObject& object) { return AttachBehaviour<MessageRecorder>(object); }
-    // A box collider of the object's scale, a trigger or not; Init has run.
+    // A square polygon collider of the object's scale on layer 0x1, a trigger or
+    // not; Init has run.
     void AttachBox(Quorvane::GameObject& object, bool trigger);
     // The hero's stand-in: "CharacterController" tagged "Player", a box collider of
     // 50 x 50 units and a recorder of the messages it receives (no body: tests move it
     // by its transform).
     Quorvane::GameObject& MakeHero(float x, float y);
     MessageRecorder& HeroLog();
+    // The lines of the first recorder on the object; empty when it has none.
+    static std::vector<std::string> MessageLogFor(const Quorvane::GameObject& object);
     // Moves an object (world units); the collision system sees it in the next step.
     static void Place(Quorvane::GameObject& object, float x, float y);
     // What a scene load does after reading the objects: every object's Awake, the
