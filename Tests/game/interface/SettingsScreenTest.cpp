@@ -154,7 +154,9 @@ TEST_P(SettingsToggleTest, SelectFlipsTheEngineSwitchAndItsCheckMark) {
     }
     // The other switches stay as they were.
     for (int other = 0; other < 4; ++other)
-        if (other != row) EXPECT_EQ(Find(kCheckMarks[other])->IsActive(), EngineSwitch(other)) << other;
+        if (other != row) {
+            EXPECT_EQ(Find(kCheckMarks[other])->IsActive(), EngineSwitch(other)) << other;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsToggleTest,
