@@ -11,6 +11,8 @@
 #include "behaviours/BehaviourSystem.h"
 #include "foundation/Vector2.h"
 #include "foundation/Vector4.h"
+#include "runtime/EngineCore.h"
+#include "runtime/TimeSystem.h"
 #include "support/BehaviourTestClasses.h"
 
 namespace QuorvaneTest {
@@ -55,7 +57,8 @@ bool FormatArguments(const Quorvane::BehaviourMessage& message, std::string& out
 }
 
 // Logs "Name(arguments)" for every message its object receives: here and in
-// MessageLog. Argument lists of types it does not know read "(?)".
+// MessageLog, with the engine's time scale at that moment beside it here. Argument
+// lists of types it does not know read "(?)".
 class MessageRecorder : public TestBehaviour<MessageRecorder> {
 public:
     static constexpr const char* kName = "TestMessageRecorder";
@@ -74,10 +77,13 @@ public:
         }
         const std::string line = std::string(name ? name : "") + arguments;
         maLines.push_back(line);
+        const Quorvane::TimeSystem* time = Quorvane::EngineCore::GetInstance()->GetSystem<Quorvane::TimeSystem>();
+        maTimeScales.push_back(time ? time->GetTimeScale() : 1.0f);
         MessageLog::Lines().push_back(line);
     }
 
     std::vector<std::string> maLines;
+    std::vector<float> maTimeScales;
 };
 
 // The behaviour tests' classes, then the recorder.
