@@ -54,8 +54,8 @@ public:
     static constexpr uint32_t kVsyncBit = 0x10;
 
     GraphicsSystem();
-    // Empties the framebuffer pool, frees the GraphicsAPI record, destroys every
-    // pooled component.
+    // Empties what is left of the framebuffer pool, frees the GraphicsAPI record,
+    // destroys every pooled component.
     ~GraphicsSystem() override;
 
     // Makes the GL context on the game window, loads the default shader list and
@@ -70,7 +70,8 @@ public:
     void Update(float dt) override;
     // Transparent pass, blur, composite with gamma, swap, then frees the marked components.
     void PostUpdate() override;
-    // Empties the mesh system.
+    // Empties the mesh system and releases the render targets (the context is still
+    // current here; the window goes before this system is destroyed).
     void Shutdown() override;
     // Render targets, draw mode GL_TRIANGLES, spare colour clear.
     void LoadDefaults() override;

@@ -151,10 +151,12 @@ void GraphicsSystem::PostInit() {
 }
 
 void GraphicsSystem::Shutdown() {
-    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) {
-        // Deleting GL objects needs the context; headless there are none.
-        if (sbHasContext) meshes->Clear();
-    }
+    // Deleting GL objects needs the context; headless there are none.
+    if (!sbHasContext) return;
+    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) meshes->Clear();
+    // The window, and with it the context, goes before this system is destroyed:
+    // the render targets are released now, while the context is still current.
+    mFramebuffers.clear();
     mpFinalQuad = nullptr;
     mbFinalQuadLooked = false;
 }

@@ -22,6 +22,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureAtlas.h"
+#include "graphics/TextureSystem.h"
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
 #include "runtime/LoggerSystem.h"
@@ -323,4 +324,19 @@ TEST(GraphicsStartUpGL, WindowWithoutAUsableContextEndsTheGame) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "no usable OpenGL context");
+}
+
+TEST_F(GraphicsSystemGL, LoadAllTextureLoadsThePicturesBelowTheAssetFolderAndSkipsTheirSideFiles) {
+    const std::string white = mpEngine->Folder().Read("Resource/Textures/White.png");
+    mpEngine->Folder().Write("Resource/Asset/One.png", white);
+    mpEngine->Folder().Write("Resource/Asset/Deeper/Two.png", white);
+    mpEngine->Folder().Write("Resource/Asset/One.png.qmap", "[START_ATLAS]\n1,0,0,1,1,1,1,\n[END_ATLAS]\n");
+    mpEngine->Folder().Write("Resource/Asset/Notes.txt", "not a picture\n");
+    auto& textures = mpEngine->Engine().GetSubSystem<Quorvane::TextureSystem>()->GetTextures();
+    const uint64_t before = textures.size();
+    Graphics().LoadAllTexture();
+    EXPECT_EQ(textures.size(), before + 2);
+    // Loading again finds them loaded.
+    Graphics().LoadAllTexture();
+    EXPECT_EQ(textures.size(), before + 2);
 }
