@@ -17,6 +17,7 @@ python3 "$root/scripts/generate_graphics_data.py" --check
 python3 "$root/scripts/generate_particle_texture.py" --check
 python3 "$root/scripts/generate_game_data.py" --check
 python3 "$root/scripts/generate_audio.py" --check
+python3 "$root/scripts/generate_art.py" --check
 
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=x11
