@@ -18,6 +18,7 @@ python3 "$root/scripts/generate_particle_texture.py" --check
 python3 "$root/scripts/generate_game_data.py" --check
 python3 "$root/scripts/generate_audio.py" --check
 python3 "$root/scripts/generate_art.py" --check
+python3 "$root/scripts/generate_videos.py" --check
 
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=x11
