@@ -45,7 +45,7 @@ public:
     // A new id, the flags, no owner; takes the source's resources and lists.
     Renderer(Renderer&& other) noexcept;
     Renderer& operator=(const Renderer&) = delete;
-    ~Renderer() override = default;
+    ~Renderer() override;
 
     static const char* GetCompileName() { return "Renderer"; }
     uint32_t GetComponentType() const override { return kFamily; }
@@ -87,6 +87,10 @@ public:
     // Binds the mesh's vertex array and draws its indices with the draw mode.
     void Draw() const;
 
+    // Renderers of every kind destroyed so far: a list of renderer pointers made
+    // before the count changed may hold freed ones.
+    static uint64_t GetDestroyedCount() { return snDestroyed; }
+
     // The shader name a headless engine read and could not resolve (written back
     // unchanged, since no shader exists there); empty otherwise.
     const OString& GetUnresolvedShaderName() const { return mStrShaderName; }
@@ -102,6 +106,8 @@ protected:
     AutoArray<Override> mOverrides;
 
 private:
+    static inline uint64_t snDestroyed = 0;
+
     // Headless only (no shader system content): what the block named, kept so
     // that writing gives it back. Slots as (unit, file name).
     OString mStrShaderName;

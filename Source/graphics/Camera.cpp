@@ -10,6 +10,7 @@
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
 #include "runtime/EngineCore.h"
+#include "runtime/LoggerSystem.h"
 #include "runtime/TextSerialiser.h"
 
 namespace Quorvane {
@@ -89,6 +90,11 @@ void Camera::SetSurface(int id) {
     mnSurfaceID = id;
     GraphicsSystem* graphics = Graphics();
     mpSurface = graphics ? graphics->GetFramebuffer(id) : nullptr;
+    // Headless there are no framebuffers at all; otherwise the id is a data fault,
+    // and the camera takes part in no pass.
+    if (!mpSurface && graphics && !graphics->GetFramebuffers().IsEmpty())
+        LoggerSystem::Log(eLogKind_Warning, "Camera %llu: surface %d names no framebuffer; it draws nothing\n",
+                          static_cast<unsigned long long>(mnID), id);
 }
 
 void Camera::SetViewport(float x, float y, float w, float h) { mViewport = Math::Vector4(x, y, w, h); }

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <string>
+
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Image.h"
 #include "graphics/Texture.h"
@@ -48,7 +50,10 @@ void Framebuffer::AddTexture(bool alpha, int index, uint32_t dataType, uint32_t 
     image.mnBytesPerPixel = mbAlpha ? 4 : 3;
     image.mnLevels = 1;
     image.mnDataType = dataType;
-    Texture* texture = textures->CreateTexture(OString(), image);
+    // Not a file: the path only names the target.
+    const std::string name = "Framebuffer " + std::to_string(mnWidth) + "x" + std::to_string(mnHeight) + " attachment " +
+                             std::to_string(index);
+    Texture* texture = textures->CreateTexture(OString(name.c_str()), image);
     if (!texture) return;
     mColourTextures.push_back(texture);
     glBindFramebuffer(GL_FRAMEBUFFER, mnFramebufferID);

@@ -7,6 +7,7 @@
 #include "foundation/DefaultAllocator.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraSystem.h"
+#include "graphics/ColliderOverlay.h"
 #include "graphics/GraphicsAPI.h"
 #include "graphics/Mesh.h"
 #include "graphics/MeshSystem.h"
@@ -125,8 +126,17 @@ void GraphicsSystem::PreInit() {
         sbSaid = true;
         return;
     }
-    // The context comes with the GL half of the platform window.
-    LoggerSystem::Log(eLogKind_Warning, "GraphicsSystem: OpenGL context not available yet; running without drawing\n");
+    mpAPI = DefaultAllocator<void>::New<GraphicsAPI>();
+    GraphicsAPI::SetInstance(mpAPI);
+    if (!mpAPI->CreateContext(*platformWindow)) {
+        LoggerSystem::Log(eLogKind_Error, "GraphicsSystem: no usable OpenGL context (%s); the game cannot draw\n",
+                          mpAPI->GetFailureReason().c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    sbHasContext = true;
+    if (ShaderSystem* shaders = Shaders()) shaders->LoadShaderList(ShaderSystem::kDefaultShaderList, false);
+    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) meshes->LoadMeshList();
+    platformWindow->Show();
 }
 
 void GraphicsSystem::PostInit() {
@@ -142,10 +152,12 @@ void GraphicsSystem::PostInit() {
 }
 
 void GraphicsSystem::Shutdown() {
-    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) {
-        // Deleting GL objects needs the context; headless there are none.
-        if (sbHasContext) meshes->Clear();
-    }
+    // Deleting GL objects needs the context; headless there are none.
+    if (!sbHasContext) return;
+    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) meshes->Clear();
+    // The window, and with it the context, goes before this system is destroyed:
+    // the render targets are released now, while the context is still current.
+    mFramebuffers.clear();
     mpFinalQuad = nullptr;
     mbFinalQuadLooked = false;
 }
@@ -217,8 +229,7 @@ void GraphicsSystem::ToggleVsync(bool on) {
 }
 
 void GraphicsSystem::ApplySwapInterval() {
-    if (mpAPI && sbHasContext && mpAPI->HasSwapControl()) {
-    }
+    if (mpAPI && sbHasContext && mpAPI->HasSwapControl()) mpAPI->SetSwapInterval(GetVsync() ? -1 : 0);
 }
 
 Texture* GraphicsSystem::LoadTexture(const char* path) {
@@ -298,28 +309,30 @@ void GraphicsSystem::ClearFramebuffers() {
 }
 
 void GraphicsSystem::GatherVisible(float dt) {
-    for (Renderer& renderer : ComponentDonor<Renderer>::mComponents) {
-        if (!IsVisible(renderer)) continue;
-        if (renderer.HasTransparency())
-            mTransparent.push_back(TransparentEntry{&renderer, eDrawKind_Renderer});
-        else
-            mOpaqueRenderers.push_back(&renderer);
-    }
+    mnDestroyedAtGather = Renderer::GetDestroyedCount();
+    for (Renderer& renderer : ComponentDonor<Renderer>::mComponents)
+        if (IsVisible(renderer) && !renderer.HasTransparency()) mOpaqueRenderers.push_back(&renderer);
     for (SpriteRenderer& sprite : ComponentDonor<SpriteRenderer>::mComponents) {
         if (!IsVisible(sprite)) continue;
         sprite.Update(dt);
-        if (sprite.HasTransparency())
+        if (!sprite.HasTransparency()) mOpaqueSprites.push_back(&sprite);
+    }
+    for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents)
+        if (IsVisible(text) && !text.HasTransparency()) mOpaqueTexts.push_back(&text);
+    GatherTransparent();
+}
+
+void GraphicsSystem::GatherTransparent() {
+    mTransparent.clear();
+    for (Renderer& renderer : ComponentDonor<Renderer>::mComponents)
+        if (IsVisible(renderer) && renderer.HasTransparency())
+            mTransparent.push_back(TransparentEntry{&renderer, eDrawKind_Renderer});
+    for (SpriteRenderer& sprite : ComponentDonor<SpriteRenderer>::mComponents)
+        if (IsVisible(sprite) && sprite.HasTransparency())
             mTransparent.push_back(TransparentEntry{&sprite, eDrawKind_Sprite});
-        else
-            mOpaqueSprites.push_back(&sprite);
-    }
-    for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents) {
-        if (!IsVisible(text)) continue;
-        if (text.HasTransparency())
+    for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents)
+        if (IsVisible(text) && text.HasTransparency())
             mTransparent.push_back(TransparentEntry{&text, eDrawKind_Text});
-        else
-            mOpaqueTexts.push_back(&text);
-    }
 }
 
 void GraphicsSystem::SortOpaque() {
@@ -483,15 +496,20 @@ void GraphicsSystem::DrawTransparentPass() {
 
 void GraphicsSystem::PostUpdate() {
     ScopedTimer timer(kSystemName, "Post Update");
+    // A scene change between Update and here (the scene system's PostUpdate runs
+    // first) has freed the old scene's renderers: gather again from the pools.
+    if (Renderer::GetDestroyedCount() != mnDestroyedAtGather) GatherTransparent();
     if (sbHasContext) DrawTransparentPass();
     mTransparent.clear();
     if (sbHasContext) {
         if (PostProcessSystem* post = EngineCore::GetInstance()->GetSystem<PostProcessSystem>()) post->ApplyBlur();
-        // The collider overlay of cameras that ask for it is drawn here.
+        ColliderOverlay::DrawCameras(*this);
         DrawFinalStage();
     }
     FreeMarkedComponents();
 }
+
+void GraphicsSystem::DrawDebug(Camera& camera) { ColliderOverlay::DrawDebug(*this, camera); }
 
 void GraphicsSystem::DrawFinalStage() {
     if (!mbFinalQuadLooked) {
@@ -528,7 +546,7 @@ void GraphicsSystem::DrawFinalStage() {
         ++mnDrawCalls;
     }
     if (mpPreSwap) mpPreSwap(mpPreSwapUser);
-
+    if (window && window->GetPlatformWindow()) window->GetPlatformWindow()->SwapGLBuffers();
 }
 
 void GraphicsSystem::FreeMarkedComponents() {

@@ -80,6 +80,8 @@ Renderer::Renderer(Renderer&& other) noexcept
     other.mpShader = nullptr;
 }
 
+Renderer::~Renderer() { ++snDestroyed; }
+
 void Renderer::SetShader(Shader* shader) {
     if (shader && shader == mpShader) return;
     if (!shader) shader = FindShader(kDefaultShader);
