@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/BehaviourTree.h"
+#include "behaviours/NeuralTreeComposite.h"
+#include "behaviours/NeuralTreeDecorator.h"
+#include "behaviours/NeuralTreeNode.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Radians.h"
 #include "game/GameRandom.h"
@@ -165,6 +169,49 @@ inline std::vector<Quorvane::GameObject*> ObjectsNamed(GameTestWorld& world, con
     for (Quorvane::GameObject& object : world.CurrentScene().GetAllObjects())
         if (object.GetName() == OString(name)) found.push_back(&object);
     return found;
+}
+
+// A tree as text by editor names: "Selector[Death, Idle, Until Failure[...]]".
+inline std::string TreeOutline(const Quorvane::NeuralTree::Node& node) {
+    using namespace Quorvane::NeuralTree;
+    if (const auto* tree = dynamic_cast<const BehaviourTree*>(&node))
+        return tree->GetRoot() ? TreeOutline(*tree->GetRoot()) : std::string();
+    std::string text = node.GetEditorName().c_str();
+    if (const auto* composite = dynamic_cast<const Composite*>(&node)) {
+        text += "[";
+        bool bFirst = true;
+        for (const auto& child : composite->GetChildren()) {
+            text += (bFirst ? "" : ", ") + TreeOutline(*child);
+            bFirst = false;
+        }
+        text += "]";
+    } else if (const auto* decorator = dynamic_cast<const Decorator*>(&node)) {
+        text += "[" + (decorator->GetChild() ? TreeOutline(*decorator->GetChild()) : std::string()) + "]";
+    }
+    return text;
+}
+
+// Every task node of a tree, depth first.
+inline void CollectTasks(const Quorvane::NeuralTree::Node& node, std::vector<const Quorvane::NeuralTree::Node*>& out) {
+    using namespace Quorvane::NeuralTree;
+    if (const auto* tree = dynamic_cast<const BehaviourTree*>(&node)) {
+        if (tree->GetRoot()) CollectTasks(*tree->GetRoot(), out);
+    } else if (const auto* composite = dynamic_cast<const Composite*>(&node)) {
+        for (const auto& child : composite->GetChildren()) CollectTasks(*child, out);
+    } else if (const auto* decorator = dynamic_cast<const Decorator*>(&node)) {
+        if (decorator->GetChild()) CollectTasks(*decorator->GetChild(), out);
+    } else if (node.GetNodeType() == Node::kTask) {
+        out.push_back(&node);
+    }
+}
+
+// The editor name of the task that is running; "" when none is.
+inline std::string RunningTask(const Quorvane::NeuralTree::Node& tree) {
+    std::vector<const Quorvane::NeuralTree::Node*> tasks;
+    CollectTasks(tree, tasks);
+    for (const auto* task : tasks)
+        if (task->GetStatus() == Quorvane::NeuralTree::eStatus::Running) return task->GetEditorName().c_str();
+    return std::string();
 }
 
 } // namespace QuorvaneTest
