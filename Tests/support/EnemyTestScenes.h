@@ -93,7 +93,9 @@ inline Quorvane::SpriteRenderer& AttachSheets(GameTestWorld& world, Quorvane::Ga
     return sprite;
 }
 
-// A static polygon of the given size centred at (x, y), turned by degrees, on layers.
+// A polygon of the given size centred at (x, y), turned by degrees, on layers; a
+// solid one gets a static body (the collision system turns a collider without a
+// body into a trigger).
 inline Quorvane::GameObject& MakeBlock(GameTestWorld& world, const char* name, float x, float y, float width,
                                        float height, uint32_t layers, float degrees = 0.0f, bool trigger = false) {
     Quorvane::GameObject& block = world.MakeObject(name, nullptr, x, y);
@@ -105,6 +107,11 @@ inline Quorvane::GameObject& MakeBlock(GameTestWorld& world, const char* name, f
     polygon.SetColLayer(layers);
     polygon.SetTrigger(trigger);
     polygon.Init();
+    if (!trigger) {
+        Quorvane::RigidBody& body = world.Attach<Quorvane::RigidBody>(block);
+        body.SetMass(0.0f);
+        body.Set_ToggleGravity(false);
+    }
     return block;
 }
 

@@ -123,7 +123,8 @@ TEST_F(BatAITest, BuildsItsTreeNodeByNodeOnTheControllersBlackboard) {
                   mpController->GetBlackboard().get());
 }
 
-TEST_F(BatAITest, InitWritesEveryObjectKeyTheTasksReadSoNoDefaultIsSeen) {
+// One world per case.
+TEST(BatAIScenes, InitWritesEveryObjectKeyTheTasksReadSoNoDefaultIsSeen) {
     for (const bool bHero : {true, false}) {
         SCOPED_TRACE(bHero ? "with the hero" : "without the hero");
         GameTestWorld world;
@@ -165,7 +166,8 @@ TEST_F(BatAITest, TakesTheDepthBeyondThePlayersAndKeepsItsPlaceUnderAMovedParent
     EXPECT_FLOAT_EQ(at[2], 5.0f);
 }
 
-TEST_F(BatAITest, AlertConeSightRayAndTheRadius) {
+// One world per case.
+TEST(BatAIScenes, AlertConeSightRayAndTheRadius) {
     struct Case {
         const char* mpName;
         float mfX, mfY;    // the hero
@@ -304,7 +306,8 @@ TEST_F(BatAITest, AFlinchingBatsDashFailsAtOnceAndLeavesTheBiteWindowOpen) {
     EXPECT_NE(mpAudio->GetFileName(), "EnemyHit.wav");
 }
 
-TEST_F(BatAITest, DeathThrowsItUpsideDownFadesAndRemovesIt) {
+// One world per case.
+TEST(BatAIScenes, DeathThrowsItUpsideDownFadesAndRemovesIt) {
     struct Case {
         const char* mpName;
         const char* mpParent;
@@ -362,7 +365,8 @@ TEST_F(BatAITest, DeathThrowsItUpsideDownFadesAndRemovesIt) {
     }
 }
 
-TEST_F(BatAITest, DeathWithoutAPlayerOrOnItsPositionSkipsOnlyTheThrow) {
+// One world per case.
+TEST(BatAIScenes, DeathWithoutAPlayerOrOnItsPositionSkipsOnlyTheThrow) {
     for (const bool bSamePoint : {false, true}) {
         SCOPED_TRACE(bSamePoint ? "the player on the bat" : "no player");
         GameTestWorld world;
