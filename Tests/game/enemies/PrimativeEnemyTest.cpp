@@ -13,6 +13,7 @@
 
 #include "behaviours/AiController.h"
 #include "game/enemies/PrimativeEnemy.h"
+#include "game/interface/Fader.h"
 #include "graphics/TextRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/RigidBody.h"
@@ -208,6 +209,8 @@ TEST(PrimativeEnemyDeath, ComesOnceWithTheWhiteFlashInOrderThenSilence) {
         WriteEnemyPrefabs(world);
         GameObject& fader = world.MakeObject("White_Fader");
         world.AttachRecorder(fader);
+        Quorvane::Fader& flash = world.AttachBehaviour<Quorvane::Fader>(fader);
+        flash.StartAwake = false;
         GameObject& camera = world.MakeObject("Main Camera");
         world.AttachRecorder(camera);
         world.MakeHero(300.0f, 0.0f);
@@ -224,6 +227,12 @@ TEST(PrimativeEnemyDeath, ComesOnceWithTheWhiteFlashInOrderThenSilence) {
         EXPECT_TRUE(board.GetBool(OString("IsDead")));
         EXPECT_EQ(GameTestWorld::MessageLogFor(fader),
                   (Lines{"SetFadeFrom(0.4)", "SetFadeTowards(0)", "SetFadeDuration(0.1)", "StartFadeReverse()"}));
+        // The fader's own handlers took them.
+        EXPECT_FLOAT_EQ(flash.FadeFrom, 0.4f);
+        EXPECT_FLOAT_EQ(flash.FadeTowards, 0.0f);
+        EXPECT_FLOAT_EQ(flash.FadeDuration, 0.1f);
+        EXPECT_TRUE(flash.StartFadeOut);
+        EXPECT_FALSE(flash.IsIdle());
         // Half the maximum health at once is also a big hit.
         EXPECT_EQ(GameTestWorld::MessageLogFor(camera),
                   (Lines{"InvokeShake(0.5, 40, 32, 4)", "InvokeShake(0.8, 40, 32, 4)"}));
