@@ -165,7 +165,8 @@ void BM_BaselineFreeTypeRendersTheGlyphs(benchmark::State& state) {
         FT_Set_Pixel_Sizes(face, 0, 140);
         uint64_t pixels = 0;
         for (FT_ULong c = 32; c <= 126; ++c) {
-            if (FT_Load_Char(face, c, FT_LOAD_RENDER) == 0) pixels += face->glyph->bitmap.rows * face->glyph->bitmap.width;
+            if (FT_Load_Char(face, c, FT_LOAD_RENDER) == 0)
+                pixels += face->glyph->bitmap.rows * face->glyph->bitmap.width;
         }
         benchmark::DoNotOptimize(pixels);
         FT_Done_Face(face);

@@ -342,7 +342,8 @@ bool FontSystem::ReadFontData(const std::string& path, uint32_t atlasSize, AutoA
         CharSpace& g = glyphs.EmplaceBack(CharSpace{});
         serial >> g.x >> g.y >> g.width >> g.height >> g.bearingX >> g.bearingY >> g.advance;
         if (uint64_t(g.x) + g.width > atlasSize || uint64_t(g.y) + g.height > atlasSize) {
-            LoggerSystem::Log(eLogKind_Error, "FontSystem: \"%s\" places glyph %u outside the atlas\n", path.c_str(), i);
+            LoggerSystem::Log(eLogKind_Error, "FontSystem: \"%s\" places glyph %u outside the atlas\n", path.c_str(),
+                              i);
             glyphs.clear();
             return false;
         }

@@ -141,7 +141,9 @@ void TextRenderer::SetFontSize(float size) {
     transform.SetGlobalScale(Math::Vector4(size, size, transform.GetGlobalScale()[2], 0.0f));
 }
 
-void TextRenderer::SetColor(const Math::Vector4& color) { mColor = Math::Vector4(color[0], color[1], color[2], mColor[3]); }
+void TextRenderer::SetColor(const Math::Vector4& color) {
+    mColor = Math::Vector4(color[0], color[1], color[2], mColor[3]);
+}
 
 void TextRenderer::SetColor(float r, float g, float b) { mColor = Math::Vector4(r, g, b, mColor[3]); }
 

@@ -117,7 +117,8 @@ protected:
         const float barTop = float(bar.bearingY) * unit;
         const float barBottom = barTop - float(bar.height) * unit;
         ASSERT_LT(second + barTop + 0.2f, first + barTop - 0.4f) << "the probe heights must not overlap";
-        auto column = [&](int c) { return float(c) * advance + (float(bar.bearingX) + float(bar.width) * 0.5f) * unit - dx; };
+        const float barMiddle = (float(bar.bearingX) + float(bar.width) * 0.5f) * unit;
+        auto column = [&](int c) { return float(c) * advance + barMiddle - dx; };
         const float high = first + barTop - 0.4f;  // inside the first line's bars only
         const float low = second + barBottom + 0.2f; // inside the second line's bar only
         const Rgb orange{255, 128, 0};

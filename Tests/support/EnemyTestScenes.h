@@ -146,7 +146,7 @@ inline void WriteSounds(const GameTestWorld& world, const std::vector<std::strin
 inline void WriteEnemyPrefabs(GameTestWorld& world) {
     auto write = [&](Quorvane::GameObject& object, const char* file) {
         const std::string path = world.WriteResource(std::string("Prefabs/") + file, "");
-        PrefabWriter::Write(path, object);
+        WritePrefab(object, path);
         object.Destroy();
     };
     Quorvane::GameObject& slash = world.MakeObject("SlashInd");
