@@ -1,0 +1,382 @@
+// The tasks of "Boss AI Tree" (declared in BossAI.h).
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "behaviours/BehaviourSystem.h"
+#include "game/GameRandom.h"
+#include "game/bosses/BossAI.h"
+#include "game/enemies/EnemyAccess.h"
+#include "game/interface/GameAccess.h"
+#include "graphics/Emitter.h"
+#include "graphics/ParticleEmitter.h"
+#include "graphics/ShaderSystem.h"
+#include "graphics/SpriteRenderer.h"
+#include "objects/AudioSource.h"
+#include "objects/GameObject.h"
+#include "objects/SceneSystem.h"
+#include "physics/Circle.h"
+#include "physics/Collider.h"
+#include "physics/Convex.h"
+#include "physics/RigidBody.h"
+#include "runtime/EngineCore.h"
+
+namespace Quorvane {
+
+using NeuralTree::eStatus;
+
+namespace {
+
+constexpr const char* kBarParts[] = {"B_Health", "B_UI_BG", "B_Name", "B_Name_2"};
+
+bool IsState(NeuralTree::Blackboard& board, const char* state) {
+    return board.HasString(OString("CurrState")) && board.GetString(OString("CurrState")) == OString(state);
+}
+
+} // namespace
+
+// ---- shared steps ---------------------------------------------------------------
+
+void BossAI::Task::PlaySound(const char* file, float volume, float pitch) const {
+    GameObject* boss = Self();
+    AudioSource* source = boss ? boss->GetComponent<AudioSource>() : nullptr;
+    if (!source) return;
+    source->Stop();
+    source->SetVolume(volume);
+    if (pitch > 0.0f) source->SetPitch(pitch);
+    source->ChangeAudio(file);
+    source->Play();
+}
+
+void BossAI::Task::StopSound() const {
+    GameObject* boss = Self();
+    if (AudioSource* source = boss ? boss->GetComponent<AudioSource>() : nullptr) source->Stop();
+}
+
+void BossAI::Task::SendSelf(const char* message, const char* animation, float secondsPerFrame) const {
+    if (BehaviourSystem* behaviours = GameAccess::Behaviours())
+        behaviours->SendMessageByID<const char*, float>(mpBlackboard->GetObject(OString("Self")), message,
+                                                         static_cast<const char*>(animation), float(secondsPerFrame));
+}
+
+void BossAI::Task::Push(float x, float y) const {
+    GameObject* boss = Self();
+    RigidBody* body = boss ? boss->GetComponent<RigidBody>() : nullptr;
+    if (!body || body->Get_IsStaticState()) return;
+    const float m = body->GetMass();
+    body->AddLinearImpulse(Math::Vector4(m * x, m * y, 0.0f, 0.0f));
+}
+
+GameObject* BossAI::Task::FromBoard(const char* key) const { return EnemyAccess::FindFromBoard(*mpBlackboard, key); }
+
+bool BossAI::Task::TouchesPlayer(GameObject* box) const {
+    GameObject* player = Player();
+    const Collider* collider = box ? box->GetComponent<Collider>() : nullptr;
+    return player && collider && collider->HasCollisionWith(player->GetID());
+}
+
+bool BossAI::Task::AnimationEnded(GameObject* sprites) {
+    const SpriteRenderer* sprite = GameAccess::FirstSprite(sprites);
+    return sprite && !sprite->IsPlaying();
+}
+
+void BossAI::Task::ShowExclamation() const {
+    GameObject* boss = Self();
+    SceneSystem* scenes = GameAccess::Scenes();
+    if (boss && scenes)
+        scenes->Instantiate(OString("Exclamation.qobj"),
+                            EnemyAccess::Position(*boss) + Math::Vector4(0.0f, 450.0f, 1.0f, 0.0f));
+}
+
+// ---- Death ----------------------------------------------------------------------
+
+void BossAI::Death::Init() {
+    ResolveObjects();
+    mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
+    mfRemaining = mfTotal = 5.5f;
+    if (!GetBool("IsDead")) return;
+    SendSelf("SetAnim_Slash", "Death", 0.028f);
+    PlaySound("Salamander_Roar.wav", 2.0f, 1.0f);
+    GameObject* boss = Self();
+    if (!boss) return;
+    if (boss->GetComponent<RigidBody>()) {
+        // Thrown away from the player; with no player, or both at one point,
+        // there is no away and the throw is left out.
+        GameObject* player = Player();
+        Math::Vector4 n;
+        if (player && EnemyAccess::UnitBetween(EnemyAccess::Position(*player), EnemyAccess::Position(*boss), n)) {
+            const float m = n[0];
+            if (m > 0.0f) SetBool("LookAt", false);
+            else if (m < 0.0f) SetBool("LookAt", true);
+            Push(4000.0f * m, 100.0f);
+        }
+    }
+    for (const char* part : kBarParts) GameAccess::Send(GameAccess::Find(part), "StartFade");
+    if (Convex* convex = boss->GetComponent<Convex>()) {
+        convex->ResetColLayer();
+        convex->SetColLayer(0x40000000u);
+    }
+    if (Circle* circle = boss->GetComponent<Circle>()) {
+        circle->ResetColLayer();
+        circle->SetColLayer(0x40000000u);
+    }
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(EnemyAccess::FindByID(mnSlashID))) {
+        const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
+        if (Shader* shader = shaders ? shaders->GetShader("Salamander Death") : nullptr) {
+            sprite->SetShader(shader);
+            sprite->SetOverride("SalamanderBloom", 1.0f);
+        }
+    }
+    GameAccess::SetActive(GameAccess::FindChild(boss, "ExplosionVfx"), true);
+    mpBlackboard->SetString(OString("CurrState"), OString("sDeath"));
+}
+
+eStatus BossAI::Death::Update(float dt) {
+    if (!GetBool("IsDead")) return eStatus::Failure;
+    mfRemaining -= dt;
+    if (mfRemaining < 0.0f) return eStatus::Success;
+    const float elapsed = mfTotal - mfRemaining;
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(EnemyAccess::FindByID(mnSlashID))) {
+        sprite->SetOverride("SalamanderBloom", 20.0f - 19.0f * mfRemaining / mfTotal);
+        // The active flag makes the explosion happen once.
+        if (elapsed >= 4.0f && sprite->IsActive()) {
+            GameAccess::Send(GameAccess::Find("Main Camera"), "InvokeShake", 1.0f, 45.0f, 20.0f, 2.0f);
+            PlaySound("DeathExplosion.wav", 3.0f);
+            sprite->SetActive(false);
+        }
+    }
+    if (elapsed < 2.0f) return eStatus::Running;
+    GameObject* vfx = GameAccess::FindChild(Self(), "ExplosionVfx");
+    if (ParticleEmitter* particles = vfx ? vfx->GetComponent<ParticleEmitter>() : nullptr)
+        if (particles->GetEmitters().size() >= 2) particles->GetEmitters()[1].StopEmission();
+    return eStatus::Running;
+}
+
+void BossAI::Death::Exit(eStatus status) {
+    GameObject* boss = Self();
+    if (status != eStatus::Success || !boss) return;
+    GameAccess::Send(GameAccess::Find("Camera Zoom"), "ResetZoomAndCollider");
+    boss->Destroy();
+    if (SceneSystem* scenes = GameAccess::Scenes()) scenes->LoadScene("Ending.qscene");
+}
+
+// ---- Idle and the openings ------------------------------------------------------
+
+eStatus BossAI::Idle::Update(float) { return GetBool("IsAlert") ? eStatus::Failure : eStatus::Running; }
+
+void BossAI::Opening::Init() {
+    ResolveObjects();
+    if (mbStopsSound) StopSound();
+    mpBlackboard->SetString(OString("CurrState"), OString(mpState));
+    if (mnFleeing >= 0) SetBool("IsFleeing", mnFleeing == 1);
+}
+
+eStatus BossAI::Opening::Update(float) {
+    if (!mbCanSucceed || GetBool("IsDead")) return eStatus::Failure;
+    return eStatus::Success;
+}
+
+// ---- Chase ----------------------------------------------------------------------
+
+void BossAI::Chase::Init() {
+    ResolveObjects();
+    mnSlashBoxID = mpBlackboard->GetObject(OString("mpSlashBox"));
+    mpCamera = GameAccess::Find("Main Camera");
+    mfCountdown = mfDuration;
+    mfSteeringLock = 0.0f;
+    mfContactTimer = 0.2f;
+    SendSelf("SetAnim_Walk", "Walk", 0.024f);
+}
+
+eStatus BossAI::Chase::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    mfCountdown -= dt;
+    mfSteeringLock -= dt;
+    mfStepTimer -= dt;
+    const float k = dt / 0.02f;
+    float speed = GetFloat("MoveSpeed");
+    const float melee = GetFloat("MeleeDist");
+    const float ranged = GetFloat("RangedDist");
+    GameObject* boss = Self();
+    GameObject* player = Player();
+    const float u = (boss && player) ? EnemyAccess::Position(*boss)[0] - EnemyAccess::Position(*player)[0] : 0.0f;
+    const float a = std::fabs(u);
+
+    if (a <= 2400.0f && mfStepTimer <= 0.0f) {
+        const bool wasFoot = mbStepFoot;
+        mbStepFoot = !mbStepFoot;
+        mfStepTimer = 0.53f;
+        if (mpCamera) {
+            PlaySound("Salamander_Stomp.wav", 2.0f);
+            float s = 1.0f - a / 2400.0f;
+            s = s < 0.0f ? 0.0f : (s > 0.7f ? 0.7f : s);
+            GameAccess::Send(mpCamera, "InvokeShake", s, 22.0f, wasFoot ? 3.0f : 4.0f, 3.0f);
+        }
+    }
+
+    if (mfSteeringLock <= 0.0f) {
+        if (GetBool("IsFleeing")) {
+            if (u < melee) SetBool("LookAt", true);
+            else if (u > -melee) SetBool("LookAt", false);
+            if (u > ranged) {
+                SetBool("LookAt", false);
+                speed *= 1.75f;
+            } else if (u < -ranged) {
+                SetBool("LookAt", true);
+                speed *= 1.75f;
+            }
+            if ((melee < u && u < ranged / 1.35f) || (-ranged / 1.35f < u && u < -melee)) return eStatus::Success;
+            if (a < std::fabs(melee)) return eStatus::Failure;
+        } else {
+            if (a > std::fabs(ranged) && a > std::fabs(1.1f * melee) && GetFloat("cdBreath") <= 0.0f)
+                return eStatus::Failure;
+            const bool quickReady = GetFloat("cdQuick") <= 0.0f;
+            if (u > 0.0f) {
+                if (!quickReady) SetBool("LookAt", true);
+                else if (u > melee) {
+                    SetBool("LookAt", false);
+                    speed *= 1.35f;
+                }
+            } else if (u < 0.0f) {
+                if (!quickReady) SetBool("LookAt", false);
+                else if (u < -melee) {
+                    SetBool("LookAt", true);
+                    speed *= 1.35f;
+                }
+            }
+        }
+    }
+
+    if (GetBool("HitWall")) {
+        SetBool("HitWall", false);
+        mfSteeringLock = 1.5f;
+        SetBool("LookAt", !GetBool("Is Facing Right"));
+    }
+
+    Push((GetBool("LookAt") ? 1.0f : -1.0f) * speed * k, 0.0f);
+
+    if (IsState(*mpBlackboard, "sQuick") && TouchesPlayer(EnemyAccess::FindByID(mnSlashBoxID))) {
+        mfContactTimer -= dt;
+        if (mfContactTimer <= 0.0f) return eStatus::Success;
+    }
+    return eStatus::Running;
+}
+
+void BossAI::Chase::Exit(eStatus status) {
+    if (status != eStatus::Success || !IsState(*mpBlackboard, "sQuick")) return;
+    ShowExclamation();
+    SetFloat("cdQuick", 3.0f);
+}
+
+// ---- SlashUp and SlashDown ------------------------------------------------------
+
+void BossAI::SlashUp::Init() {
+    if (GetBool("IsDead")) return;
+    ResolveObjects();
+    mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
+    mfCountdown = mfDuration;
+    SendSelf("SetAnim_Slash", "Slash_Up", 0.02f);
+    // The pitch carries over to the boss's later sounds until one sets it back.
+    PlaySound("Kemu_Jump.wav", 2.0f, 0.85f);
+}
+
+eStatus BossAI::SlashUp::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    mfCountdown -= dt;
+    return AnimationEnded(EnemyAccess::FindByID(mnSlashID)) ? eStatus::Success : eStatus::Running;
+}
+
+void BossAI::SlashDown::Init() {
+    ResolveObjects();
+    mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
+    mnSlashBoxID = mpBlackboard->GetObject(OString("mpSlashBox"));
+    mfCountdown = mfDuration;
+    SendSelf("SetAnim_Slash", "Slash_Down", 0.028f);
+    static bool sbSeeded = false;
+    if (!sbSeeded) {
+        GameRandom::SeedFromClock();
+        sbSeeded = true;
+    }
+    static constexpr const char* kSounds[] = {"Salamander_Slash1.wav", "Salamander_Slash2.wav",
+                                              "Salamander_Slash3.wav"};
+    PlaySound(kSounds[GameRandom::Draw() % 3], 1.5f);
+    GameObject* boss = Self();
+    if (boss && boss->GetComponent<RigidBody>()) Push((GetBool("Is Facing Right") ? 1.0f : -1.0f) * 1000.0f, 0.0f);
+}
+
+eStatus BossAI::SlashDown::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    mfCountdown -= dt;
+    if (AnimationEnded(EnemyAccess::FindByID(mnSlashID))) return eStatus::Success;
+    GameObject* box = EnemyAccess::FindByID(mnSlashBoxID);
+    if (box && mfCountdown <= 3.8f && TouchesPlayer(box)) {
+        const float f = GetBool("Is Facing Right") ? 1.0f : -1.0f;
+        const float d = GetFloat("AttackDamage");
+        const float k = GetFloat("AttackKnockback");
+        // The push first: the damage starts the player's invulnerability.
+        GameObject* player = Player();
+        GameAccess::Send(player, "TakeForce", k, Math::Vector2(f, 0.4f));
+        GameAccess::Send(player, "TakeDamage", d, 1.0f);
+    }
+    return eStatus::Running;
+}
+
+// ---- FireUp and FireDown --------------------------------------------------------
+
+void BossAI::FireUp::Init() {
+    ResolveObjects();
+    mnFireID = mpBlackboard->GetObject(OString("mpFire"));
+    mfCountdown = 1.0f;
+    SendSelf("SetAnim_Fire", "Fire_Up", 0.028f);
+    StopSound();
+    if (mbLastSucceeded) ShowExclamation();
+}
+
+eStatus BossAI::FireUp::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    mfCountdown -= dt;
+    return AnimationEnded(EnemyAccess::FindByID(mnFireID)) ? eStatus::Success : eStatus::Running;
+}
+
+void BossAI::FireUp::Exit(eStatus status) { mbLastSucceeded = status == eStatus::Success; }
+
+void BossAI::FireDown::Init() {
+    ResolveObjects();
+    mnFireID = mpBlackboard->GetObject(OString("mpFire"));
+    mfCountdown = mfDuration;
+    SendSelf("SetAnim_Fire", "Fire_Down", 0.028f);
+    mbFlameSpawned = false;
+    PlaySound("Salamander_Death.wav", 2.0f);
+}
+
+eStatus BossAI::FireDown::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    mfCountdown -= dt;
+    GameObject* fire = EnemyAccess::FindByID(mnFireID);
+    if (!GameAccess::FirstSprite(fire)) return eStatus::Running;
+    if (AnimationEnded(fire) && !mbFlameSpawned) {
+        if (GameObject* box = FromBoard("mpSlashBox")) {
+            Math::Vector4 p = EnemyAccess::Position(*box);
+            p[2] = 10.0f;
+            SceneSystem* scenes = GameAccess::Scenes();
+            GameObject* relay = scenes ? scenes->Instantiate(OString("Boss_Flame_Relay.qobj"), p) : nullptr;
+            if (relay) {
+                const bool b = GetBool("Is Facing Right");
+                GameAccess::Send(relay, "StartSkill");
+                GameAccess::Send(relay, "SetKnockDirection", Math::Vector2(b ? 1.0f : -1.0f, 0.2f));
+                GameAccess::Send(relay, "SetFacing", b);
+            }
+        }
+        mbFlameSpawned = true;
+    }
+    return mfCountdown <= 0.0f ? eStatus::Success : eStatus::Running;
+}
+
+void BossAI::FireDown::Exit(eStatus status) {
+    if (status != eStatus::Success || !IsState(*mpBlackboard, "sBreath")) return;
+    SetFloat("cdBreath", 7.0f);
+    SetFloat("cdQuick", 1.0f);
+    SetBool("IsFleeing", false);
+}
+
+} // namespace Quorvane
