@@ -259,3 +259,58 @@ TEST(BossAIDeath, ThrowsOnlyWithADirectionAndEndsTheFight) {
                   1);
     }
 }
+
+// One breath's second half, ticked by hand beside the engine loop that plays its
+// animation: one flame after the animation with its three messages in order, and
+// the breath cooldowns only in the Breath sequence.
+TEST(BossAIFireDown, OneFlameAfterItsAnimationAndCooldownsOnlyForTheBreath) {
+    for (const char* state : {"sBreath", "sTornado"}) {
+        SCOPED_TRACE(state);
+        GameTestWorld world;
+        GameObject& stand = world.MakeObject("Boss_Flame_Relay");
+        world.AttachRecorder(stand);
+        WritePrefab(stand, world.WriteResource("Prefabs/Boss_Flame_Relay.qobj", ""));
+        stand.Destroy();
+        world.Frame();
+        world.MakeHero(900.0f, 0.0f);
+        GameObject& boss = world.MakeObject("Salamander");
+        AiController& controller = world.Attach<AiController>(boss);
+        for (const char* set : {"S_Walk", "S_Slash", "S_Fire"})
+            AttachSheets(world, world.MakeObject(set, &boss), {{"Fire_Down", 4, 1, 0, 3, false}});
+        world.MakeObject("Slash_Hitbox", &boss, 150.0f, 0.0f);
+        world.AttachBehaviour<BossAI>(boss);
+        world.StartScene();
+        auto board = controller.GetBlackboard();
+        board->SetString(OString("CurrState"), OString(state));
+        board->SetBool(OString("LookAt"), true); // the boss keeps facing +x
+        board->SetFloat(OString("cdBreath"), 0.0f);
+        BossAI::FireDown task(board, 0.5f);
+        task.Init();
+        GameMessageLog::Lines().clear();
+        NT::eStatus status = NT::eStatus::Running;
+        int ticks = 0;
+        while (status == NT::eStatus::Running && ticks < 100) {
+            world.Frame();
+            status = task.Update(GameTestWorld::kFrameSeconds);
+            ++ticks;
+        }
+        EXPECT_EQ(status, NT::eStatus::Success);
+        EXPECT_EQ(ticks, 32) << "ends after its 0.5 s";
+        task.Exit(status);
+        size_t relays = 0;
+        for (GameObject* relay : ObjectsNamed(world, "Boss_Flame_Relay")) {
+            ++relays;
+            EXPECT_FLOAT_EQ(relay->GetTransform().GetGlobalPosition()[0], 150.0f);
+            EXPECT_FLOAT_EQ(relay->GetTransform().GetGlobalPosition()[2], 10.0f);
+        }
+        EXPECT_EQ(relays, 1u);
+        const std::vector<std::string>& lines = GameMessageLog::Lines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "StartSkill()");
+        EXPECT_EQ(lines[1].rfind("SetKnockDirection(", 0), 0u);
+        EXPECT_EQ(lines[2], "SetFacing(true)");
+        const bool breath = std::string(state) == "sBreath";
+        EXPECT_EQ(board->GetFloat(OString("cdBreath")), breath ? 7.0f : 0.0f);
+        EXPECT_EQ(board->GetFloat(OString("cdQuick")), breath ? 1.0f : 0.0f);
+    }
+}
