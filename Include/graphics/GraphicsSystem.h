@@ -54,8 +54,8 @@ public:
     static constexpr uint32_t kVsyncBit = 0x10;
 
     GraphicsSystem();
-    // Empties the framebuffer pool, frees the GraphicsAPI record, destroys every
-    // pooled component.
+    // Empties what is left of the framebuffer pool, frees the GraphicsAPI record,
+    // destroys every pooled component.
     ~GraphicsSystem() override;
 
     // Makes the GL context on the game window, loads the default shader list and
@@ -68,9 +68,11 @@ public:
     // Clears the targets, gathers the visible components, advances the visible
     // sprites (dt in seconds) and draws the opaque ones through every camera.
     void Update(float dt) override;
-    // Transparent pass, blur, composite with gamma, swap, then frees the marked components.
+    // Transparent pass, blur, collider overlay, composite with gamma, swap, then
+    // frees the marked components.
     void PostUpdate() override;
-    // Empties the mesh system.
+    // Empties the mesh system and releases the render targets (the context is still
+    // current here; the window goes before this system is destroyed).
     void Shutdown() override;
     // Render targets, draw mode GL_TRIANGLES, spare colour clear.
     void LoadDefaults() override;
@@ -89,6 +91,8 @@ public:
     void DrawTextComponent(TextRenderer& text, Shader* shader);
     // "vColor" := the sprite's tint on every stage program of the shader.
     void ApplySpriteTint(SpriteRenderer& sprite, Shader* shader);
+    // The collider overlay for one camera, its target and matrices set (ColliderOverlay).
+    void DrawDebug(Camera& camera);
     // The game and interface images into the window with gamma; then the swap.
     void DrawFinalStage();
     // The six render targets from the resolution (none without a context).

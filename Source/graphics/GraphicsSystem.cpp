@@ -7,6 +7,7 @@
 #include "foundation/DefaultAllocator.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraSystem.h"
+#include "graphics/ColliderOverlay.h"
 #include "graphics/GraphicsAPI.h"
 #include "graphics/Mesh.h"
 #include "graphics/MeshSystem.h"
@@ -151,10 +152,12 @@ void GraphicsSystem::PostInit() {
 }
 
 void GraphicsSystem::Shutdown() {
-    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) {
-        // Deleting GL objects needs the context; headless there are none.
-        if (sbHasContext) meshes->Clear();
-    }
+    // Deleting GL objects needs the context; headless there are none.
+    if (!sbHasContext) return;
+    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) meshes->Clear();
+    // The window, and with it the context, goes before this system is destroyed:
+    // the render targets are released now, while the context is still current.
+    mFramebuffers.clear();
     mpFinalQuad = nullptr;
     mbFinalQuadLooked = false;
 }
@@ -500,11 +503,13 @@ void GraphicsSystem::PostUpdate() {
     mTransparent.clear();
     if (sbHasContext) {
         if (PostProcessSystem* post = EngineCore::GetInstance()->GetSystem<PostProcessSystem>()) post->ApplyBlur();
-        // The collider overlay of cameras that ask for it is drawn here.
+        ColliderOverlay::DrawCameras(*this);
         DrawFinalStage();
     }
     FreeMarkedComponents();
 }
+
+void GraphicsSystem::DrawDebug(Camera& camera) { ColliderOverlay::DrawDebug(*this, camera); }
 
 void GraphicsSystem::DrawFinalStage() {
     if (!mbFinalQuadLooked) {

@@ -1,6 +1,5 @@
 #include "graphics/SpriteRenderer.h"
 
-#include <GL/glew.h>
 #include <cmath>
 
 #include "graphics/GraphicsSystem.h"

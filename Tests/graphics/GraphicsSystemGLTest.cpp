@@ -22,6 +22,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureAtlas.h"
+#include "graphics/TextureSystem.h"
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
 #include "runtime/LoggerSystem.h"
@@ -298,14 +299,17 @@ TEST_F(GraphicsSystemGL, BlurRunsEighteenPassesAndTheMerge) {
 }
 
 TEST_F(GraphicsSystemGL, SceneChangeAfterTheOpaquePassDrawsNoFreedTransparentSprite) {
+    // The next scene: a camera alone, which takes part in that frame's transparent pass.
     AddCamera(Scene(), 1, "Camera", 0x20, 0);
+    const std::string next = (mpEngine->Folder().Path() / "Resource" / "Next.qscene").string();
+    ASSERT_TRUE(mpEngine->Scenes().SaveScene(next, "Next"));
     SpriteRenderer& glass = AddSprite(Scene(), mpEngine->Folder(), 2,
                                       {"Glass", 0x20, 0, 0, 0, 600, 600, "White.png", {0, 0, 1, 0.5f}, true});
     Graphics().Update(0.0f);
     ASSERT_EQ(Graphics().GetTransparentList().size(), 1u);
     ASSERT_EQ(Graphics().GetTransparentList()[0].Get<0>(), &glass);
-    ComponentDonor<SpriteRenderer>::GetDonor()->FreeAllButEditorOnly();
-    Graphics().PostUpdate();
+    // The scene system's PostUpdate (the change) runs before the graphics system's.
+    mpEngine->LoadScene(next);
     EXPECT_EQ(Graphics().GetDrawCallCount(), 1u); // the composite alone
 }
 
@@ -320,4 +324,19 @@ TEST(GraphicsStartUpGL, WindowWithoutAUsableContextEndsTheGame) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "no usable OpenGL context");
+}
+
+TEST_F(GraphicsSystemGL, LoadAllTextureLoadsThePicturesBelowTheAssetFolderAndSkipsTheirSideFiles) {
+    const std::string white = mpEngine->Folder().Read("Resource/Textures/White.png");
+    mpEngine->Folder().Write("Resource/Asset/One.png", white);
+    mpEngine->Folder().Write("Resource/Asset/Deeper/Two.png", white);
+    mpEngine->Folder().Write("Resource/Asset/One.png.qmap", "[START_ATLAS]\n1,0,0,1,1,1,1,\n[END_ATLAS]\n");
+    mpEngine->Folder().Write("Resource/Asset/Notes.txt", "not a picture\n");
+    auto& textures = mpEngine->Engine().GetSubSystem<Quorvane::TextureSystem>()->GetTextures();
+    const uint64_t before = textures.size();
+    Graphics().LoadAllTexture();
+    EXPECT_EQ(textures.size(), before + 2);
+    // Loading again finds them loaded.
+    Graphics().LoadAllTexture();
+    EXPECT_EQ(textures.size(), before + 2);
 }

@@ -163,15 +163,3 @@ TEST_F(GraphicsSystemTest, VisibilityNeedsAnActiveOwnerAndAnActiveComponent) {
     a.SetActive(false);
     EXPECT_FALSE(GraphicsSystem::IsVisible(a));
 }
-
-TEST_F(GraphicsSystemTest, SceneChangeBetweenUpdateAndPostUpdateLeavesNoFreedEntryInTheTransparentList) {
-    GameObject& owner = NewObject(1);
-    SpriteRenderer& glass = PlayingSprite(owner);
-    glass.SetTransparencyFlag(true);
-    Graphics().Update(0.016f);
-    ASSERT_EQ(Graphics().GetTransparentList().size(), 1u);
-    // What a scene change in the scene system's PostUpdate does to the old pools.
-    Quorvane::ComponentDonor<SpriteRenderer>::GetDonor()->FreeAllButEditorOnly();
-    Graphics().PostUpdate();
-    EXPECT_TRUE(Graphics().GetTransparentList().IsEmpty());
-}
