@@ -107,16 +107,6 @@ public:
         for (int i = 0; i < count; ++i) Frame();
     }
 
-    // Saves the current scene as "Resource/<name>.qscene" through the scene
-    // writer and loads it back, as the game loads a level (objects, components,
-    // behaviours with their fields, then Awake and Init).
-    void SaveAndReload(const std::string& name) {
-        const std::string path = (mDir.Path() / "Resource" / (name + ".qscene")).string();
-        Scenes().SaveScene(path, name);
-        Scenes().LoadScene((name + ".qscene").c_str());
-        mpEngine->PostUpdate();
-    }
-
 private:
     static void CollectLog(const std::string& text) { LogLines().push_back(text); }
     static std::string ReadText(const std::string& path) {

@@ -15,6 +15,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/player/CharacterController.h"
+#include "graphics/Camera.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
@@ -28,6 +29,9 @@
 #include "runtime/GUIDGenerator.h"
 #include "support/ComponentText.h"
 #include "support/HeroEngine.h"
+#include "support/TempDir.h"
+#include "objects/SceneSystem.h"
+#include "runtime/EngineCore.h"
 
 namespace QuorvaneTest {
 
@@ -57,6 +61,11 @@ struct HeroLevelOptions {
     // The hero with its RigidBody and controller alone: no sprite, colliders, sound
     // sources or children, and no "UI Camera".
     bool mbBareHero = false;
+    // False leaves the hero out (a prefab of it may be instantiated instead).
+    bool mbWithHero = true;
+    // "Main Camera" carries a camera of the default view, centred on the hero,
+    // drawing the game layer into surface 0.
+    bool mbCamera = false;
 };
 
 // What the builder made, found again by name after the reload.
@@ -79,8 +88,10 @@ T* Attach(Quorvane::GameObject& object) {
     return component;
 }
 
-inline Quorvane::Behaviour* AttachBehaviour(HeroEngine& engine, Quorvane::GameObject& object, const char* name) {
-    Quorvane::Behaviour* behaviour = engine.Behaviours().RequestBehaviour(object.GetID(), name);
+inline Quorvane::Behaviour* AttachBehaviour(Quorvane::EngineCore& engine, Quorvane::GameObject& object,
+                                            const char* name) {
+    Quorvane::Behaviour* behaviour =
+        engine.GetSystem<Quorvane::BehaviourSystem>()->RequestBehaviour(object.GetID(), name);
     if (behaviour) object.AddComponent(behaviour, Quorvane::BehaviourTag{});
     return behaviour;
 }
@@ -110,7 +121,7 @@ inline Quorvane::RigidBody* AddStaticBody(Quorvane::GameObject& object) {
     return body;
 }
 
-inline Quorvane::GameObject& AddRecorder(HeroEngine& engine, Quorvane::GameObject& object) {
+inline Quorvane::GameObject& AddRecorder(Quorvane::EngineCore& engine, Quorvane::GameObject& object) {
     AttachBehaviour(engine, object, MessageRecorder::kName);
     return object;
 }
@@ -126,15 +137,53 @@ inline std::string HeroSpriteText(const char* texture) {
 
 } // namespace HeroLevelDetail
 
-inline void AddHeroChildren(HeroEngine& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero, float x,
-                            float y);
+inline void AddHeroChildren(Quorvane::EngineCore& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero,
+                            float x, float y);
 
-// Builds the level in the current scene, saves it as "HeroLevel.qscene" and loads
-// it back; the returned pointers are the loaded objects.
-inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& options = HeroLevelOptions()) {
+// The hero with its components, controller and children.
+inline void AddHero(Quorvane::EngineCore& engine, const TempDir& dir, Quorvane::Scene& scene,
+                    const HeroLevelOptions& options) {
     using namespace Quorvane;
     using namespace HeroLevelDetail;
-    Scene& scene = engine.Scenes().GetCurrentScene();
+    const float x = options.mfHeroX;
+    const float y = options.mfHeroY;
+    GameObject& hero = MakeObject(scene, "CharacterController", x, y, 5.0f, 100.0f, 200.0f);
+    hero.AddTag("Player");
+    RigidBody* body = Attach<RigidBody>(hero);
+    body->SetMass(100.0f);
+    body->SetRestitution(0.0f);
+    body->SetFixedRotation(true);
+    body->SetMaySleep(false);
+    if (!options.mbBareHero) {
+        ReadComponentText(dir, *Attach<SpriteRenderer>(hero), HeroSpriteText(options.mpHeroTexture));
+        AddBox(hero, 2);
+        // The feet: a circle of radius 25 whose bottom is the box's.
+        Circle* feet = Attach<Circle>(hero);
+        feet->SetColLayer(2);
+        feet->SetRadius(0.25f);
+        feet->SetOffSet(Math::Vector4(0.0f, -0.375f, 0.0f, 0.0f));
+        Attach<AudioSource>(hero)->SetPlayOnStart(false);
+    }
+    if (options.mbWithController) {
+        auto* controller =
+            static_cast<CharacterController*>(AttachBehaviour(engine, hero, CharacterController::kBehaviourName));
+        controller->mfFallAllowance = options.mfFallAllowance;
+    }
+
+    if (!options.mbBareHero) AddHeroChildren(engine, scene, hero, x, y);
+}
+
+// Builds the level in the current scene of any engine with the scene, collision
+// and behaviour systems, saves it as "<resourceFolder>/HeroLevel.qscene" and loads
+// it back; the returned pointers are the loaded objects. dir: a temporary folder
+// for the component text the sprite is read from.
+inline HeroLevel BuildHeroLevel(Quorvane::EngineCore& engine, const TempDir& dir, const std::string& resourceFolder,
+                                const HeroLevelOptions& options = HeroLevelOptions()) {
+    using namespace Quorvane;
+    using namespace HeroLevelDetail;
+    SceneSystem& scenes = *engine.GetSystem<SceneSystem>();
+    CollisionSystem& collision = *engine.GetSystem<CollisionSystem>();
+    Scene& scene = scenes.GetCurrentScene();
 
     GameObject& floor = MakeObject(scene, "Floor", 0.0f, -50.0f, 0.0f, 6000.0f, 100.0f);
     AddBox(floor, kLevelGroundLayer);
@@ -157,40 +206,32 @@ inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& opti
         AddRecorder(engine, MakeObject(scene, "Fader", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, &uiCamera));
     }
     AddRecorder(engine, MakeObject(scene, "PlayerUI", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f));
-    AddRecorder(engine, MakeObject(scene, "Main Camera", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f));
+    GameObject& mainCamera = MakeObject(scene, "Main Camera", options.mfHeroX, options.mfHeroY, 0.0f, 1.0f, 1.0f);
+    AddRecorder(engine, mainCamera);
+    if (options.mbCamera) {
+        Camera* camera = ComponentDonor<Camera>::GetDonor()->CreateComponent();
+        camera->SetSurfaceID(0);
+        camera->InitiallyActive(true);
+        mainCamera.AddComponent(camera);
+    }
     AddRecorder(engine, MakeObject(scene, "CameraAI", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f));
 
-    const float x = options.mfHeroX;
-    const float y = options.mfHeroY;
-    GameObject& hero = MakeObject(scene, "CharacterController", x, y, 5.0f, 100.0f, 200.0f);
-    hero.AddTag("Player");
-    RigidBody* body = Attach<RigidBody>(hero);
-    body->SetMass(100.0f);
-    body->SetRestitution(0.0f);
-    body->SetFixedRotation(true);
-    body->SetMaySleep(false);
-    if (!options.mbBareHero) {
-        ReadComponentText(engine.Dir(), *Attach<SpriteRenderer>(hero), HeroSpriteText(options.mpHeroTexture));
-        AddBox(hero, 2);
-        Attach<Circle>(hero)->SetColLayer(2);
-        Attach<AudioSource>(hero)->SetPlayOnStart(false);
-    }
-    if (options.mbWithController) {
-        auto* controller =
-            static_cast<CharacterController*>(AttachBehaviour(engine, hero, CharacterController::kBehaviourName));
-        controller->mfFallAllowance = options.mfFallAllowance;
-    }
+    if (options.mbWithHero) AddHero(engine, dir, scene, options);
 
-    if (!options.mbBareHero) AddHeroChildren(engine, scene, hero, x, y);
+    // The hit boxes see enemies and props, never the hero's own body or the ground
+    // rays; the rays never see the hero's own colliders either (the hero's layer
+    // ignores the rays' layer, 0x1000000).
+    collision.SetIgnore(2, kHeroHitBoxLayer, true);
+    collision.SetIgnore(0x1000000, kHeroHitBoxLayer, true);
+    collision.SetIgnore(2, 0x1000000, true);
 
-    // The hit boxes see enemies and props, never the hero's own body or the ground rays.
-    engine.Collision().SetIgnore(2, kHeroHitBoxLayer, true);
-    engine.Collision().SetIgnore(0x1000000, kHeroHitBoxLayer, true);
-
-    engine.SaveAndReload("HeroLevel");
+    // Written by the scene writer and read back as a scene change reads it.
+    const std::string path = resourceFolder + "/HeroLevel.qscene";
+    scenes.SaveScene(path, "HeroLevel");
+    scenes.LoadScene(path);
+    engine.PostUpdate();
 
     HeroLevel level;
-    SceneSystem& scenes = engine.Scenes();
     level.mpHero = scenes.FindGameObject(OString("CharacterController"));
     level.mpEnemy = scenes.FindGameObject(OString("Enemy"));
     level.mpPlatform = scenes.FindGameObject(OString("Platform"));
@@ -202,8 +243,13 @@ inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& opti
     return level;
 }
 
+inline HeroLevel BuildHeroLevel(HeroEngine& engine, const HeroLevelOptions& options = HeroLevelOptions()) {
+    return BuildHeroLevel(engine.Engine(), engine.Dir(), (engine.Dir().Path() / "Resource").string(), options);
+}
+
 // The hero's children: the cast pivot, the two hit boxes, the tremor and the glove.
-inline void AddHeroChildren(HeroEngine& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero, float x, float y) {
+inline void AddHeroChildren(Quorvane::EngineCore& engine, Quorvane::Scene& scene, Quorvane::GameObject& hero,
+                            float x, float y) {
     using namespace Quorvane;
     using namespace HeroLevelDetail;
     MakeObject(scene, "CastPivot", x + 60.0f, y, 5.0f, 1.0f, 1.0f, &hero);

@@ -1,14 +1,12 @@
-// Writes an object with all its descendants as a prefab file (".qobj") through
-// the engine's own writers: the object record (component count, the object's
-// data and transform blocks), each component's own block under its type index,
-// the behaviour list with every reflected field by name, and, after the root, the
-// count of the descendants that follow, depth first. The prefab reader
-// (SceneSystem::Instantiate) reads exactly this. The objects' and components'
-// ids are written as they are, so fixed ids give the same bytes on every run.
-// Header-only.
+// Writes an object and its descendants as a prefab file (".qobj"), the records the
+// scene system's prefab reader takes: per object an "Object" record (component
+// count, the object's own data and transform blocks), one "Component" record per
+// component (its type number and its own blocks), a "Behaviours" record with each
+// behaviour's class and reflected fields; after the root a "Children" count and
+// every descendant, parents before their children. Every value is written by the
+// engine's own writers (objects, components, reflected fields). Header-only.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,76 +15,74 @@
 #include "behaviours/TypeEraseMetaData.h"
 #include "objects/Component.h"
 #include "objects/GameObject.h"
-#include "objects/Transform.h"
 #include "runtime/TextSerialiser.h"
 
 namespace QuorvaneTest {
 
 namespace PrefabWriterDetail {
 
-inline void Descendants(const Quorvane::GameObject& object, std::vector<const Quorvane::GameObject*>& out) {
-    for (const Quorvane::Transform* child : object.GetTransform().GetAllChild()) {
-        if (!child || !child->GetOwner()) continue;
-        out.push_back(child->GetOwner());
-        Descendants(*child->GetOwner(), out);
-    }
-}
-
-inline void WriteBehaviour(Quorvane::TextSerialiser& serial, Quorvane::Behaviour& behaviour) {
-    serial.InsertStartBlock("Class");
-    serial << behaviour.GetBehaviourName();
-    serial.InsertEndBlock("Class");
-    const Quorvane::TypeErasure::TypeEraseMetaData meta = behaviour.GetMetaData();
-    std::vector<const char*> names;
-    if (meta)
-        for (const char* name : meta.GetAllNames())
-            if (meta[name]) names.push_back(name);
-    serial.InsertStartBlock("Members");
-    serial << static_cast<uint32_t>(names.size());
-    serial.InsertEndBlock("Members");
-    for (const char* name : names) {
-        serial.InsertStartBlock("Name");
-        serial << name;
-        serial.InsertEndBlock("Name");
-        serial.InsertStartBlock("Data");
-        meta[name].VisitForWrite(dynamic_cast<void*>(&behaviour), &serial, &Quorvane::WriteReflectedValue);
-        serial.InsertEndBlock("Data");
+inline void WriteBehaviours(Quorvane::TextSerialiser& serial, const Quorvane::GameObject& object) {
+    const auto& behaviours = object.GetAllBehaviours();
+    serial.InsertStartBlock("Behaviours");
+    serial << static_cast<uint64_t>(behaviours.size());
+    serial.InsertEndBlock("Behaviours");
+    for (Quorvane::Behaviour* behaviour : behaviours) {
+        serial.InsertStartBlock("Class");
+        serial << behaviour->GetBehaviourName();
+        serial.InsertEndBlock("Class");
+        const Quorvane::TypeErasure::TypeEraseMetaData meta = behaviour->GetMetaData();
+        const AutoArray<const char*> names = meta ? meta.GetAllNames() : AutoArray<const char*>();
+        serial.InsertStartBlock("Members");
+        serial << static_cast<uint64_t>(names.size());
+        serial.InsertEndBlock("Members");
+        for (const char* name : names) {
+            serial.InsertStartBlock("Name");
+            serial << name;
+            serial.InsertEndBlock("Name");
+            serial.InsertStartBlock("Data");
+            meta[name].VisitForWrite(dynamic_cast<void*>(behaviour), &serial, &Quorvane::WriteReflectedValue);
+            serial.InsertEndBlock("Data");
+        }
     }
 }
 
 inline void WriteObject(Quorvane::TextSerialiser& serial, const Quorvane::GameObject& object) {
+    const auto& components = object.GetAllComponents();
     serial.InsertStartBlock("Object");
-    serial << static_cast<uint32_t>(object.GetAllComponents().size());
+    serial << static_cast<uint64_t>(components.size());
     object.Serialise(serial);
     serial.InsertEndBlock("Object");
-    for (const Quorvane::Component* component : object.GetAllComponents()) {
+    for (const Quorvane::Component* component : components) {
         serial.InsertStartBlock("Component");
         serial << component->GetRealComponentType();
         component->Serialise(serial);
         serial.InsertEndBlock("Component");
     }
-    serial.InsertStartBlock("Behaviours");
-    serial << static_cast<uint32_t>(object.GetAllBehaviours().size());
-    serial.InsertEndBlock("Behaviours");
-    for (Quorvane::Behaviour* behaviour : object.GetAllBehaviours())
-        if (behaviour) WriteBehaviour(serial, *behaviour);
+    WriteBehaviours(serial, object);
+}
+
+inline void GatherDescendants(const Quorvane::GameObject& object, std::vector<const Quorvane::GameObject*>& out) {
+    for (const Quorvane::Transform* child : object.GetTransform().GetAllChild()) {
+        if (!child || !child->GetOwner()) continue;
+        out.push_back(child->GetOwner());
+        GatherDescendants(*child->GetOwner(), out);
+    }
 }
 
 } // namespace PrefabWriterDetail
 
-// False when the file could not be stored.
+// False when the file cannot be written.
 inline bool WritePrefab(const Quorvane::GameObject& root, const std::string& path) {
-    using namespace PrefabWriterDetail;
     Quorvane::TextSerialiser serial(path.c_str(), Quorvane::TextSerialiser::eMode_Write);
     if (!serial.IsOpen()) return false;
     std::vector<const Quorvane::GameObject*> descendants;
-    Descendants(root, descendants);
-    WriteObject(serial, root);
+    PrefabWriterDetail::GatherDescendants(root, descendants);
+    PrefabWriterDetail::WriteObject(serial, root);
     serial.InsertStartBlock("Children");
-    serial << static_cast<uint32_t>(descendants.size());
+    serial << static_cast<uint64_t>(descendants.size());
     serial.InsertEndBlock("Children");
-    for (const Quorvane::GameObject* object : descendants) WriteObject(serial, *object);
-    return serial.Close();
+    for (const Quorvane::GameObject* object : descendants) PrefabWriterDetail::WriteObject(serial, *object);
+    return true;
 }
 
 } // namespace QuorvaneTest

@@ -11,8 +11,6 @@
 #include "physics/CollisionEvent.h"
 #include "physics/CollisionSystem.h"
 #include "physics/Convex.h"
-#include "physics/Edge.h"
-#include "objects/ComponentDonor.h"
 #include "physics/RigidBody.h"
 #include "runtime/EngineCore.h"
 #include "runtime/InputManager.h"
@@ -31,51 +29,15 @@ constexpr uint32_t kPassableLayer = 16;
 // Ground no steeper than about 51 degrees.
 constexpr float kGroundNormalMin = 0.629f;
 
-// The nearest convex edge that a ray from origin along direction enters, as the
-// collision system's first-hit query reports it (convex pool only).
-bool FirstConvexHit(const CollisionSystem& collision, const Math::Vector4& direction, const Math::Vector4& origin,
-                    CollisionEvent* out, float maxLength, uint32_t layer, bool skipGlobal) {
-    CollisionEvent best;
-    best.mfRayDistance = 999999.9f;
-    bool bHit = false;
-    for (const Convex& convex : ComponentDonor<Convex>::GetDonor()->GetComponentPool()) {
-        if (!convex.GetOwner()) continue;
-        if (collision.ToIgnore(convex.GetColLayer(), layer)) continue;
-        if (skipGlobal && convex.GetColLayer() == 0xFFFFFFFFu) continue;
-        if ((convex.GetGlobalPosition() - origin).Dot(direction) < 0.0f) continue;
-        for (const Edge& edge : convex.GetConvexEdges()) {
-            const Math::Vector4 toOrigin = origin - edge.mStart;
-            if (toOrigin.Dot(edge.mNormal) * edge.mNormal.Dot(direction) >= 0.0f) continue;
-            Math::Vector4 a = toOrigin;
-            a.Normalise();
-            Math::Vector4 b = origin - (edge.mStart + edge.mEdge);
-            b.Normalise();
-            const Math::Vector4 turnedA(a[1], -a[0], 0.0f, 0.0f);
-            const Math::Vector4 turnedB(-b[1], b[0], 0.0f, 0.0f);
-            if (turnedA.Dot(direction) > 0.00014f || turnedB.Dot(direction) > 0.00014f) continue;
-            const float t = std::fabs(toOrigin.Dot(edge.mNormal)) / direction.Dot(-edge.mNormal);
-            const Math::Vector4 along = direction * t;
-            if (t < best.mfRayDistance && t >= 0.0f && (maxLength == 0.0f || along.Dot(along) <= maxLength * maxLength)) {
-                best.mfRayDistance = t;
-                best.mNormal = edge.mNormal;
-                best.mContactPoint = origin + along;
-                best.mpOtherObject = convex.GetOwner();
-                bHit = true;
-            }
-        }
-    }
-    if (bHit && out) *out = best;
-    return bHit;
-}
-
-// A downward ray that counts: it hits an object whose first collider is not a
-// trigger, and with hitNormalMin the hit normal's y must exceed it.
+// A downward ray (skipping colliders of the global layer) that counts: it hits an
+// object whose first collider is not a trigger and, when testNormal, whose hit
+// normal's y exceeds the ground threshold.
 bool GroundRayHits(const Math::Vector4& origin, float maxLength, bool testNormal) {
     const CollisionSystem* collision = EngineCore::GetInstance()->GetSystem<CollisionSystem>();
     if (!collision) return false;
     CollisionEvent hit;
     const Math::Vector4 down(0.0f, -1.0f, 0.0f, 0.0f);
-    if (!FirstConvexHit(*collision, down, origin, &hit, maxLength, kGroundRayLayer, true)) return false;
+    if (!collision->RaycastFirstHit(down, origin, &hit, maxLength, kGroundRayLayer, true)) return false;
     GameObject* other = hit.mpOtherObject;
     Collider* first = other ? other->GetComponent<Collider>() : nullptr;
     if (!first || first->IsTrigger()) return false;
