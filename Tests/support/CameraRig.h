@@ -74,20 +74,20 @@ inline CameraRig BuildCameraRig(HeroEngine& engine, const CameraRigOptions& opti
     Scene& scene = engine.Scenes().GetCurrentScene();
     const auto wanted = [&](const char* name) { return std::string(options.mpOmit) != name; };
 
-    if (GameObject* hero = Find(engine, "CharacterController")) AddRecorder(engine, *hero);
+    if (GameObject* hero = Find(engine, "CharacterController")) AddRecorder(engine.Engine(), *hero);
     if (GameObject* camera = Find(engine, "Main Camera")) {
-        Attach<Camera>(*camera);
-        if (auto* shake = dynamic_cast<CamShake*>(AttachBehaviour(engine, *camera, CamShake::kBehaviourName)))
+        if (!camera->GetComponent<Camera>()) Attach<Camera>(*camera);
+        if (auto* shake = dynamic_cast<CamShake*>(AttachBehaviour(engine.Engine(), *camera, CamShake::kBehaviourName)))
             shake->camShakeActive = true;
         if (!wanted("Main Camera")) camera->SetName(OString("Unused Camera"));
     }
-    if (GameObject* cameraAI = Find(engine, "CameraAI")) AttachBehaviour(engine, *cameraAI, CamAi::kBehaviourName);
+    if (GameObject* cameraAI = Find(engine, "CameraAI")) AttachBehaviour(engine.Engine(), *cameraAI, CamAi::kBehaviourName);
     for (const char* marker : {"HeroFollow", "FocusArea", "CenterY", "PanicZone"})
         if (wanted(marker)) MakeObject(scene, marker, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
     GameObject& zone = MakeObject(scene, "Camera Zoom", options.mfZoneX, 200.0f, 0.0f, 200.0f, 400.0f);
     AddBox(zone, kLevelGroundLayer, true);
-    if (auto* point = dynamic_cast<CameraZoomPoint*>(AttachBehaviour(engine, zone, CameraZoomPoint::kBehaviourName))) {
+    if (auto* point = dynamic_cast<CameraZoomPoint*>(AttachBehaviour(engine.Engine(), zone, CameraZoomPoint::kBehaviourName))) {
         point->xPos = options.mfPinX;
         point->yPos = options.mfPinY;
         point->zoomAmount = options.mfZoomAmount;
@@ -108,7 +108,11 @@ inline CameraRig BuildCameraRig(HeroEngine& engine, const CameraRigOptions& opti
     engine.Collision().SetIgnore(kSlamRockLayer, 2, true);
     engine.Collision().SetIgnore(kSlamRockLayer, kSlamHitBoxLayer, true);
 
-    engine.SaveAndReload("HeroLevel");
+    // Written by the scene writer and read back as a scene change reads it.
+    const std::string path = (engine.Dir().Path() / "Resource" / "HeroLevel.qscene").string();
+    engine.Scenes().SaveScene(path, "HeroLevel");
+    engine.Scenes().LoadScene(path);
+    engine.Engine().PostUpdate();
 
     CameraRig rig;
     HeroLevel& level = rig.mLevel;

@@ -181,6 +181,7 @@ inline Quorvane::GameObject* BuildFormSlamChild(HeroEngine& engine) {
     body->SetFixedRotation(true);
     body->SetMaySleep(false);
     Circle* circle = Attach<Circle>(engine, ids, rock);
+    circle->SetRadius(0.5f); // 20 across the rock's scale of 40
     circle->ResetColLayer();
     circle->SetColLayer(kSlamRockLayer);
     AttachSprite(engine, ids, rock, "Form_Slam_Rock.png", "Form_Slam_Rock", true);
