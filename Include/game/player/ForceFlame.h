@@ -4,7 +4,8 @@
 // after "StartSkill", damages and knocks back every one that still exists, once;
 // the caster is pushed back at the start. On an object named "Boss_Flame" (the
 // Salamander's fire attack) it records nobody, hurts every "Player"-tagged object
-// on each entry instead, and its recoil goes to "Salamander". Damage and
+// on each entry instead (an object with several colliders enters once, with its
+// first one), and its recoil goes to "Salamander". Damage and
 // knock-back come from "Force_Skills.qdata". The BehaviourSystem owns every
 // instance; it is registered, stored in scene files and cloned under its class
 // name "ForceFlame".
@@ -51,6 +52,8 @@ public:
     bool IsBossFlame() const;
 
     const AutoArray<uint64_t>& GetEnemyIDs() const { return mEnemyIDs; }
+    // Boss flame: one entry per collider of a player-tagged object inside.
+    const AutoArray<uint64_t>& GetPlayersInside() const { return mPlayersInside; }
 
     bool mbActivate = false;
     float mfFlameDamage = 1.0f;     // damage
@@ -62,6 +65,7 @@ public:
 
 private:
     AutoArray<uint64_t> mEnemyIDs;
+    AutoArray<uint64_t> mPlayersInside;
     SpriteRenderer* mpSprite = nullptr;
 };
 

@@ -43,6 +43,7 @@ void ForceFlame::Awake() {
 
 void ForceFlame::Init() {
     Awake();
+    mPlayersInside.clear();
     ReadSheet("Force_Skills.qdata", {{"Flame_Damage", &mfFlameDamage}, {"Flame_Knockback", &mfFlameKnockback}});
 }
 
@@ -60,8 +61,13 @@ void ForceFlame::Update(float dt) {
 void ForceFlame::OnTriggerEnter(GameObject* other) {
     if (!other) return;
     if (IsBossFlame()) {
-        // Every entry hurts, whether or not the skill has started.
+        // Every entry hurts, whether or not the skill has started. The hero has
+        // two colliders, and each overlap starts with its own enter: only the
+        // first of an object's overlaps is its entry.
         if (!other->HasTag("Player")) return;
+        const bool bInside = Contains(mPlayersInside, other->GetID());
+        mPlayersInside.push_back(other->GetID());
+        if (bInside) return;
         Send(other, "TakeForce", mfFlameKnockback * 3.0f, mKnockDirection);
         Send(other, "TakeDamage", mfFlameDamage, kBossFlameImpact);
         return;
@@ -70,7 +76,9 @@ void ForceFlame::OnTriggerEnter(GameObject* other) {
 }
 
 void ForceFlame::OnTriggerExit(GameObject* other) {
-    if (other && other->HasTag("Enemy")) FastRemoveId(mEnemyIDs, other->GetID());
+    if (!other) return;
+    if (IsBossFlame() && other->HasTag("Player")) FastRemoveId(mPlayersInside, other->GetID());
+    if (other->HasTag("Enemy")) FastRemoveId(mEnemyIDs, other->GetID());
 }
 
 void ForceFlame::SetKnockDirection(const Math::Vector2& direction) { mKnockDirection = direction; }
