@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "behaviours/GameBehaviour.h"
+#include "foundation/AutoArray.h"
 
 namespace Quorvane {
 
@@ -32,9 +33,10 @@ public:
     void Init() override;
     // Does nothing: whoever destroys the object sets the removal flag.
     void GameObjectDestroy() override {}
-    // The player (tag "Player") entering: zoom, pin, barriers solid.
+    // The player (tag "Player") entering: zoom, pin, barriers solid. Each of the
+    // player's colliders enters on its own: only the first overlap is the entry.
     void OnTriggerEnter(GameObject* other) override;
-    // The player leaving: the release.
+    // The player leaving (its last overlap ending): the release.
     void OnTriggerExit(GameObject* other) override;
 
     static MetaData<CameraZoomPoint> ReflectedFields();
@@ -57,6 +59,8 @@ private:
     GameObject* mpBarrierLeft = nullptr;
     GameObject* mpBarrierRight = nullptr;
     uint32_t mnSavedLayer = 0;
+    // One id per overlapping collider of a player-tagged object.
+    AutoArray<uint64_t> mPlayerOverlaps;
 };
 
 } // namespace Quorvane

@@ -34,6 +34,7 @@ MetaData<CameraZoomPoint> CameraZoomPoint::ReflectedFields() {
 }
 
 void CameraZoomPoint::Init() {
+    mPlayerOverlaps.clear();
     const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
     mpCameraAI = scenes ? scenes->FindGameObject(OString("CameraAI")) : nullptr;
     mpBarrierLeft = scenes ? scenes->FindGameObject(OString("BossBarrier_left")) : nullptr;
@@ -58,13 +59,20 @@ void CameraZoomPoint::SetBarrierLayers(uint32_t layer) const {
 
 void CameraZoomPoint::OnTriggerEnter(GameObject* other) {
     if (!other || !other->HasTag("Player")) return;
+    // The hero's second collider overlapping is no new entry.
+    const bool bInside = SkillSupport::Contains(mPlayerOverlaps, other->GetID());
+    mPlayerOverlaps.push_back(other->GetID());
+    if (bInside) return;
     Send(mpCameraAI, "SetZoom", zoomAmount, kZoomSeconds);
     Send(mpCameraAI, "SetNewTarget", Math::Vector4(xPos, yPos, 0.0f, 0.0f));
     SetBarrierLayers(kBarrierLayer);
 }
 
 void CameraZoomPoint::OnTriggerExit(GameObject* other) {
-    if (other && other->HasTag("Player")) ResetZoomAndCollider();
+    if (!other || !other->HasTag("Player")) return;
+    // Released when the last of its overlaps ends, not while another holds it inside.
+    SkillSupport::FastRemoveId(mPlayerOverlaps, other->GetID());
+    if (!SkillSupport::Contains(mPlayerOverlaps, other->GetID())) ResetZoomAndCollider();
 }
 
 void CameraZoomPoint::ResetZoomAndCollider() {
