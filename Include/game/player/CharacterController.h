@@ -139,7 +139,8 @@ public:
     unsigned int FrameCountOf(unsigned int index) const;
     // The skill costs, read anew from their sheets (0 when missing).
     static float ReadSkillCost(const char* sheet, const char* key);
-    // Skill request of slot 1 from the ground (Part of Idling and Running).
+    // The ground skill request of slot 1, shared by Idling and Running: a free
+    // Uppercut in Force mode with up held, else the mode's cost or the refusal.
     void RequestSkillSlot1();
     // The up tracking on the ground.
     void TrackUp();

@@ -672,3 +672,49 @@ TEST_F(CharacterControllerTest, AHeroWithoutItsOptionalPartsRunsEveryStateWithou
     ASSERT_TRUE(RunUntil(CC::eState_Death, 30));
     EXPECT_TRUE(RunUntil(CC::eState_Idling, 600));
 }
+
+TEST_F(CharacterControllerTest, FormModeAerialSkillSlamsDownAndLandsWithTheTremor) {
+    HeroLevelOptions high;
+    high.mfHeroY = 800.0f;
+    Start(high);
+    Frames(3);
+    ASSERT_FALSE(Hero().mbGrounded);
+    Hero().mbIsInForce = false;
+    const float mana = Hero().mfCurrMana;
+    mpEngine->KeyDown(kSkillY);
+    Frames(2); // held from its second frame
+    EXPECT_EQ(Hero().mnNextState, CC::eState_Casting);
+    EXPECT_FALSE(Hero().mbCanDoubleJump);
+    ASSERT_TRUE(RunUntil(CC::eState_Casting, 5));
+    mpEngine->KeyUp(kSkillY);
+    EXPECT_EQ(Hero().mnCastMode, 2) << "DownSmash";
+    EXPECT_LT(Body().GetLinearVelocity()[1], -1000.0f) << "thrown down";
+    EXPECT_FLOAT_EQ(Hero().mfCurrMana, mana) << "aerial skills cost nothing";
+    MessageLog::Clear();
+    ASSERT_TRUE(RunUntil(CC::eState_Landing, 200));
+    EXPECT_FLOAT_EQ(Hero().mfTimer, 4.0f * Hero().mfLandDelay);
+    EXPECT_EQ(MessageLog::ArgsOf("Main Camera", "InvokeShake"), std::vector<std::string>{"f 100, f 10, f 8, f 8"});
+    EXPECT_EQ(MessageLog::ArgsOf("TremorFX", "SendDamage"), std::vector<std::string>{"f 1"});
+    EXPECT_EQ(MessageLog::ArgsOf("TremorFX", "SendForce"), std::vector<std::string>{"f 0, v2 (0, 1)"});
+    EXPECT_TRUE(Hero().mbCanDoubleJump);
+    EXPECT_TRUE(RunUntil(CC::eState_Idling, 40));
+}
+
+TEST_F(CharacterControllerTest, FunctionKeysToggleGodModeAndUnlimitedStamina) {
+    Settle();
+    Press(eVirtualKey_F1);
+    Release(eVirtualKey_F1);
+    Press(eVirtualKey_F1 + 1);
+    Release(eVirtualKey_F1 + 1);
+    EXPECT_TRUE(Hero().GodMode);
+    EXPECT_TRUE(Hero().GodStam);
+    Hero().mfCurrHealth = 10.0f;
+    Hero().mfCurrMana = 10.0f;
+    Frame();
+    EXPECT_FLOAT_EQ(Hero().mfCurrHealth, 100.0f);
+    EXPECT_FLOAT_EQ(Hero().mfCurrMana, 100.0f);
+    EXPECT_EQ(mLevel.mpHero->GetComponent<SpriteRenderer>()->GetTint(), Math::Vector4(0.0f, 1.0f, 0.0f, 1.0f));
+    Press(eVirtualKey_F1);
+    EXPECT_FALSE(Hero().GodMode);
+    EXPECT_EQ(mLevel.mpHero->GetComponent<SpriteRenderer>()->GetTint(), Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+}
