@@ -271,7 +271,9 @@ TEST(GameBehaviourClasses, DuplicateMakesACopyOfTheSameClassWithANewIdAndTheFlag
 
 TEST(GameBehaviourClasses, EveryClassHasANonEmptyFieldTableWithoutFieldsYet) {
     // The classes already built list their own fields (their tests check them).
-    const std::set<std::string> built{"CharacterController", "CharacterHitBox"};
+    const std::set<std::string> built{"CharacterController", "CharacterHitBox", "SkillRelay",  "ForceBlast",
+                                      "ForceFlame",          "FormSlam",        "FormSlamChild", "CamAi",
+                                      "CamShake",            "CameraZoomPoint"};
     for (const GameClass& entry : kClasses) {
         SCOPED_TRACE(entry.mName);
         if (built.count(entry.mName)) continue;
