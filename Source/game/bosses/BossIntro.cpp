@@ -25,6 +25,7 @@ void BossIntro::SetRendererShown(bool shown) const {
 void BossIntro::Awake() { SetRendererShown(false); }
 
 void BossIntro::Init() {
+    if (!GetOwner()) return;
     mpBoss = GameAccess::Find("Salamander");
     mpPlayer = GameAccess::Find("CharacterController");
     mpBarrier = GameAccess::Find("BossBarrier_right");
@@ -39,7 +40,7 @@ void BossIntro::Init() {
 
 void BossIntro::OnTriggerEnter(GameObject* other) {
     // A hero stepping back and forth before the video would roar and launch the boss each time.
-    if (mbTriggered || !other || !other->HasTag("Player")) return;
+    if (mbTriggered || !GetOwner() || !other || !other->HasTag("Player")) return;
     mbTriggered = true;
     mbActivated = true;
     if (AudioSource* source = GetOwner()->GetComponent<AudioSource>()) source->Play();
@@ -47,6 +48,7 @@ void BossIntro::OnTriggerEnter(GameObject* other) {
 }
 
 void BossIntro::Update(float dt) {
+    if (!GetOwner()) return;
     if (!mbRevealed) SetRendererShown(false);
     VideoRenderer* video = GetOwner()->GetComponent<VideoRenderer>();
     bool handOver = video && video->GetState() == VideoRenderer::eState_Done;
