@@ -118,6 +118,14 @@ inline void WriteSounds(const GameTestWorld& world, const std::vector<std::strin
     for (const std::string& name : names) world.WriteResource("Audio/" + name, wav);
 }
 
+// A body that never moves (mass 0 makes it static when it starts), so that the
+// object's colliders block and report collisions rather than triggers.
+inline Quorvane::RigidBody& AttachStaticBody(GameTestWorld& world, Quorvane::GameObject& object) {
+    Quorvane::RigidBody& body = world.Attach<Quorvane::RigidBody>(object);
+    body.SetMass(0.0f);
+    return body;
+}
+
 // The props' surroundings: a static floor whose top is at y = -1000, the camera
 // receivers and the hero stand-in (at the given place, well away from the props).
 struct PropsScene {
@@ -125,9 +133,7 @@ struct PropsScene {
         mpFloor = &world.MakeObject("Floor", nullptr, 0.0f, -1050.0f);
         mpFloor->GetTransform().SetScale(20000.0f, 100.0f, 1.0f);
         world.AttachBox(*mpFloor, false);
-        Quorvane::RigidBody& ground = world.Attach<Quorvane::RigidBody>(*mpFloor);
-        ground.SetBodyType(Quorvane::RigidBody::eBodyType_Static);
-        ground.Set_IsStatic(true);
+        AttachStaticBody(world, *mpFloor);
         mpCamera = &world.MakeObject("Main Camera");
         world.AttachRecorder(*mpCamera);
         mpCameraAI = &world.MakeObject("CameraAI");

@@ -45,8 +45,7 @@ protected:
         mpTop->GetTransform().SetScale(50.0f, 300.0f, 1.0f);
         mpSprite = &mWorld.AttachSprite(*mpTop);
         mWorld.AttachBox(*mpTop, false);
-        RigidBody& anchor = mWorld.Attach<RigidBody>(*mpTop);
-        anchor.Set_IsStatic(true);
+        QuorvaneTest::AttachStaticBody(mWorld, *mpTop);
         mpPillar = &mWorld.AttachBehaviour<FallingPillar>(*mpTop);
         mpPillar->mfShakeIntensity = 2.0f;
         mpPillar->mfShakeDuration = 1.0f;

@@ -43,7 +43,7 @@ protected:
         mpParticles->SetActive(false);
         mpSprite = &mWorld.AttachSprite(*mpPillar);
         mWorld.AttachBox(*mpPillar, false);
-        mWorld.Attach<RigidBody>(*mpPillar).Set_IsStatic(true);
+        QuorvaneTest::AttachStaticBody(mWorld, *mpPillar);
         mpSound = &mWorld.Attach<AudioSource>(*mpPillar);
         mpBehaviour = &mWorld.AttachBehaviour<IcePillar>(*mpPillar);
         mpBehaviour->mfShakeDuration = 1.0f;
