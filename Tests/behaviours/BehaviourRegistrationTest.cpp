@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -269,8 +270,11 @@ TEST(GameBehaviourClasses, DuplicateMakesACopyOfTheSameClassWithANewIdAndTheFlag
 }
 
 TEST(GameBehaviourClasses, EveryClassHasANonEmptyFieldTableWithoutFieldsYet) {
+    // The classes already built list their own fields (their tests check them).
+    const std::set<std::string> built{"CharacterController", "CharacterHitBox"};
     for (const GameClass& entry : kClasses) {
         SCOPED_TRACE(entry.mName);
+        if (built.count(entry.mName)) continue;
         std::unique_ptr<Behaviour> behaviour(entry.mpClone());
         const Quorvane::TypeErasure::TypeEraseMetaData first = behaviour->GetMetaData();
         const Quorvane::TypeErasure::TypeEraseMetaData second = static_cast<const Behaviour&>(*behaviour).GetMetaData();

@@ -219,7 +219,8 @@ TEST_F(SettingsFileTest, CommittedFileReadsAsTheDefaultsWithAWindowedWindow) {
     EXPECT_FALSE(graphics.GetVsync());
 
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0xFFFFFFFFu);
-    EXPECT_TRUE(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames().empty());
+    EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
+              (std::vector<std::string>{"Force_Skills.qdata", "Form_Skills.qdata"}));
     for (const std::string& line : gLog) EXPECT_NE(line.rfind("Settings.quor:", 0), 0u) << line;
 }
 
@@ -238,11 +239,16 @@ TEST_F(SettingsFileTest, DefaultsWrittenOutReadBackAsTheDefaults) {
     ASSERT_TRUE(mpEngine->SaveSettingsFile(strOut));
     std::string strDefaults = ReadFile(strOut);
     std::string strCommitted = ReadFile(CommittedSettingsPath());
-    // The committed file differs in the full-screen flag alone.
+    // The committed file differs in the full-screen flag and in the game's two
+    // skill sheets, which only the file registers.
     const std::string windowedLine = "[START_WindowManager]\n0,";
     const size_t at = strCommitted.find(windowedLine);
     ASSERT_NE(at, std::string::npos);
     strCommitted[at + windowedLine.size() - 2] = '1';
+    const std::string sheetsLine = "[START_DatabaseSystem]\n2,\"Force_Skills.qdata\",\"Form_Skills.qdata\",\n";
+    const size_t sheetsAt = strCommitted.find(sheetsLine);
+    ASSERT_NE(sheetsAt, std::string::npos);
+    strCommitted.replace(sheetsAt, sheetsLine.size(), "[START_DatabaseSystem]\n0,\n");
     EXPECT_EQ(strDefaults, strCommitted);
 }
 
