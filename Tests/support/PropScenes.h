@@ -22,6 +22,7 @@
 #include "physics/RigidBody.h"
 #include "support/ComponentText.h"
 #include "support/GameTestWorld.h"
+#include "support/PrefabWriter.h"
 #include "support/WavFile.h"
 
 namespace QuorvaneTest {
@@ -81,35 +82,18 @@ inline void InstallInteractableSheet(GameTestWorld& world) {
     world.System<Quorvane::DatabaseSystem>().NewData(::OString("Interactable"));
 }
 
-// One component of a prefab file: its real type, then its own block as it writes it.
-template <typename C>
-std::string PrefabComponent(const GameTestWorld& world, const C& component) {
-    return "[START_Component]\n" + std::to_string(C::kRealType) + ",\n" + WriteComponentText(world.Dir(), component) +
-           "\n[END_Component]\n";
-}
-
-// A prefab of one active object of that name, with the given component blocks and no
-// behaviours or children, written as "<name>.qobj" below "Resource/".
-inline void WritePrefab(const GameTestWorld& world, const std::string& name, const std::vector<std::string>& components) {
-    std::string text = "[START_Object]\n" + std::to_string(components.size()) +
-                       ",\n[START_START_GO_DATA]\n9001,1,\"" + name +
-                       "\",0,\n[END_END_GO_DATA]\n[START_START_GO_TRANSFORM]\n[START_Transform]\n"
-                       "1,1,1,0,0,0,0,0,0,1,18446744073709551615,\n[END_Transform]\n\n[END_END_GO_TRANSFORM]\n\n"
-                       "[END_Object]\n";
-    for (const std::string& component : components) text += component;
-    text += "[START_Behaviours]\n0,\n[END_Behaviours]\n[START_Children]\n0,\n[END_Children]\n";
-    world.WriteResource(name + ".qobj", text);
-}
-
-// The ice props' prefabs: "IceExplosionSmall" (a bare object) and "DamageCounter" (a
-// text renderer and a body, as the floating taunt needs).
+// The ice props' prefabs below "Resource/", written by the prefab writer from model
+// objects that are then destroyed: "IceExplosionSmall" (a bare object) and
+// "DamageCounter" (a text renderer and a body, as the floating taunt needs).
 inline void WriteIcePrefabs(GameTestWorld& world) {
-    WritePrefab(world, "IceExplosionSmall", {});
-    Quorvane::GameObject& model = world.MakeObject("CounterModel");
-    Quorvane::TextRenderer& text = world.AttachText(model);
-    Quorvane::RigidBody& body = world.Attach<Quorvane::RigidBody>(model);
-    WritePrefab(world, "DamageCounter", {PrefabComponent(world, text), PrefabComponent(world, body)});
-    model.Destroy();
+    Quorvane::GameObject& burst = world.MakeObject("IceExplosionSmall");
+    WritePrefab(burst, (world.Dir().Path() / "Resource/IceExplosionSmall.qobj").string());
+    Quorvane::GameObject& counter = world.MakeObject("DamageCounter");
+    world.AttachText(counter);
+    world.Attach<Quorvane::RigidBody>(counter);
+    WritePrefab(counter, (world.Dir().Path() / "Resource/DamageCounter.qobj").string());
+    burst.Destroy();
+    counter.Destroy();
 }
 
 // Short sounds of the given file names below "Resource/Audio/".
