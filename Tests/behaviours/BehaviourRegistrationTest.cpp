@@ -271,7 +271,10 @@ TEST(GameBehaviourClasses, DuplicateMakesACopyOfTheSameClassWithANewIdAndTheFlag
 
 TEST(GameBehaviourClasses, EveryClassHasANonEmptyFieldTableWithoutFieldsYet) {
     // The classes already built list their own fields (their tests check them).
-    const std::set<std::string> built{"CharacterController", "CharacterHitBox"};
+    const std::set<std::string> built{"ChangeLevel",   "CharacterController",   "CharacterHitBox", "EndlessSpin",
+                                      "Fader",         "EnvironmentalResponse", "FallingPillar",   "IceEncasing",
+                                      "IcePillar",     "RuneSwitch",            "RuneWall",        "Running",
+                                      "SplashManager", "SpeechBubbleTrigger",   "VinesPlatform"};
     for (const GameClass& entry : kClasses) {
         SCOPED_TRACE(entry.mName);
         if (built.count(entry.mName)) continue;
