@@ -269,23 +269,18 @@ TEST(GameBehaviourClasses, DuplicateMakesACopyOfTheSameClassWithANewIdAndTheFlag
     }
 }
 
-TEST(GameBehaviourClasses, EveryClassHasANonEmptyFieldTableWithoutFieldsYet) {
-    // The classes already built list their own fields (their tests check them).
-    const std::set<std::string> built{"ChangeLevel",   "CharacterController",   "CharacterHitBox", "EndlessSpin",
-                                      "Fader",         "EnvironmentalResponse", "FallingPillar",   "IceEncasing",
-                                      "IcePillar",     "RuneSwitch",            "RuneWall",        "Running",
-                                      "SplashManager", "SpeechBubbleTrigger",   "VinesPlatform"};
+TEST(GameBehaviourClasses, EveryClassHasAFieldTableOfItsOwn) {
+    // Each class's own tests check which fields it lists; here only that the table
+    // exists, that both forms of the call reach it, and that it has no stray names.
     for (const GameClass& entry : kClasses) {
         SCOPED_TRACE(entry.mName);
-        if (built.count(entry.mName)) continue;
         std::unique_ptr<Behaviour> behaviour(entry.mpClone());
         const Quorvane::TypeErasure::TypeEraseMetaData first = behaviour->GetMetaData();
         const Quorvane::TypeErasure::TypeEraseMetaData second = static_cast<const Behaviour&>(*behaviour).GetMetaData();
         ASSERT_TRUE(first);
         ASSERT_TRUE(second);
         EXPECT_NE(first.GetPointer(), second.GetPointer());
-        EXPECT_TRUE(first.GetAllNames().IsEmpty());
-        EXPECT_FALSE(first["speed"]);
+        EXPECT_FALSE(first["no such field"]);
     }
 }
 

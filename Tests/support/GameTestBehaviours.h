@@ -11,12 +11,14 @@
 #include "behaviours/BehaviourSystem.h"
 #include "foundation/Vector2.h"
 #include "foundation/Vector4.h"
+#include "runtime/EngineCore.h"
+#include "runtime/TimeSystem.h"
 #include "support/BehaviourTestClasses.h"
 
 namespace QuorvaneTest {
 
 // Every recorder's lines in delivery order, shared by all instances.
-struct MessageLog {
+struct GameMessageLog {
     static std::vector<std::string>& Lines() {
         static std::vector<std::string> sLines;
         return sLines;
@@ -55,10 +57,11 @@ bool FormatArguments(const Quorvane::BehaviourMessage& message, std::string& out
 }
 
 // Logs "Name(arguments)" for every message its object receives: here and in
-// MessageLog. Argument lists of types it does not know read "(?)".
-class MessageRecorder : public TestBehaviour<MessageRecorder> {
+// GameMessageLog, with the engine's time scale at that moment beside it here. Argument
+// lists of types it does not know read "(?)".
+class GameMessageRecorder : public TestBehaviour<GameMessageRecorder> {
 public:
-    static constexpr const char* kName = "TestMessageRecorder";
+    static constexpr const char* kName = "TestGameMessageRecorder";
 
     void ReceiveMessage(const char* name, Quorvane::BehaviourMessage message) override {
         std::string arguments = "(?)";
@@ -74,16 +77,19 @@ public:
         }
         const std::string line = std::string(name ? name : "") + arguments;
         maLines.push_back(line);
-        MessageLog::Lines().push_back(line);
+        const Quorvane::TimeSystem* time = Quorvane::EngineCore::GetInstance()->GetSystem<Quorvane::TimeSystem>();
+        maTimeScales.push_back(time ? time->GetTimeScale() : 1.0f);
+        GameMessageLog::Lines().push_back(line);
     }
 
     std::vector<std::string> maLines;
+    std::vector<float> maTimeScales;
 };
 
 // The behaviour tests' classes, then the recorder.
 inline void RegisterGameTestBehaviours(Quorvane::BehaviourSystem& system) {
     RegisterTestBehaviours(system);
-    RegisterTestClass<MessageRecorder>(system);
+    RegisterTestClass<GameMessageRecorder>(system);
 }
 
 } // namespace QuorvaneTest
