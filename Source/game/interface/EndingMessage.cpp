@@ -137,7 +137,9 @@ void EndingMessage::ShowLine(int i, float count) {
     const float whole = std::floor(count);
     const uint64_t n = whole <= 0.0f ? 0 : (whole >= static_cast<float>(length) ? length : static_cast<uint64_t>(whole));
     const std::string shown(maLines[i].c_str(), n);
-    if (shown != text->GetText().c_str()) text->SetText(shown);
+    // An empty text gives no characters at all.
+    const char* current = text->GetText().c_str();
+    if (shown != (current ? current : "")) text->SetText(shown);
 }
 
 } // namespace Quorvane
