@@ -25,7 +25,7 @@ public:
 
     // Health-like bars: a fall shows at once, a rise climbs at speed (fractions per
     // second). Only while target is within [0, 1]; the target becomes kNoTarget once
-    // reached.
+    // reached. No step carries a bar past its target.
     static void EaseRiseSlowly(float& shown, float& target, float dt, float speed);
     // Stamina-like bars, the other way round: a fall drains at speed, a rise jumps.
     static void EaseFallSlowly(float& shown, float& target, float dt, float speed);

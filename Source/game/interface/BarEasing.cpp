@@ -14,8 +14,6 @@ namespace {
 
 bool IsTarget(float target) { return target >= 0.0f && target <= 1.0f; }
 
-float StepToward(float value, float goal, float step) { return goal > value ? value + step : value - step; }
-
 } // namespace
 
 bool BarEasing::Settled(float a, float b) {
@@ -24,19 +22,19 @@ bool BarEasing::Settled(float a, float b) {
 
 void BarEasing::EaseRiseSlowly(float& shown, float& target, float dt, float speed) {
     if (!IsTarget(target)) return;
-    if (!Settled(target, shown)) {
-        shown = StepToward(shown, target, dt * speed);
-        // Overshooting a rise, or any fall, lands on the target.
+    if (!Settled(target, shown) && target > shown) {
+        shown += dt * speed;
         if (shown <= target) return;
     }
+    // Settled, a fall, or a rise that reached it: the step never carries the bar past.
     shown = target;
     target = kNoTarget;
 }
 
 void BarEasing::EaseFallSlowly(float& shown, float& target, float dt, float speed) {
     if (!IsTarget(target)) return;
-    if (!Settled(target, shown)) {
-        shown = StepToward(shown, target, dt * speed);
+    if (!Settled(target, shown) && target < shown) {
+        shown -= dt * speed;
         if (shown >= target) return;
     }
     shown = target;
@@ -44,12 +42,11 @@ void BarEasing::EaseFallSlowly(float& shown, float& target, float dt, float spee
 }
 
 void BarEasing::Trail(float& zone, float shown, float dt, float speed) {
-    if (Settled(shown, zone)) {
-        zone = shown;
-        return;
+    if (!Settled(shown, zone) && zone > shown) {
+        zone -= dt * speed;
+        if (zone >= shown) return;
     }
-    zone = StepToward(zone, shown, dt * speed);
-    if (shown > zone) zone = shown;
+    zone = shown;
 }
 
 void BarEasing::AdvanceWave(float& phase, float dt) {
