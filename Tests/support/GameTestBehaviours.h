@@ -18,7 +18,7 @@
 namespace QuorvaneTest {
 
 // Every recorder's lines in delivery order, shared by all instances.
-struct MessageLog {
+struct GameMessageLog {
     static std::vector<std::string>& Lines() {
         static std::vector<std::string> sLines;
         return sLines;
@@ -57,11 +57,11 @@ bool FormatArguments(const Quorvane::BehaviourMessage& message, std::string& out
 }
 
 // Logs "Name(arguments)" for every message its object receives: here and in
-// MessageLog, with the engine's time scale at that moment beside it here. Argument
+// GameMessageLog, with the engine's time scale at that moment beside it here. Argument
 // lists of types it does not know read "(?)".
-class MessageRecorder : public TestBehaviour<MessageRecorder> {
+class GameMessageRecorder : public TestBehaviour<GameMessageRecorder> {
 public:
-    static constexpr const char* kName = "TestMessageRecorder";
+    static constexpr const char* kName = "TestGameMessageRecorder";
 
     void ReceiveMessage(const char* name, Quorvane::BehaviourMessage message) override {
         std::string arguments = "(?)";
@@ -79,7 +79,7 @@ public:
         maLines.push_back(line);
         const Quorvane::TimeSystem* time = Quorvane::EngineCore::GetInstance()->GetSystem<Quorvane::TimeSystem>();
         maTimeScales.push_back(time ? time->GetTimeScale() : 1.0f);
-        MessageLog::Lines().push_back(line);
+        GameMessageLog::Lines().push_back(line);
     }
 
     std::vector<std::string> maLines;
@@ -89,7 +89,7 @@ public:
 // The behaviour tests' classes, then the recorder.
 inline void RegisterGameTestBehaviours(Quorvane::BehaviourSystem& system) {
     RegisterTestBehaviours(system);
-    RegisterTestClass<MessageRecorder>(system);
+    RegisterTestClass<GameMessageRecorder>(system);
 }
 
 } // namespace QuorvaneTest

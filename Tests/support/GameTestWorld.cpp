@@ -69,7 +69,7 @@ void GameTestWorld::MakeSystems(AutoArray<Systems*>& systems) {
 
 GameTestWorld::GameTestWorld() {
     LogLines().clear();
-    MessageLog::Lines().clear();
+    GameMessageLog::Lines().clear();
     mDir.Write("Resource/Placeholder.txt", "");
     mPlatform.SetUserDataFolder((mDir.Path() / "User").string());
     // Ids come from the fake system clock: any fixed value will do.
@@ -183,15 +183,15 @@ GameObject& GameTestWorld::MakeHero(float x, float y) {
     return hero;
 }
 
-MessageRecorder& GameTestWorld::HeroLog() {
+GameMessageRecorder& GameTestWorld::HeroLog() {
     for (Behaviour* behaviour : mpHero->GetAllBehaviours())
-        if (auto* recorder = dynamic_cast<MessageRecorder*>(behaviour)) return *recorder;
+        if (auto* recorder = dynamic_cast<GameMessageRecorder*>(behaviour)) return *recorder;
     return AttachRecorder(*mpHero);
 }
 
 std::vector<std::string> GameTestWorld::MessageLogFor(const GameObject& object) {
     for (Behaviour* behaviour : object.GetAllBehaviours())
-        if (auto* recorder = dynamic_cast<MessageRecorder*>(behaviour)) return recorder->maLines;
+        if (auto* recorder = dynamic_cast<GameMessageRecorder*>(behaviour)) return recorder->maLines;
     return {};
 }
 

@@ -92,7 +92,7 @@ public:
     X& AttachBehaviour(Quorvane::GameObject& object) {
         return *static_cast<X*>(AttachBehaviourNamed(object, NameOf<X>()));
     }
-    MessageRecorder& AttachRecorder(Quorvane::GameObject& object) { return AttachBehaviour<MessageRecorder>(object); }
+    GameMessageRecorder& AttachRecorder(Quorvane::GameObject& object) { return AttachBehaviour<GameMessageRecorder>(object); }
     // A square polygon collider of the object's scale on layer 0x1, a trigger or
     // not; Init has run.
     void AttachBox(Quorvane::GameObject& object, bool trigger);
@@ -100,7 +100,7 @@ public:
     // 50 x 50 units and a recorder of the messages it receives (no body: tests move it
     // by its transform).
     Quorvane::GameObject& MakeHero(float x, float y);
-    MessageRecorder& HeroLog();
+    GameMessageRecorder& HeroLog();
     // The lines of the first recorder on the object; empty when it has none.
     static std::vector<std::string> MessageLogFor(const Quorvane::GameObject& object);
     // Moves an object (world units); the collision system sees it in the next step.

@@ -156,12 +156,12 @@ TEST_F(ChangeLevelTest, IgnoresObjectsThatAreNotTheTaggedHero) {
     GameObject& other = mWorld.MakeObject("CharacterController", nullptr, 0.0f, 0.0f);
     other.GetTransform().SetScale(50.0f, 50.0f, 1.0f);
     mWorld.AttachBox(other, false);
-    QuorvaneTest::MessageRecorder& untagged = mWorld.AttachRecorder(other);
+    QuorvaneTest::GameMessageRecorder& untagged = mWorld.AttachRecorder(other);
     GameObject& named = mWorld.MakeObject("Goblin", nullptr, 0.0f, 0.0f);
     named.AddTag("Player");
     named.GetTransform().SetScale(50.0f, 50.0f, 1.0f);
     mWorld.AttachBox(named, false);
-    QuorvaneTest::MessageRecorder& wrongName = mWorld.AttachRecorder(named);
+    QuorvaneTest::GameMessageRecorder& wrongName = mWorld.AttachRecorder(named);
     mWorld.Frame(60);
     EXPECT_TRUE(untagged.maLines.empty());
     EXPECT_TRUE(wrongName.maLines.empty());
