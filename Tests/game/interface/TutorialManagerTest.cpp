@@ -176,7 +176,9 @@ TEST_F(TutorialManagerTest, GlowAndCrossFadeAcrossATransition) {
         EXPECT_NEAR(mpText->GetColor()[3], row.text, 1e-5f) << row.frame;
         EXPECT_NEAR(IconAlpha(0), row.icon0, 1e-5f) << row.frame;
         EXPECT_NEAR(IconChildAlpha(0), row.icon0, 1e-5f) << row.frame;
-        if (row.icon1Active) EXPECT_NEAR(IconChildAlpha(1), row.icon1, 1e-5f) << row.frame;
+        if (row.icon1Active) {
+            EXPECT_NEAR(IconChildAlpha(1), row.icon1, 1e-5f) << row.frame;
+        }
         EXPECT_EQ(maIcons[0]->IsActive(), row.icon0Active) << row.frame;
         EXPECT_EQ(maIcons[1]->IsActive(), row.icon1Active) << row.frame;
         EXPECT_EQ(Text(), row.frame < 33 ? "(Attack)" : "(4-Hit Combo)") << row.frame;
