@@ -110,6 +110,7 @@ TEST_F(EndingMessageTest, StagesLastTheirDurationsAndTheMenuFollowsTheLast) {
 
 TEST_F(EndingMessageTest, TheTypewriterWritesEachLineOverItsThird) {
     mpEnding->mfTextGenDuration = 6.0f; // 384 frames
+    mpEnding->mfDelayBeforeChange = 1.0f; // the lines stay on screen meanwhile
     Start(true);
     RunToStageOne();
     // Stages 1 to 3 have no duration: one frame each, the first being the video's end.

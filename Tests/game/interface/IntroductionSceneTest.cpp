@@ -157,8 +157,10 @@ TEST_F(IntroductionSceneTest, ZeroDurationsFinishAtOnceWithoutNaN) {
     EXPECT_EQ(mpIntro->mnStage, IntroductionScene::kStageClosing);
     EXPECT_FLOAT_EQ(Ratio(), 0.0f);
     EXPECT_FALSE(std::isnan(mpHint->GetTint()[3]));
-    mWorld.Frame(2);
-    for (const float alpha : {mpHint->GetTint()[3], mpRing->GetTint()[3], mpOverlay->GetTint()[3]})
-        EXPECT_TRUE(std::isfinite(alpha)) << alpha;
+    // No hold time to wait and no transition time: the tutorial is asked for in
+    // the first frame of the closing (the scene then changes, so nothing is left to
+    // read back).
+    EXPECT_FALSE(Requested());
+    mWorld.Frame();
     EXPECT_TRUE(Requested());
 }
