@@ -91,7 +91,7 @@ struct GoblinRig {
                                       {"Run", 4, 1, 0, 3, true},
                                       {"Rally", 2, 1, 0, 1, false},
                                       {"Flinch", 2, 1, 0, 1, false},
-                                      {"Attack", 4, 1, 0, 3, false},
+                                      {"Attack", 6, 5, 0, 29, false}, // 0.84 s at the swing's 0.028 s a cell
                                       {"Lunge_1", 2, 1, 0, 1, false},
                                       {"Lunge_2", 2, 1, 0, 1, false}});
         AttachAudio(world, *rig.mpGoblin);

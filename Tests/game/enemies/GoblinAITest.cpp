@@ -15,40 +15,13 @@
 
 using Quorvane::GameObject;
 using Quorvane::GoblinAI;
-using Quorvane::NeuralTree::eStatus;
 using namespace QuorvaneTest;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-constexpr float kDt = 0.02f;
-
-Lines HeroStrikes(GameTestWorld& world) {
-    Lines lines;
-    for (const std::string& line : world.HeroLog().maLines)
-        if (line.rfind("Take", 0) == 0) lines.push_back(line);
-    return lines;
-}
-
-// Objects of that name not marked for removal.
-int CountLive(GameTestWorld& world, const char* name) {
-    int n = 0;
-    for (GameObject* object : ObjectsNamed(world, name))
-        if (!(object->GetFlags() & Quorvane::eObjFlag_Remove)) ++n;
-    return n;
-}
-
 GameObject* GameAccessFind(const char* name) { return Quorvane::GameAccess::Find(name); }
 
 OString K(const char* key) { return OString(key); }
-
-// A task of the goblin's on its Blackboard, ticked as its parent would.
-template <typename T, typename... Args>
-SharedPtr<T> MakeTask(const GoblinRig& rig, Args... args) {
-    return CreateShared<T>(rig.SharedBoard(), args...);
-}
-
-eStatus Tick(Quorvane::NeuralTree::Node& task, float dt = kDt) { return Quorvane::NeuralTree::Node::Tick(task, dt); }
 
 uint32_t FixedSeed() { return 12345u; }
 
