@@ -16,6 +16,10 @@ python3 "$root/scripts/generate_swizzles.py" --check
 python3 "$root/scripts/generate_graphics_data.py" --check
 python3 "$root/scripts/generate_particle_texture.py" --check
 python3 "$root/scripts/generate_skill_sheets.py" --check
+python3 "$root/scripts/generate_game_data.py" --check
+python3 "$root/scripts/generate_audio.py" --check
+python3 "$root/scripts/generate_art.py" --check
+python3 "$root/scripts/generate_videos.py" --check
 
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=x11
