@@ -252,6 +252,12 @@ TEST_F(SettingsFileTest, CommittedLayerMatrixLetsTheGamesRaysMeetWhatTheyLookFor
     }
     EXPECT_TRUE(collision.ToIgnore(0x40000000, 0x2));
     EXPECT_TRUE(collision.ToIgnore(0x2, 0x40000000));
+    // The slam rock (0x400) passes through the hero and its own hit box (0x80).
+    EXPECT_TRUE(collision.ToIgnore(0x400, 0x2));
+    EXPECT_TRUE(collision.ToIgnore(0x2, 0x400));
+    EXPECT_TRUE(collision.ToIgnore(0x400, 0x80));
+    EXPECT_TRUE(collision.ToIgnore(0x80, 0x400));
+    EXPECT_FALSE(collision.ToIgnore(0x400, 0x1));
     // The hero still meets enemies, the ground and the platforms.
     for (uint32_t other : {0x1u, 0x4u, 0x8u, 0x10u, 0x100u}) EXPECT_FALSE(collision.ToIgnore(0x2, other)) << other;
     // The matrix is symmetric.
