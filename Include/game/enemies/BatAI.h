@@ -60,8 +60,6 @@ public:
         float GetHoverTime() const { return mfHoverTime; }
         float GetParameter() const { return mfParameter; }
         bool IsWarned() const { return mbWarned; }
-        // Makes the next Init seed the draws again, as the first one in the process does.
-        static void ResetFirstSeed();
 
     private:
         float mfHoverTime = 0.0f; // seconds

@@ -81,6 +81,7 @@ void BatAI::Init() {
     mnParentID = parentObject ? parentObject->GetID() : kNone;
     if (const Circle* circle = parentObject ? parentObject->GetComponent<Circle>() : nullptr)
         mfIdleRadius = circle->GetRadius();
+    mnAlertChildID = kNone;
     for (Transform* child : self->GetTransform().GetAllChild()) {
         GameObject* object = child ? child->GetOwner() : nullptr;
         if (GameAccess::IsNamed(object, "AlertRadius")) mnAlertChildID = object->GetID();

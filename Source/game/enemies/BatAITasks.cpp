@@ -117,8 +117,6 @@ eStatus BatAI::Idle::Update(float dt) {
 
 // ---- GetClose -------------------------------------------------------------------
 
-void BatAI::GetClose::ResetFirstSeed() { gbSeedOnFirstGetClose = true; }
-
 void BatAI::GetClose::Init() {
     ResolveObjects();
     if (gbSeedOnFirstGetClose) {

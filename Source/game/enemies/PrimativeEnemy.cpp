@@ -64,6 +64,8 @@ void PrimativeEnemy::Init() {
 
     mnPlayerID = IdOf(GameAccess::Find("CharacterController"));
     mnCameraID = IdOf(GameAccess::Find("Main Camera"));
+    mnHealthUIID = kNone;
+    for (uint64_t& id : maSpriteChildIDs) id = kNone;
     if (owner) {
         // A later child of the same name replaces an earlier one.
         for (Transform* child : owner->GetTransform().GetAllChild()) {

@@ -326,12 +326,14 @@ TEST(PrimativeEnemyKnockBack, OnTheFloorAndInTheAir) {
     }
 }
 
-TEST_F(PrimativeEnemyTest, PushesThePlayerOutOfItsTriggerForFourTenthsOfASecond) {
+TEST_F(PrimativeEnemyTest, PushesThePlayerOutOfItsTriggerForFourTenthsOfASecondEvenWhenDead) {
     GameObject& enemy = MakeBlock(mWorld, "Goblin", 0.0f, 0.0f, 4000.0f, 200.0f, 0x1u, 0.0f, true);
     PrimativeEnemy& health = mWorld.AttachBehaviour<PrimativeEnemy>(enemy);
+    health.mfMaximumHealth = 0.0f; // dead from the start: a dead enemy keeps pushing
     GameObject& hero = mWorld.MakeHero(600.0f, 0.0f);
     RigidBody& body = AttachBody(mWorld, hero, 2.0f, false);
     mWorld.StartScene();
+    ASSERT_TRUE(health.mbIsDead);
     const int entered = mWorld.FramesUntil([&] { return health.GetContactTimer() > 0.0f; }, 10);
     ASSERT_GT(entered, 0);
     mWorld.Frame(2);
