@@ -284,6 +284,8 @@ bool EngineCore::ReadSettingsFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error)) return false;
     TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Read);
     if (!serial.IsOpen()) return false;
+    // A value that does not parse leaves the system's default in place.
+    serial.SetKeepOnBadValue(true);
 
     // The file opens with the quoted word, a comma and a header line.
     std::string strWord;
