@@ -29,7 +29,8 @@ if [ ${#targets[@]} -eq 0 ]; then
     echo "fuzz.sh: no target matches '$pattern'" >&2
     exit 1
 fi
-cmake --build "$build" --target "${targets[@]}"
+# The machine is shared: at most FUZZ_JOBS compile jobs (default 4).
+cmake --build "$build" -j "${FUZZ_JOBS:-4}" --target "${targets[@]}"
 
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

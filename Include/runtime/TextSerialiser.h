@@ -143,6 +143,10 @@ public:
     void SetKeepOnBadValue(bool keep) { mbKeepOnBadValue = keep; }
     // How many values so far were text that is not a number.
     size_t GetBadValueCount() const { return mnBadValues; }
+    // Whether the last value read through >> was there whole: a number that
+    // parsed, or a string between both its quotes (not a 0 for a missing or bad
+    // value, nor a text cut off by the end of the file).
+    bool IsLastValueComplete() const { return mbLastValueComplete; }
 
 private:
     template <typename V>
@@ -176,6 +180,7 @@ private:
     bool mbEndOfValues = false;
     bool mbWriteFailed = false;
     bool mbKeepOnBadValue = false;
+    bool mbLastValueComplete = false;
     size_t mnBadValues = 0;
     // LineOf counts forward from here.
     size_t mnLinePos = 0;

@@ -456,10 +456,12 @@ template bool TextSerialiser::Extract<double>(double&);
 
 template <typename V>
 TextSerialiser& TextSerialiser::ReadValue(V& value) {
-    if (mbEndOfValues)
+    if (mbEndOfValues) {
         value = V{};
-    else
-        Extract(value);
+        mbLastValueComplete = false;
+    } else {
+        mbLastValueComplete = Extract(value);
+    }
     mbEndOfValues = !Validate();
     return *this;
 }
@@ -481,12 +483,14 @@ TextSerialiser& TextSerialiser::operator>>(double& value) { return ReadValue(val
 
 void TextSerialiser::ReadString(std::string& text) {
     text.clear();
+    mbLastValueComplete = false;
     if (!mbEndOfValues && Peek() == '"') {
         ++mnPos;
         const size_t start = mnPos;
         SkipThrough('"');
         // Without a closing quote the text runs to the end of the file.
-        const size_t end = (mnPos > start && mnPos <= mData.size() && mData[mnPos - 1] == '"') ? mnPos - 1 : mnPos;
+        mbLastValueComplete = mnPos > start && mnPos <= mData.size() && mData[mnPos - 1] == '"';
+        const size_t end = mbLastValueComplete ? mnPos - 1 : mnPos;
         text.assign(mData, start, end - start);
     }
     mbEndOfValues = !Validate();
