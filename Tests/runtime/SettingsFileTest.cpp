@@ -31,19 +31,13 @@ using QuorvaneTest::TempDir;
 
 namespace {
 
-const char* const kNames[EngineCore::kSystemCount] = {
-    "TimeSystem",     "InputManager",    "WindowManager",      "CollisionSystem", "PhysicsSystem",
-    "SceneSystem",    "SoundSystem",     "CameraSystem",       "GraphicsSystem",  "EventSystem",
-    "AISystem",       "BehaviourSystem", "EditorIntermediary", "DatabaseSystem",  "FileSystem",
-    "ParticleSystem", "PostProcessSystem", "Profiler",         "VideoSystem",
-};
-
 // A settings file with the given value lines, one per block (missing blocks are
 // left out, so a short list makes a file that ends early).
 std::string SettingsText(const std::vector<std::string>& valueLines, const std::string& head = "\"SENTRY\",") {
     std::string text = head + "[START_Settings]\n";
     for (size_t i = 0; i < valueLines.size(); ++i)
-        text += std::string("[START_") + kNames[i] + "]\n" + valueLines[i] + "\n[END_" + kNames[i] + "]\n";
+        text += std::string("[START_") + EngineCore::GetSystemName(i) + "]\n" + valueLines[i] + "\n[END_" +
+                EngineCore::GetSystemName(i) + "]\n";
     return text + "\n[END_Settings]\n";
 }
 
