@@ -1,7 +1,7 @@
 #include "game/bosses/BossAI.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterBossAI() { BehaviourSystem::RegisterPrototype(new BossAI()); }
 

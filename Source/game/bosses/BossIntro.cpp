@@ -1,7 +1,7 @@
 #include "game/bosses/BossIntro.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterBossIntro() { BehaviourSystem::RegisterPrototype(new BossIntro()); }
 

@@ -1,7 +1,7 @@
 #include "game/bosses/StageRelay.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterStageRelay() { BehaviourSystem::RegisterPrototype(new StageRelay()); }
 

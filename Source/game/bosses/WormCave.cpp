@@ -1,7 +1,7 @@
 #include "game/bosses/WormCave.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterWormCave() { BehaviourSystem::RegisterPrototype(new WormCave()); }
 

@@ -1,7 +1,7 @@
 #include "game/bosses/WormHitBox.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterWormHitBox() { BehaviourSystem::RegisterPrototype(new WormHitBox()); }
 

@@ -1,7 +1,7 @@
 #include "game/bosses/WormHorizontalCharge.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterWormHorizontalCharge() { BehaviourSystem::RegisterPrototype(new WormHorizontalCharge()); }
 

@@ -1,7 +1,7 @@
 #include "game/bosses/WormShadow.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterWormShadow() { BehaviourSystem::RegisterPrototype(new WormShadow()); }
 

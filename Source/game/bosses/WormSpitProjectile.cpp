@@ -1,7 +1,7 @@
 #include "game/bosses/WormSpitProjectile.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterWormSpitProjectile() { BehaviourSystem::RegisterPrototype(new WormSpitProjectile()); }
 

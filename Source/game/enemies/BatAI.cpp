@@ -1,7 +1,7 @@
 #include "game/enemies/BatAI.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterBatAI() { BehaviourSystem::RegisterPrototype(new BatAI()); }
 

@@ -1,7 +1,7 @@
 #include "game/enemies/ChargerAi.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterChargerAi() { BehaviourSystem::RegisterPrototype(new ChargerAi()); }
 

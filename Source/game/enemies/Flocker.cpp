@@ -1,7 +1,7 @@
 #include "game/enemies/Flocker.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterFlocker() { BehaviourSystem::RegisterPrototype(new Flocker()); }
 

@@ -1,7 +1,7 @@
 #include "game/enemies/GoblinAI.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterGoblinAI() { BehaviourSystem::RegisterPrototype(new GoblinAI()); }
 

@@ -1,7 +1,7 @@
 #include "game/enemies/PrimativeEnemy.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterPrimativeEnemy() { BehaviourSystem::RegisterPrototype(new PrimativeEnemy()); }
 

@@ -1,7 +1,7 @@
 #include "game/interface/BossUI.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterBossUI() { BehaviourSystem::RegisterPrototype(new BossUI()); }
 

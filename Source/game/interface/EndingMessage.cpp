@@ -1,7 +1,7 @@
 #include "game/interface/EndingMessage.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterEndingMessage() { BehaviourSystem::RegisterPrototype(new EndingMessage()); }
 

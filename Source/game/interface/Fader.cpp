@@ -1,7 +1,7 @@
 #include "game/interface/Fader.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterFader() { BehaviourSystem::RegisterPrototype(new Fader()); }
 

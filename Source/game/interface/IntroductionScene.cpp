@@ -1,7 +1,7 @@
 #include "game/interface/IntroductionScene.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterIntroductionScene() { BehaviourSystem::RegisterPrototype(new IntroductionScene()); }
 

@@ -1,7 +1,7 @@
 #include "game/interface/MainMenu.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterMainMenu() { BehaviourSystem::RegisterPrototype(new MainMenu()); }
 

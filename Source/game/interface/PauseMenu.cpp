@@ -1,7 +1,7 @@
 #include "game/interface/PauseMenu.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterPauseMenu() { BehaviourSystem::RegisterPrototype(new PauseMenu()); }
 

@@ -1,7 +1,7 @@
 #include "game/interface/PlayerUIController.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterPlayerUIController() { BehaviourSystem::RegisterPrototype(new PlayerUIController()); }
 

@@ -1,7 +1,7 @@
 #include "game/interface/SpeechBubbleTrigger.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterSpeechBubbleTrigger() { BehaviourSystem::RegisterPrototype(new SpeechBubbleTrigger()); }
 

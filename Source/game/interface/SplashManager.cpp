@@ -1,7 +1,7 @@
 #include "game/interface/SplashManager.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterSplashManager() { BehaviourSystem::RegisterPrototype(new SplashManager()); }
 

@@ -1,7 +1,7 @@
 #include "game/interface/TutorialManager.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterTutorialManager() { BehaviourSystem::RegisterPrototype(new TutorialManager()); }
 

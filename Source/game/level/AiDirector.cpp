@@ -1,7 +1,7 @@
 #include "game/level/AiDirector.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterAiDirector() { BehaviourSystem::RegisterPrototype(new AiDirector()); }
 

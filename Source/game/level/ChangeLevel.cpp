@@ -1,7 +1,7 @@
 #include "game/level/ChangeLevel.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterChangeLevel() { BehaviourSystem::RegisterPrototype(new ChangeLevel()); }
 

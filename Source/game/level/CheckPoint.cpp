@@ -1,7 +1,7 @@
 #include "game/level/CheckPoint.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterCheckPoint() { BehaviourSystem::RegisterPrototype(new CheckPoint()); }
 

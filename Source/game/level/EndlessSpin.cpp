@@ -1,7 +1,7 @@
 #include "game/level/EndlessSpin.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterEndlessSpin() { BehaviourSystem::RegisterPrototype(new EndlessSpin()); }
 

@@ -1,7 +1,7 @@
 #include "game/level/EnvironmentalResponse.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterEnvironmentalResponse() { BehaviourSystem::RegisterPrototype(new EnvironmentalResponse()); }
 

@@ -1,7 +1,7 @@
 #include "game/level/FallingPillar.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterFallingPillar() { BehaviourSystem::RegisterPrototype(new FallingPillar()); }
 

@@ -1,7 +1,7 @@
 #include "game/level/ForegroundPasser.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterForegroundPasser() { BehaviourSystem::RegisterPrototype(new ForegroundPasser()); }
 

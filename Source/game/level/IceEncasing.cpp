@@ -1,7 +1,7 @@
 #include "game/level/IceEncasing.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterIceEncasing() { BehaviourSystem::RegisterPrototype(new IceEncasing()); }
 

@@ -1,7 +1,7 @@
 #include "game/level/IcePillar.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterIcePillar() { BehaviourSystem::RegisterPrototype(new IcePillar()); }
 

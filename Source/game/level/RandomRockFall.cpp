@@ -1,7 +1,7 @@
 #include "game/level/RandomRockFall.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterRandomRockFall() { BehaviourSystem::RegisterPrototype(new RandomRockFall()); }
 

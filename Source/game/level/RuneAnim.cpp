@@ -1,7 +1,7 @@
 #include "game/level/RuneAnim.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterRuneAnim() { BehaviourSystem::RegisterPrototype(new RuneAnim()); }
 

@@ -1,7 +1,7 @@
 #include "game/level/RuneSwitch.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterRuneSwitch() { BehaviourSystem::RegisterPrototype(new RuneSwitch()); }
 

@@ -1,7 +1,7 @@
 #include "game/level/RuneWall.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterRuneWall() { BehaviourSystem::RegisterPrototype(new RuneWall()); }
 

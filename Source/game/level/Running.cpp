@@ -1,7 +1,7 @@
 #include "game/level/Running.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterRunning() { BehaviourSystem::RegisterPrototype(new Running()); }
 

@@ -1,7 +1,7 @@
 #include "game/level/VinesPlatform.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterVinesPlatform() { BehaviourSystem::RegisterPrototype(new VinesPlatform()); }
 

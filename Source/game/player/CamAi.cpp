@@ -1,7 +1,7 @@
 #include "game/player/CamAi.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterCamAi() { BehaviourSystem::RegisterPrototype(new CamAi()); }
 

@@ -1,7 +1,7 @@
 #include "game/player/CamShake.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterCamShake() { BehaviourSystem::RegisterPrototype(new CamShake()); }
 

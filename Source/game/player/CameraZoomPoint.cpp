@@ -1,7 +1,7 @@
 #include "game/player/CameraZoomPoint.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterCameraZoomPoint() { BehaviourSystem::RegisterPrototype(new CameraZoomPoint()); }
 

@@ -1,7 +1,7 @@
 #include "game/player/CharacterController.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterCharacterController() { BehaviourSystem::RegisterPrototype(new CharacterController()); }
 

@@ -1,7 +1,7 @@
 #include "game/player/ForceBlast.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterForceBlast() { BehaviourSystem::RegisterPrototype(new ForceBlast()); }
 

@@ -1,7 +1,7 @@
 #include "game/player/ForceFlame.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterForceFlame() { BehaviourSystem::RegisterPrototype(new ForceFlame()); }
 

@@ -1,7 +1,7 @@
 #include "game/player/FormSlam.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterFormSlam() { BehaviourSystem::RegisterPrototype(new FormSlam()); }
 

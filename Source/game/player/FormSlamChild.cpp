@@ -1,7 +1,7 @@
 #include "game/player/FormSlamChild.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterFormSlamChild() { BehaviourSystem::RegisterPrototype(new FormSlamChild()); }
 

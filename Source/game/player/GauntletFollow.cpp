@@ -1,7 +1,7 @@
 #include "game/player/GauntletFollow.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterGauntletFollow() { BehaviourSystem::RegisterPrototype(new GauntletFollow()); }
 

@@ -1,7 +1,7 @@
 #include "game/player/SkillRelay.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterSkillRelay() { BehaviourSystem::RegisterPrototype(new SkillRelay()); }
 
