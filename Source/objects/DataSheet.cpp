@@ -254,7 +254,10 @@ bool DataSheet::SaveSheet() {
     serial << static_cast<uint64_t>(mElements.size());
     serial.InsertEndBlock("_Number Of Elements");
     for (uint64_t i = 0; i < mElements.size(); ++i) {
-        const std::string strBlock = "_" + std::to_string(i);
+        // Appended rather than "_" + text, which GCC's Release build reports as a
+        // possible overlapping copy (it is not).
+        std::string strBlock("_");
+        strBlock += std::to_string(i);
         const uint32_t type = mElements[i]->GetDataType();
         serial.InsertStartBlock(strBlock);
         serial << type;

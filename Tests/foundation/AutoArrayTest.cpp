@@ -181,7 +181,10 @@ TEST(AutoArray, SelfAssignmentKeepsTheElements) {
     const AutoArray<std::string>& alias = array;
     array = alias;
     EXPECT_EQ(Contents(array), (std::vector<std::string>{"a long string that lives on the heap", "b"}));
-    array = std::move(array);
+    // Through a second name, as self-moves happen in real code (and so the compiler
+    // does not flag the deliberate one).
+    AutoArray<std::string>& same = array;
+    array = std::move(same);
     EXPECT_EQ(array.size(), 2u);
 }
 
