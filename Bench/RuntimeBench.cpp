@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
 #include "runtime/LoggerSystem.h"
 #include "runtime/TimeSystem.h"

@@ -4,7 +4,8 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev libsdl2-dev libglew-dev libgl-dev libgl1-mesa-dri libfreetype-dev
-          libvpx-dev libwebm-dev liblodepng-dev fonts-dejavu-core xvfb xauth python3)
+          libvpx-dev libwebm-dev liblodepng-dev fonts-dejavu-core xvfb xauth python3
+          libbox2d-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,17 +1,33 @@
-// Engine system 3: owns the five collider pools and will find contacts in every
-// fixed step. EngineCore owns it. For now it keeps the collision layer matrix of
-// its settings block and the ignore masks made from it.
+// Engine system 3: owns the five collider pools and finds the contacts of every
+// fixed step. It refreshes each active collider's world placement, builds the
+// bounding-circle tree, takes the overlapping pairs (at most kPairCapacity),
+// filters them by layer, owner and static bodies, runs the shape test of each
+// pair from a table keyed by the two collider types (in both directions, so each
+// side gets its own event) and lets every collider deliver its enter, stay and
+// exit callbacks. It runs before the PhysicsSystem in the fixed step, which then
+// resolves the events. It also keeps the layer matrix of its settings block and
+// the ignore masks made from it. EngineCore owns it.
+//
+// Determinism: colliders are gathered in pool order (convex, box, circle, point),
+// the tree is rebuilt from that order every step and reports pairs in a fixed
+// walk, and the pair table is a plain array; no step depends on addresses,
+// clocks or unordered containers.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
+#include "foundation/AutoArray.h"
 #include "objects/ComponentDonor.h"
 #include "physics/AABB.h"
+#include "physics/BoundingCircleTree.h"
 #include "physics/Circle.h"
+#include "physics/ColliderPair.h"
 #include "physics/Convex.h"
 #include "physics/PointCollider.h"
 #include "physics/RayCollider.h"
+#include "physics/eColLayer.h"
+#include "physics/eColliderType.h"
 #include "runtime/Systems.h"
 
 namespace Quorvane {
@@ -24,10 +40,17 @@ class CollisionSystem : public Systems,
                         public ComponentDonor<RayCollider> {
 public:
     static constexpr uint32_t kLayerCount = 32;
+    // Pairs beyond this many in one step are not tested in that step.
+    static constexpr uint32_t kPairCapacity = 4048;
+
+    // A test of collider a (the one whose list gets the event) against b.
+    using PairTest = bool (*)(Collider& a, Collider& b);
 
     CollisionSystem();
 
     bool Init() override { return true; }
+    // dt in seconds. Gather, broad phase, pair tests, delivery.
+    void FixedUpdate(float dt) override;
     void Update(float) override {}
     // Destroys and frees every marked Convex, AABB, Circle and PointCollider;
     // marked ray colliders stay until a scene change frees their pool. A scene
@@ -37,18 +60,48 @@ public:
     // Every layer collides with every layer (the masks are left as they are).
     void LoadDefaults() override;
     // The 32 x 32 matrix row by row; each 0 at (row i, column j) makes layer bit i
-    // ignore layer bit j.
+    // ignore layer bit j. Cells missing from a short block keep their value (the
+    // layers collide), with one log line; a complete block reads exactly.
     void LoadSettings(TextSerialiser& serial) override;
     void SaveSettings(TextSerialiser& serial) override;
 
+    // ---- layers ----
+    // True when a or b is 0; false when either is every layer; otherwise true
+    // when b shares a bit with the mask of any bit of a (a's masks, not b's).
+    bool ToIgnore(eColLayer a, eColLayer b) const;
+    // Adds (or removes) each single-bit layer to the other's mask and writes the
+    // two matrix cells of their highest bits (none when either is 0).
+    void SetIgnore(uint32_t a, uint32_t b, bool ignore);
     // 1 when layers i and j collide, 0 when they ignore each other.
     uint8_t GetLayerCell(uint32_t row, uint32_t column) const { return mLayerMatrix[row][column]; }
     // The layer bits that the single-bit layer ignores; 0 for a key without an entry.
     uint32_t GetIgnoreMask(uint32_t layer) const;
 
+    // Every collider of the convex, box and circle pools, in pool order, active or
+    // not; the caller owns the array.
+    AutoArray<Collider*> GetAllColliders();
+
+    // The test of a against b for their types, or null when the table has none.
+    static PairTest GetPairTest(eColliderType a, eColliderType b);
+    // The pairs that the last step's broad phase reported (before the filters).
+    uint32_t GetPairCount() const { return mnPairCount; }
+    const ColliderPair* GetPairs() const { return mPairs; }
+
+    // The stages of FixedUpdate, public so that tests and benchmarks can time them.
+    void Gather(float dt);
+    void FindPairs();
+    void TestPairs();
+    void Deliver();
+
 private:
+    bool IsFiltered(const Collider& a, const Collider& b) const;
+
     uint8_t mLayerMatrix[kLayerCount][kLayerCount];
     std::map<uint32_t, uint32_t> mIgnoreMasks;
+    AutoArray<Collider*> mProcessed;
+    BoundingCircleTree mTree;
+    uint32_t mnPairCount = 0;
+    ColliderPair mPairs[kPairCapacity];
 };
 
 } // namespace Quorvane

@@ -1,36 +1,98 @@
-// A convex polygon collider; base of AABB.
-// Its CollisionSystem owns every instance in its pool; for now it carries the values
-// common to all components and reads and writes its record in scene files.
+// The convex polygon collider, base of AABB: a counter-clockwise outline in the
+// collider's own frame, placed in the world by GetWorldMatrix. Two polygons are
+// tested with GJK on their Minkowski difference; when they overlap, EPA expands
+// the final simplex into a contact (normal, depth, point) appended as an event to
+// the testing collider's list. The CollisionSystem owns every instance in its pool.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "foundation/AutoArray.h"
+#include "foundation/Vector4.h"
 #include "physics/Collider.h"
+#include "physics/Edge.h"
+#include "physics/SimplexVertex.h"
+#include "physics/Vertice.h"
 
 namespace Quorvane {
+
+class Circle;
+class PointCollider;
 
 class Convex : public Collider {
 public:
     static constexpr uint32_t kFamily = 4;
     static constexpr uint32_t kRealType = 4;
     static constexpr bool kMatchRealType = true;
+    static constexpr eColliderType ColliderType = eColliderType_Convex;
+    // The expansion keeps the closest edge found after this many rounds: on a
+    // degenerate outline the tolerance may never be reached.
+    static constexpr uint32_t kMaxExpansionRounds = 64;
 
-    Convex() = default;
-    Convex(const Convex& other) = default;
-    Convex& operator=(const Convex& other) = default;
+    // Offset 0 and the unit square (0.5, 0.5), (-0.5, 0.5), (-0.5, -0.5), (0.5, -0.5).
+    Convex();
+    explicit Convex(const Math::Vector4& offset);
+    // The collider part as Collider copies it and the vertex list; the copy makes
+    // its own debug outline instead of sharing its source's mesh.
+    Convex(const Convex& other);
+    Convex& operator=(const Convex& other);
     ~Convex() override = default;
 
     static const char* GetCompileName() { return "Convex Collider"; }
-    uint32_t GetComponentType() const override { return kFamily; }
     uint32_t GetRealComponentType() const override { return kRealType; }
-    std::string GetEditorName() const override { return "Convex Collider"; }
-    // A copy in the CollisionSystem's pool (new id, flags copied, no owner); null when
-    // that system does not exist.
+    // An empty outline becomes the unit square; rebuilds the outline buffers.
+    void Awake() override;
+    // A copy in the CollisionSystem's pool; null when that system does not exist.
     Component* Duplicate() const override;
-    // The "Convex_Collider" block, beginning with the common values.
+    // The "Convex_Collider" block.
     void Serialise(TextSerialiser& serial) const override;
     void Unserialise(TextSerialiser& serial) override;
+    eColliderType GetColliderType() const override { return ColliderType; }
+    void Update(float) override {}
+    // Reverses the outline when the world matrix changes between mirrored and
+    // unmirrored, so that the world outline keeps its winding.
+    void SetOwnerTransform(const Math::Matrix4& ownerWorld) override;
+    // Centred on the vertices' mean (w = (n + 1) / n), radius to the farthest one.
+    BroadPhaseCircle GenerateBoardPhaseCircle() const override;
+
+    void Reorder();
+    const AutoArray<Vertice>& GetVertices() const { return mVertices; }
+    void SetVertices(const AutoArray<Vertice>& vertices) { mVertices = vertices; }
+    // One world-space edge per vertex, in order, with outward normals.
+    AutoArray<Edge> GetConvexEdges() const;
+
+    // Support vertex in world space; ties keep the earliest vertex.
+    Vertice GetFarthestPoint(const Math::Vector4& direction) const;
+    static Vertice GetFarthestPoint(const Convex& convex, const Math::Vector4& direction);
+    // Writes the index only when a later vertex wins: callers start it at 0.
+    static Math::Vector4 GetFarthestPoint(const Convex& convex, const Math::Vector4& direction, unsigned& index);
+    // Support of a along direction minus support of b against it, (x, y, 0, 1).
+    static Math::Vector4 Support(const Convex& a, const Convex& b, const Math::Vector4& direction);
+    static SimplexVertex GetMiwoskiPoint(const Convex& a, const Convex& b, const Math::Vector4& direction);
+    // One GJK step: true when the simplex holds the origin, else it drops a point
+    // and writes the next search direction.
+    static bool ContainOrigin(AutoArray<SimplexVertex>& simplex, Math::Vector4& direction);
+    static Edge GetClosestEdge(AutoArray<SimplexVertex>& polytope);
+
+    // The pair tests. Each appends at most one event, to this collider's list.
+    bool isColliding(Convex& other);
+    bool isColliding(Convex* const& other) { return isColliding(*other); }
+    bool isColliding(Convex& other, const Math::Vector4& startDirection);
+    // A point collider is never hit from the polygon's side.
+    bool isColliding(PointCollider* const&) { return false; }
+
+protected:
+    // EPA from a GJK simplex that holds the origin.
+    CollisionEvent GetCollisionEvent(AutoArray<SimplexVertex> polytope, const Convex& other);
+    // The world vertices of one polygon, made once per test.
+    struct WorldOutline;
+    // The expansion itself, on outlines the caller has already made.
+    CollisionEvent Expand(AutoArray<SimplexVertex>& polytope, const Convex& other, const WorldOutline& outlineA,
+                          const WorldOutline& outlineB);
+    static AutoArray<Vertice> DefaultSquare();
+    void RebuildVertexBuffer();
+
+    AutoArray<Vertice> mVertices;
 };
 
 } // namespace Quorvane

@@ -1,6 +1,13 @@
-// Engine system 4: owns the RigidBody pool and will integrate and resolve the bodies
-// in every fixed step. EngineCore owns it. For now it keeps its settings block.
-// It has no LoadDefaults: without a settings file the constructor's values stay.
+// Engine system 4: owns every RigidBody and runs the body side of each fixed step.
+// PreFixedUpdate integrates forces and gravity; FixedUpdate, which runs after the
+// CollisionSystem has found this step's contacts, resolves them, moves the bodies,
+// corrects penetration, writes the placements to the Transforms and puts slow
+// bodies to sleep. EngineCore owns the system.
+//
+// Determinism: bodies are visited in pool order (block by block, slot by slot)
+// and their contacts in each collider's event order, which the collision system
+// fills in its own pool order; nothing in the step reads a clock or iterates an
+// unordered container, so the same scene steps to the same bits every run.
 #pragma once
 
 #include <cstdint>
@@ -14,27 +21,47 @@ namespace Quorvane {
 class PhysicsSystem : public Systems, public ComponentDonor<RigidBody> {
 public:
     bool Init() override { return true; }
+    // dt in seconds. Integrates every eligible awake body.
+    void PreFixedUpdate(float dt) override;
+    // dt in seconds. Resolve, move, correct, write back, sleep.
+    void FixedUpdate(float dt) override;
     void Update(float) override {}
     // Destroys and frees every body that has an owner and is marked for removal.
     // A scene change also calls it directly.
     void PostUpdate() override { FreeMarked(true); }
     void Shutdown() override {}
+    // The eight values in order. A value missing from a short block keeps its
+    // default (a gravity, speed limit or iteration count of 0 would freeze the
+    // world), with one log line; a complete block reads exactly.
     void LoadSettings(TextSerialiser& serial) override;
     void SaveSettings(TextSerialiser& serial) override;
 
+    // The stages of Step, public so that tests and benchmarks can time them.
+    void ResolveContacts(float dt);
+    void WriteBack();
+    void UpdateSleeping(float dt);
+
     // Downward acceleration, world units per second squared.
     float GetGravity() const { return mfGravity; }
-    // Speed limit of linear velocity, world units per second.
+    void SetGravity(float gravity) { mfGravity = gravity; }
+    // Speed limit of linear velocity, world units per second (angular: half).
     float GetMaxVelocity() const { return mfMaxVelocity; }
-    // Contact depth below which no correction is made, world units.
+    // Contact depth a contact must exceed to be corrected in a pass, world units.
     float GetPenetrationSlop() const { return mfPenetrationSlop; }
+    // Threshold of a body's running squared speed.
     float GetSleepEpsilon() const { return mfSleepEpsilon; }
+    // Weight of the old value in that running average.
     float GetSleepBias() const { return mfSleepBias; }
     int32_t GetVelocityIterations() const { return mnVelocityIterations; }
+    void SetVelocityIterations(int32_t n) { mnVelocityIterations = n; }
     int32_t GetPositionIterations() const { return mnPositionIterations; }
+    void SetPositionIterations(int32_t n) { mnPositionIterations = n; }
     bool GetDebugPrint() const { return mbDebugPrint; }
 
 private:
+    static bool IsEligible(const RigidBody& body);
+    void Step(float dt);
+
     bool mbDebugPrint = false;
     float mfGravity = 400.0f;
     float mfMaxVelocity = 2560.0f;

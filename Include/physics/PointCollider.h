@@ -15,6 +15,7 @@ public:
     static constexpr uint32_t kFamily = 4;
     static constexpr uint32_t kRealType = 10;
     static constexpr bool kMatchRealType = true;
+    static constexpr eColliderType ColliderType = eColliderType_PointCollider;
 
     PointCollider() = default;
     PointCollider(const PointCollider& other) = default;
@@ -31,6 +32,9 @@ public:
     // The "Circle_Collider2D" block, beginning with the common values.
     void Serialise(TextSerialiser& serial) const override;
     void Unserialise(TextSerialiser& serial) override;
+    eColliderType GetColliderType() const override { return ColliderType; }
+    // The shape has no motion of its own yet.
+    void Update(float) override {}
 };
 
 } // namespace Quorvane

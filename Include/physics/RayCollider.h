@@ -15,6 +15,7 @@ public:
     static constexpr uint32_t kFamily = 4;
     static constexpr uint32_t kRealType = 11;
     static constexpr bool kMatchRealType = true;
+    static constexpr eColliderType ColliderType = eColliderType_RayCollider;
 
     RayCollider() = default;
     RayCollider(const RayCollider& other) = default;
@@ -31,6 +32,9 @@ public:
     // The "Ray_Collider2D" block, beginning with the common values.
     void Serialise(TextSerialiser& serial) const override;
     void Unserialise(TextSerialiser& serial) override;
+    eColliderType GetColliderType() const override { return ColliderType; }
+    // The shape has no motion of its own yet.
+    void Update(float) override {}
 };
 
 } // namespace Quorvane

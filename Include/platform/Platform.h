@@ -15,7 +15,7 @@
 // through Platform::Get(); a test installs the fake by constructing a PlatformFake
 // (it installs itself and restores the previous back end when destroyed), or with
 // Platform::Install. Nothing outside Source/platform includes SDL; the graphics GL
-// call layer gets the SDL_Window* through PlatformWindow::GetNativeHandle().
+// call layer makes and drives its context through PlatformWindow's GL half.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +54,11 @@ public:
     // Wall-clock time in 100-ns ticks since 1 January 1970 (UTC).
     virtual uint64_t GetSystemTime100ns() = 0;
 
-    // Windows and display. CreateWindow gives null when no window can be made.
+    // Windows and display. OpenDisplay connects to the display the windows go on
+    // (CreateWindow and the screen queries do it themselves when needed); false,
+    // after one line on standard error saying why, when there is none.
+    virtual bool OpenDisplay() = 0;
+    // CreateWindow gives null when no window can be made.
     virtual std::unique_ptr<PlatformWindow> CreateWindow(const PlatformWindowDesc& desc) = 0;
     // The primary display in screen pixels, and the part of it not taken by panels.
     virtual PlatformRect GetScreenBounds() = 0;

@@ -1,8 +1,8 @@
 // The audio system of the platform layer, shaped as the FMOD System the sound
 // code calls: Init, an Update step, channel groups, sounds from files, PlaySound,
 // the 3D listener count, Close. It owns the mixer and every sound and group; the
-// back end behind it supplies the output (PlatformAudioSDL: a device or a silent
-// clock; FakePlatformAudio: rendered by hand). Created and deleted by its owner,
+// back end behind it supplies the output (PlatformSdlAudio: a device or a silent
+// clock; PlatformFakeAudio: rendered by hand). Created and deleted by its owner,
 // the sound system; used from one thread (the mixer may run on the output's own).
 #pragma once
 

@@ -15,17 +15,19 @@ public:
         eMessage_FocusGained = 0,
         eMessage_FocusLost = 1,
         eMessage_Activated = 4,      // sent on activation and deactivation alike
-        eMessage_SysKeyReleased = 5, // parameter: generic virtual-key code (Alt+F4 gives 0x73)
+        eMessage_SysKeyReleased = 5, // parameter: generic virtual-key code (eVirtualKey_F4 for Alt+F4)
         eMessage_Close = 6,
     };
 
     // Focus gained gives 4 then 0, focus lost 4 then 1 (activation precedes focus,
     // as on Windows); a key released while Alt is held, or F10 released, gives 5
-    // with the key's generic code; a close request gives 6. Parameters are 0 otherwise.
+    // with the key's generic code; a close request gives 6, and so does F4 going
+    // down while Alt is held (once per press, after its OnKeyDown). Parameters are
+    // 0 otherwise.
     virtual void OnSystemMessage(uint32_t message, size_t parameter) = 0;
 
-    // Every key-down (auto-repeats included), with the generic virtual-key code:
-    // what a Windows pump sees as WM_KEYDOWN / WM_SYSKEYDOWN.
+    // Every key-down (auto-repeats included), with the generic virtual-key code,
+    // whether or not Alt is held.
     virtual void OnKeyDown(uint16_t /*virtualKey*/) {}
 
     // One wheel event, signed, 120 per notch (positive away from the user).

@@ -1,6 +1,6 @@
 // The event pump: takes the back end's events one by one and turns them into
-// what the engine expects of a Win32 window procedure (system messages, key-downs,
-// wheel, sizing), while keeping the PlatformKeyboard state current.
+// what the engine's window manager expects (system messages, key-downs, wheel,
+// sizing), while keeping the PlatformKeyboard state current.
 // One per Platform back end (Platform::GetEvents); called once per frame by the
 // runtime's window manager.
 #pragma once

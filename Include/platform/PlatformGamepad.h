@@ -1,6 +1,6 @@
 // The gamepad half of the platform layer, shaped as the two XInput calls the
 // input code relies on: read the state of controller N, set its two motors.
-// Back ends: PlatformGamepadSDL (SDL game controllers) and FakePlatformGamepad
+// Back ends: PlatformSdlGamepad (SDL game controllers) and PlatformFakeGamepad
 // (state set by hand, for tests). Owned by whoever creates it (the input system).
 #pragma once
 

@@ -1,7 +1,7 @@
 // One operating-system window, as the runtime's window manager drives it: shown,
 // sized, centred, switched between full screen and windowed. Created by
 // Platform::CreateWindow and owned by the caller; sizes are client pixels.
-// The graphics subsystem makes its GL context on GetNativeHandle().
+// The graphics subsystem makes its one GL context through the GL half below.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +43,29 @@ public:
     virtual bool IsMaximised() const = 0;
 
     // The back end's own window object: an SDL_Window* for the SDL back end, null for
-    // the fake one. Only the graphics GL call layer may cast and use it (to make and
-    // swap its GL context); the window keeps ownership.
+    // the fake one; the window keeps ownership. Platform code and its tests only.
     virtual void* GetNativeHandle() const = 0;
+
+    // ---- OpenGL: the window's one context --------------------------------------
+    // Makes a context of that version on the window (core or compatibility
+    // profile requested; the driver may grant another, which the caller checks) and
+    // makes it current, replacing one made before. False, with no context, when the
+    // driver refuses; GetGLError then says why. The fake back end has no GL.
+    virtual bool CreateGLContext(int32_t major, int32_t minor, bool core) = 0;
+    // Deletes the context (also done by the window's destructor).
+    virtual void DestroyGLContext() = 0;
+    // The back end's context handle; null without one.
+    virtual void* GetGLContext() const = 0;
+    virtual bool MakeGLCurrent() = 0;
+    // Shows the back buffer.
+    virtual void SwapGLBuffers() = 0;
+    // 0 off, 1 vertical sync, -1 adaptive; false when the driver refuses it.
+    virtual bool SetGLSwapInterval(int32_t interval) = 0;
+    // The size of the drawable in pixels (may differ from the client size on
+    // high-density displays).
+    virtual void GetGLDrawableSize(int32_t& width, int32_t& height) const = 0;
+    // What the last GL call of the window that failed reported.
+    virtual std::string GetGLError() const = 0;
 };
 
 } // namespace Quorvane

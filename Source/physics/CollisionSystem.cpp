@@ -1,10 +1,76 @@
 #include "physics/CollisionSystem.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "objects/GameObject.h"
+#include "physics/RigidBody.h"
+#include "runtime/LoggerSystem.h"
+#include "runtime/ScopedTimer.h"
 #include "runtime/TextSerialiser.h"
 
 namespace Quorvane {
+
+namespace {
+
+bool BoxOnBox(Collider& a, Collider& b) { return static_cast<AABB&>(a).isColliding(static_cast<AABB&>(b)); }
+// Boxes meet polygons, and each other's polygons, through their Convex part.
+bool PolygonOnPolygon(Collider& a, Collider& b) {
+    return static_cast<Convex&>(a).isColliding(static_cast<Convex&>(b));
+}
+bool NeverTouch(Collider&, Collider&) { return false; }
+// Points report touching without a test and without an event.
+bool AlwaysTouch(Collider&, Collider&) { return true; }
+
+struct PairTable {
+    CollisionSystem::PairTest mTests[eColliderType_Count][eColliderType_Count] = {};
+
+    PairTable() {
+        Set(eColliderType_AABB, eColliderType_AABB, &BoxOnBox);
+        Set(eColliderType_AABB, eColliderType_Convex, &PolygonOnPolygon);
+        Set(eColliderType_Convex, eColliderType_AABB, &PolygonOnPolygon);
+        Set(eColliderType_Convex, eColliderType_Convex, &PolygonOnPolygon);
+        // Circle x Circle, Circle x Convex and Convex x Circle are the circle
+        // collider's own tests and go into these slots with it.
+        Set(eColliderType_Circle, eColliderType_AABB, &NeverTouch);
+        Set(eColliderType_AABB, eColliderType_Circle, &NeverTouch);
+        Set(eColliderType_PointCollider, eColliderType_PointCollider, &AlwaysTouch);
+        Set(eColliderType_PointCollider, eColliderType_Convex, &AlwaysTouch);
+        Set(eColliderType_PointCollider, eColliderType_Circle, &AlwaysTouch);
+        Set(eColliderType_Convex, eColliderType_PointCollider, &NeverTouch);
+        Set(eColliderType_Circle, eColliderType_PointCollider, &NeverTouch);
+    }
+    void Set(eColliderType a, eColliderType b, CollisionSystem::PairTest test) { mTests[a][b] = test; }
+};
+
+const PairTable& GetTable() {
+    static const PairTable sTable;
+    return sTable;
+}
+
+uint32_t HighestBit(uint32_t v) { return 31u - static_cast<uint32_t>(__builtin_clz(v)); }
+
+bool IsStaticBody(const GameObject* owner) {
+    const RigidBody* body = owner ? owner->GetComponent<RigidBody>() : nullptr;
+    return body && body->Get_IsStaticState();
+}
+
+template <typename T>
+void GatherPool(MagicArray<T>& pool, bool callUpdate, float dt, AutoArray<Collider*>& processed,
+                BoundingCircleTree& tree) {
+    for (T& collider : pool) {
+        GameObject* owner = collider.GetOwner();
+        if (!collider.IsActive() || !owner) continue;
+        if (callUpdate) collider.Update(dt);
+        collider.ClearCurrentCollisionEvent();
+        collider.SetOwnerTransform(owner->GetTransform().GetTransformMatrix());
+        collider.SetColliding(false);
+        processed.push_back(&collider);
+        tree.Insert(&collider, collider.GetBroadPhaseCircle());
+    }
+}
+
+} // namespace
 
 CollisionSystem::CollisionSystem() {
     std::memset(mLayerMatrix, 1, sizeof(mLayerMatrix));
@@ -13,22 +79,63 @@ CollisionSystem::CollisionSystem() {
     mIgnoreMasks[0] = 0xFFFFFFFFu;
 }
 
-void CollisionSystem::LoadDefaults() { std::memset(mLayerMatrix, 1, sizeof(mLayerMatrix)); }
+CollisionSystem::PairTest CollisionSystem::GetPairTest(eColliderType a, eColliderType b) {
+    if (a >= eColliderType_Count || b >= eColliderType_Count) return nullptr;
+    return GetTable().mTests[a][b];
+}
 
-void CollisionSystem::LoadSettings(TextSerialiser& serial) {
-    for (uint32_t i = 0; i < kLayerCount; ++i) {
-        for (uint32_t j = 0; j < kLayerCount; ++j) {
-            int32_t nCell = 0;
-            serial >> nCell;
-            mLayerMatrix[i][j] = nCell != 0 ? 1 : 0;
-            if (nCell == 0) mIgnoreMasks[1u << i] |= 1u << j;
-        }
+void CollisionSystem::FixedUpdate(float dt) {
+    ScopedTimer timer("Collision System", "Update");
+    Gather(dt);
+    FindPairs();
+    TestPairs();
+    Deliver();
+}
+
+void CollisionSystem::Gather(float dt) {
+    mProcessed.clear();
+    mTree.TearDown();
+    GatherPool(ComponentDonor<Convex>::mComponents, true, dt, mProcessed, mTree);
+    GatherPool(ComponentDonor<AABB>::mComponents, false, dt, mProcessed, mTree);
+    GatherPool(ComponentDonor<Circle>::mComponents, false, dt, mProcessed, mTree);
+    GatherPool(ComponentDonor<PointCollider>::mComponents, false, dt, mProcessed, mTree);
+}
+
+void CollisionSystem::FindPairs() { mnPairCount = mTree.IsEmpty() ? 0 : mTree.CollectPairs(mPairs, kPairCapacity); }
+
+bool CollisionSystem::IsFiltered(const Collider& a, const Collider& b) const {
+    const eColLayer la = a.GetColLayer();
+    const eColLayer lb = b.GetColLayer();
+    if (la == 0 || lb == 0) return true;
+    // Only the first collider's masks are consulted.
+    if (la != kColLayerGlobal && lb != kColLayerGlobal && ToIgnore(la, lb)) return true;
+    if (a.GetOwner() == b.GetOwner()) return true;
+    return IsStaticBody(a.GetOwner()) && IsStaticBody(b.GetOwner());
+}
+
+void CollisionSystem::TestPairs() {
+    for (uint32_t i = 0; i < mnPairCount; ++i) {
+        Collider* a = mPairs[i].mpA;
+        Collider* b = mPairs[i].mpB;
+        if (!a || !b || a == b || IsFiltered(*a, *b)) continue;
+        bool bResult = true;
+        if (PairTest forward = GetPairTest(a->GetColliderType(), b->GetColliderType())) bResult = forward(*a, *b);
+        // Both directions run whenever both exist, so each side gets its event.
+        if (PairTest backward = GetPairTest(b->GetColliderType(), a->GetColliderType()))
+            bResult = backward(*b, *a) && bResult;
+        a->SetColliding(bResult);
+        b->SetColliding(bResult);
     }
 }
 
-void CollisionSystem::SaveSettings(TextSerialiser& serial) {
-    for (uint32_t i = 0; i < kLayerCount; ++i)
-        for (uint32_t j = 0; j < kLayerCount; ++j) serial << int32_t(mLayerMatrix[i][j]);
+void CollisionSystem::Deliver() {
+    for (Collider* collider : mProcessed) {
+        const GameObject* owner = collider->GetOwner();
+        // A collider without a body to push becomes (and stays) a trigger.
+        if (owner && !owner->GetComponent<RigidBody>()) collider->SetTrigger(true);
+        collider->InformOtherComponents();
+    }
+    mTree.TearDown();
 }
 
 void CollisionSystem::PostUpdate() {
@@ -38,9 +145,73 @@ void CollisionSystem::PostUpdate() {
     ComponentDonor<PointCollider>::FreeMarked();
 }
 
+AutoArray<Collider*> CollisionSystem::GetAllColliders() {
+    AutoArray<Collider*> all;
+    for (Convex& c : ComponentDonor<Convex>::mComponents) all.push_back(&c);
+    for (AABB& c : ComponentDonor<AABB>::mComponents) all.push_back(&c);
+    for (Circle& c : ComponentDonor<Circle>::mComponents) all.push_back(&c);
+    return all;
+}
+
+// ---- layers -----------------------------------------------------------------------
+
+bool CollisionSystem::ToIgnore(eColLayer a, eColLayer b) const {
+    if (a == 0 || b == 0) return true;
+    if (a == kColLayerGlobal || b == kColLayerGlobal) return false;
+    for (uint32_t bits = a; bits; bits &= bits - 1) {
+        const uint32_t bit = bits & (~bits + 1);
+        if (b & GetIgnoreMask(bit)) return true;
+    }
+    return false;
+}
+
+void CollisionSystem::SetIgnore(uint32_t a, uint32_t b, bool ignore) {
+    if (ignore) {
+        mIgnoreMasks[a] |= b;
+        mIgnoreMasks[b] |= a;
+    } else {
+        mIgnoreMasks[a] &= ~b;
+        mIgnoreMasks[b] &= ~a;
+    }
+    if (a == 0 || b == 0) return;
+    const uint32_t i = HighestBit(a);
+    const uint32_t j = HighestBit(b);
+    mLayerMatrix[i][j] = mLayerMatrix[j][i] = ignore ? 0 : 1;
+}
+
 uint32_t CollisionSystem::GetIgnoreMask(uint32_t layer) const {
     auto it = mIgnoreMasks.find(layer);
     return it == mIgnoreMasks.end() ? 0 : it->second;
+}
+
+void CollisionSystem::LoadDefaults() { std::memset(mLayerMatrix, 1, sizeof(mLayerMatrix)); }
+
+void CollisionSystem::LoadSettings(TextSerialiser& serial) {
+    uint32_t nMissing = 0;
+    for (uint32_t i = 0; i < kLayerCount; ++i) {
+        for (uint32_t j = 0; j < kLayerCount; ++j) {
+            const int next = serial.Peek();
+            if (serial.IsEndOfValues() || next == EOF || next == '\n' || next == '\r' || next == '[') {
+                // A short block: the remaining layers keep colliding.
+                serial.SetEndOfValues(true);
+                ++nMissing;
+                continue;
+            }
+            int32_t nCell = 0;
+            serial >> nCell;
+            mLayerMatrix[i][j] = nCell != 0 ? 1 : 0;
+            if (nCell == 0) mIgnoreMasks[1u << i] |= 1u << j;
+        }
+    }
+    if (nMissing > 0)
+        LoggerSystem::Log(eLogKind_Warning,
+                          "%s: collision layer matrix lacks %u of its 1024 cells; those layers collide\n",
+                          serial.GetPath().c_str(), nMissing);
+}
+
+void CollisionSystem::SaveSettings(TextSerialiser& serial) {
+    for (uint32_t i = 0; i < kLayerCount; ++i)
+        for (uint32_t j = 0; j < kLayerCount; ++j) serial << int32_t(mLayerMatrix[i][j]);
 }
 
 } // namespace Quorvane

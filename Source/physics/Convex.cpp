@@ -1,25 +1,420 @@
 #include "physics/Convex.h"
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "objects/ComponentDonor.h"
+#include "objects/GameObject.h"
+#include "physics/RigidBody.h"
 #include "runtime/TextSerialiser.h"
 
 namespace Quorvane {
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr double kExpansionTolerance = 0.011920928955078125;
+// Values read from a file are kept inside this range (NaN reads as 0), so that
+// no stored outline can overflow the world matrices.
+constexpr float kLargestStored = 1.0e7f;
+
+Math::Vector4 Perp(const Math::Vector4& v) { return Math::Vector4(-v[1], v[0], 0.0f, 0.0f); }
+
+bool SameBits(const Math::Vector4& a, const Math::Vector4& b) {
+    const __m128 ra = a.GetRaw();
+    const __m128 rb = b.GetRaw();
+    return std::memcmp(&ra, &rb, sizeof(ra)) == 0;
+}
+
+float ReadStored(TextSerialiser& serial) {
+    float value = 0.0f;
+    serial >> value;
+    if (!(value >= -kLargestStored)) return value != value ? 0.0f : -kLargestStored;
+    return value > kLargestStored ? kLargestStored : value;
+}
+
+bool IsFinite(const Math::Vector4& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
+}
+
+} // namespace
+
+// The world outline of one polygon, computed once per test. Outlines of up to
+// kInline vertices (every box) stay on the stack.
+struct Convex::WorldOutline {
+    static constexpr size_t kInline = 8;
+
+    explicit WorldOutline(const Convex& convex) {
+        const Math::Matrix4 world = convex.GetWorldMatrix();
+        const AutoArray<Vertice>& vertices = convex.GetVertices();
+        mnSize = vertices.size();
+        if (mnSize > kInline) {
+            mHeap.resize(mnSize);
+            mpPoints = mHeap.data();
+        }
+        for (size_t i = 0; i < mnSize; ++i) mpPoints[i] = world * vertices[i].mPoint;
+    }
+    WorldOutline(const WorldOutline&) = delete;
+    WorldOutline& operator=(const WorldOutline&) = delete;
+
+    // Ties keep the earliest vertex; the index is written only when a later one wins.
+    const Math::Vector4& Farthest(const Math::Vector4& direction, uint32_t& index) const {
+        float best = mpPoints[0].Dot(direction);
+        for (uint32_t i = 1; i < mnSize; ++i) {
+            const float d = mpPoints[i].Dot(direction);
+            if (d > best) {
+                best = d;
+                index = i;
+            }
+        }
+        return mpPoints[index];
+    }
+    SimplexVertex MinkowskiPoint(const WorldOutline& b, const Math::Vector4& direction) const {
+        SimplexVertex point;
+        const Math::Vector4 pa = Farthest(direction, point.mnIndexA);
+        const Math::Vector4 pb = b.Farthest(-direction, point.mnIndexB);
+        point.mPoint = pa - pb;
+        point.mPoint[3] = 1.0f;
+        return point;
+    }
+    size_t size() const { return mnSize; }
+    const Math::Vector4& operator[](size_t i) const { return mpPoints[i]; }
+    const Math::Vector4* begin() const { return mpPoints; }
+    const Math::Vector4* end() const { return mpPoints + mnSize; }
+
+    Math::Vector4 mInline[kInline];
+    std::vector<Math::Vector4> mHeap;
+    Math::Vector4* mpPoints = mInline;
+    size_t mnSize = 0;
+};
+
+AutoArray<Vertice> Convex::DefaultSquare() {
+    AutoArray<Vertice> square;
+    square.push_back(Vertice(0.5f, 0.5f));
+    square.push_back(Vertice(-0.5f, 0.5f));
+    square.push_back(Vertice(-0.5f, -0.5f));
+    square.push_back(Vertice(0.5f, -0.5f));
+    return square;
+}
+
+Convex::Convex() : Convex(Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f)) {}
+
+Convex::Convex(const Math::Vector4& offset)
+    : Collider(offset, Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f)), mVertices(DefaultSquare()) {}
+
+Convex::Convex(const Convex& other) : Collider(other), mVertices(other.mVertices) {
+    // A shared mesh would be rewritten by both colliders' outlines.
+    mpDebugMesh = nullptr;
+}
+
+Convex& Convex::operator=(const Convex& other) {
+    if (this == &other) return *this;
+    Collider::operator=(other);
+    mVertices = other.mVertices;
+    return *this;
+}
 
 Component* Convex::Duplicate() const {
     ComponentDonor<Convex>* donor = ComponentDonor<Convex>::GetDonor();
     return donor ? donor->GetComponentPool().Emplace(*this) : nullptr;
 }
 
+void Convex::RebuildVertexBuffer() {
+    mVertexBuffer.clear();
+    for (const Vertice& v : mVertices) mVertexBuffer.push_back(Math::Vector3(v.mPoint[0], v.mPoint[1], v.mPoint[2]));
+}
+
+void Convex::Awake() {
+    if (mVertices.IsEmpty()) mVertices = DefaultSquare();
+    RebuildVertexBuffer();
+    Collider::Awake();
+}
+
+void Convex::Reorder() {
+    const uint64_t n = mVertices.size();
+    for (uint64_t i = 0; i < n / 2; ++i) std::swap(mVertices[i], mVertices[n - 1 - i]);
+}
+
+void Convex::SetOwnerTransform(const Math::Matrix4& ownerWorld) {
+    const Math::Matrix4 before = GetWorldMatrix();
+    const float p0 = before.GetRow(0)[0] * before.GetRow(1)[1];
+    Collider::SetOwnerTransform(ownerWorld);
+    const Math::Matrix4 after = GetWorldMatrix();
+    const float p1 = after.GetRow(0)[0] * after.GetRow(1)[1];
+    if (p0 * p1 < 0.0f) Reorder();
+}
+
+BroadPhaseCircle Convex::GenerateBoardPhaseCircle() const {
+    if (mVertices.IsEmpty()) return BroadPhaseCircle(0.0f, Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    const WorldOutline outline(*this);
+    Math::Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
+    for (const Math::Vector4& p : outline) origin += p;
+    origin /= float(outline.size());
+    float fRadiusSqr = 0.0f;
+    for (const Math::Vector4& p : outline) {
+        const float d = (p - origin).MagnitudeSqr();
+        if (d > fRadiusSqr) fRadiusSqr = d;
+    }
+    return BroadPhaseCircle(std::sqrt(fRadiusSqr), origin);
+}
+
+AutoArray<Edge> Convex::GetConvexEdges() const {
+    AutoArray<Edge> edges;
+    const WorldOutline outline(*this);
+    const size_t n = outline.size();
+    for (size_t i = 0; i < n; ++i) {
+        Edge edge;
+        edge.mStart = outline[i];
+        edge.mEdge = outline[(i + 1) % n] - outline[i];
+        edge.mStart[2] = 0.0f;
+        edge.mEdge[2] = 0.0f;
+        edge.mNormal = Math::Vector4(edge.mEdge[1], -edge.mEdge[0], 0.0f, 0.0f);
+        if (edge.mNormal.MagnitudeSqr() > 0.0f) edge.mNormal.Normalise();
+        edge.mnIndex = static_cast<uint32_t>(i);
+        edges.push_back(edge);
+    }
+    return edges;
+}
+
+// ---- support points ---------------------------------------------------------------
+
+Vertice Convex::GetFarthestPoint(const Math::Vector4& direction) const { return GetFarthestPoint(*this, direction); }
+
+Vertice Convex::GetFarthestPoint(const Convex& convex, const Math::Vector4& direction) {
+    unsigned index = 0;
+    return Vertice(GetFarthestPoint(convex, direction, index));
+}
+
+Math::Vector4 Convex::GetFarthestPoint(const Convex& convex, const Math::Vector4& direction, unsigned& index) {
+    if (convex.mVertices.IsEmpty()) return Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+    const WorldOutline outline(convex);
+    // Only a later winner is written to index.
+    uint32_t found = 0;
+    float best = outline[0].Dot(direction);
+    for (uint32_t i = 1; i < outline.size(); ++i) {
+        const float d = outline[i].Dot(direction);
+        if (d > best) {
+            best = d;
+            found = i;
+            index = i;
+        }
+    }
+    return outline[found];
+}
+
+Math::Vector4 Convex::Support(const Convex& a, const Convex& b, const Math::Vector4& direction) {
+    Math::Vector4 p = GetFarthestPoint(a, direction).mPoint - GetFarthestPoint(b, -direction).mPoint;
+    p[2] = 0.0f;
+    p[3] = 1.0f;
+    return p;
+}
+
+SimplexVertex Convex::GetMiwoskiPoint(const Convex& a, const Convex& b, const Math::Vector4& direction) {
+    SimplexVertex point;
+    const Math::Vector4 pa = GetFarthestPoint(a, direction, point.mnIndexA);
+    const Math::Vector4 pb = GetFarthestPoint(b, -direction, point.mnIndexB);
+    point.mPoint = pa - pb;
+    point.mPoint[3] = 1.0f;
+    return point;
+}
+
+// ---- GJK ----------------------------------------------------------------------------
+
+bool Convex::ContainOrigin(AutoArray<SimplexVertex>& simplex, Math::Vector4& direction) {
+    const Math::Vector4 a = simplex.back().mPoint;
+    const Math::Vector4 ao = -a;
+    if (simplex.size() == 3) {
+        const Math::Vector4 b = simplex[0].mPoint;
+        const Math::Vector4 c = simplex[1].mPoint;
+        Math::Vector4 n = Perp(b - a);
+        if (n.Dot(c) > 0.0f) n = -n;
+        direction = n;
+        if (n.Dot(ao) > 0.0f) {
+            simplex.Remove(simplex.begin());
+            return false;
+        }
+        n = Perp(c - a);
+        if (n.Dot(b) > 0.0f) n = -n;
+        direction = n;
+        if (n.Dot(ao) > 0.0f) {
+            simplex.Remove(simplex.begin() + 1);
+            return false;
+        }
+        return true;
+    }
+    const Math::Vector4 b = simplex[0].mPoint;
+    Math::Vector4 n = Perp(a - b);
+    if (n.Dot(ao) < 0.0f) n = -n;
+    direction = n;
+    return false;
+}
+
+bool Convex::isColliding(Convex& other) { return isColliding(other, Math::Vector4(1.0f, 1.0f, 0.0f, 0.0f)); }
+
+bool Convex::isColliding(Convex& other, const Math::Vector4& startDirection) {
+    if (mVertices.IsEmpty() || other.mVertices.IsEmpty()) return false;
+    const WorldOutline outlineA(*this);
+    const WorldOutline outlineB(other);
+    const uint64_t nRounds = uint64_t(outlineA.size()) * outlineB.size();
+
+    AutoArray<SimplexVertex> simplex(3);
+    Math::Vector4 d = startDirection;
+    simplex.push_back(outlineA.MinkowskiPoint(outlineB, d));
+    d = -d;
+    for (uint64_t r = 0;; ++r) {
+        simplex.push_back(outlineA.MinkowskiPoint(outlineB, d));
+        if (!(simplex.back().mPoint.Dot(d) > 0.0f)) return false; // the origin lies beyond the new point
+        if (ContainOrigin(simplex, d)) break;
+        if (r > nRounds) return false;
+    }
+
+    CollisionEvent event = Expand(simplex, other, outlineA, outlineB);
+    // A degenerate outline can leave no usable contact; moving bodies by it
+    // would spread NaN through the world.
+    if (!IsFinite(event.mNormal) || !std::isfinite(event.mfPenetrationDepth) || !IsFinite(event.mContactPoint))
+        return false;
+    mbColliding = true;
+    other.mbColliding = true;
+    event.mbThisIsTrigger = mbTrigger;
+    event.mbOtherIsTrigger = other.mbTrigger;
+    AddCurrentCollisionEvent(event);
+    return true;
+}
+
+Edge Convex::GetClosestEdge(AutoArray<SimplexVertex>& polytope) {
+    Edge closest;
+    double dBest = 1.7976931348623157e308;
+    const uint64_t n = polytope.size();
+    for (uint64_t i = 0; i < n; ++i) {
+        const uint64_t j = i + 1 < n ? i + 1 : 0;
+        const Math::Vector4& p = polytope[i].mPoint;
+        Math::Vector4 e = polytope[j].mPoint - p;
+        if (Math::Vector4(-e[1], e[0], e[2], 0.0f).Dot(p) < 0.0f) e = -e;
+        Math::Vector4 normal(-e[1], e[0], e[2], e[3]);
+        if (normal.Dot(normal) > kEpsilon) normal.Normalise();
+        const double distance = normal.Dot(p);
+        if (std::fabs(distance) < dBest) {
+            dBest = std::fabs(distance);
+            closest.mStart = p;
+            closest.mEdge = e;
+            closest.mNormal = normal;
+            closest.mdDistance = distance;
+            closest.mnIndex = static_cast<uint32_t>(j);
+        }
+    }
+    return closest;
+}
+
+// ---- EPA ----------------------------------------------------------------------------
+
+CollisionEvent Convex::GetCollisionEvent(AutoArray<SimplexVertex> polytope, const Convex& other) {
+    const WorldOutline outlineA(*this);
+    const WorldOutline outlineB(other);
+    return Expand(polytope, other, outlineA, outlineB);
+}
+
+CollisionEvent Convex::Expand(AutoArray<SimplexVertex>& polytope, const Convex& other, const WorldOutline& outlineA,
+                              const WorldOutline& outlineB) {
+    const RigidBody* otherBody = other.mpOwner ? other.mpOwner->GetComponent<RigidBody>() : nullptr;
+    CollisionEvent event;
+    event.mpThisObject = mpOwner;
+    event.mpOtherObject = other.mpOwner;
+    event.mnOtherID = other.mpOwner ? other.mpOwner->GetID() : 0;
+
+    Math::Vector4 remembered(0.0f, 0.0f, 0.0f, 0.0f);
+    Edge edge;
+    SimplexVertex support;
+    float depth = 0.0f;
+    for (uint32_t round = 0; round < kMaxExpansionRounds; ++round) {
+        edge = GetClosestEdge(polytope);
+        const Math::Vector4 n = edge.mNormal;
+        // The same normal twice: look the other way once.
+        if (SameBits(n, remembered)) {
+            support = outlineA.MinkowskiPoint(outlineB, -n);
+            remembered = -n;
+        } else {
+            support = outlineA.MinkowskiPoint(outlineB, n);
+            remembered = n;
+        }
+        depth = n.Dot(support.mPoint);
+        if (std::fabs(double(depth) - edge.mdDistance) <= kExpansionTolerance) break;
+        polytope.Insert(support, edge.mnIndex);
+    }
+
+    const size_t nA = outlineA.size();
+    const size_t nB = outlineB.size();
+    const uint32_t iA = support.mnIndexA;
+    const uint32_t iB = support.mnIndexB;
+    const Math::Vector4 pa0 = outlineA[iA];
+    const Math::Vector4 pa1 = outlineA[(iA + 1) % nA];
+    const Math::Vector4 pb0 = outlineB[iB];
+    const Math::Vector4 pb1 = outlineB[(iB + 1) % nB];
+
+    Math::Vector4 normal = edge.mNormal;
+    if (normal.Dot(normal) == 0.0f) normal = Perp(pb1 - pb0);
+    if (normal.Dot(normal) > 0.0f) normal.Normalise();
+    event.mNormal = normal;
+    event.mCollisionDirection = Math::Vector4(normal[1], normal[0], normal[2], normal[3]);
+
+    const float fEdgeLength = edge.mEdge.Magnitude();
+    float s = 0.0f;
+    if (fEdgeLength > 0.0f)
+        s = std::fabs((Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f) - edge.mStart).Dot(edge.mEdge / fEdgeLength)) /
+            fEdgeLength;
+    event.mContactPoint = pa0 + (pa1 - pa0) * s;
+    event.mfPenetrationDepth = depth;
+
+    if (otherBody) {
+        event.mfRestitution = DetermineRestitution(*otherBody);
+        event.mfKineticFriction = DetermineKineticFriction(*otherBody);
+        event.mfStaticFriction = DetermineStaticFriction(*otherBody);
+    }
+    return event;
+}
+
+// ---- persistence ------------------------------------------------------------------
+
 void Convex::Serialise(TextSerialiser& serial) const {
     serial.InsertStartBlock("Convex_Collider");
     Component::Serialise(serial);
+    serial << mOffset[0] << mOffset[1] << mOffset[2] << int32_t(mVertices.size());
+    for (const Vertice& v : mVertices) serial << v.mPoint[0] << v.mPoint[1] << v.mPoint[2];
+    serial << mScale[0] << mScale[1] << mScale[2] << mRotation[0] << mRotation[1] << mRotation[2] << mRotation[3]
+           << int32_t(mbTrigger ? 1 : 0) << mnLayer;
     serial.InsertEndBlock("Convex_Collider");
 }
 
 void Convex::Unserialise(TextSerialiser& serial) {
     serial.ConsumeStartBlock();
     Component::Unserialise(serial);
+    mOffset[0] = ReadStored(serial);
+    mOffset[1] = ReadStored(serial);
+    mOffset[2] = ReadStored(serial);
+    int32_t nCount = 0;
+    serial >> nCount;
+    if (nCount != 0) {
+        mVertices.clear();
+        // A count larger than the values present stops at the end of the line,
+        // so a damaged count allocates nothing beyond what the file holds.
+        for (int64_t i = 0; i < int64_t(nCount < 0 ? 0 : nCount) && !serial.IsEndOfValues(); ++i) {
+            const float x = ReadStored(serial);
+            const float y = ReadStored(serial);
+            const float z = ReadStored(serial);
+            mVertices.push_back(Vertice(Math::Vector4(x, y, z, 1.0f)));
+        }
+    }
+    mVertexBuffer.clear();
+    mScale[0] = ReadStored(serial);
+    mScale[1] = ReadStored(serial);
+    mScale[2] = ReadStored(serial);
+    for (unsigned i = 0; i < 4; ++i) mRotation[i] = ReadStored(serial);
+    int32_t nTrigger = 0;
+    serial >> nTrigger;
+    mbTrigger = nTrigger != 0;
+    serial >> mnLayer;
     serial.ConsumeEndBlock();
+    Awake();
 }
 
 } // namespace Quorvane

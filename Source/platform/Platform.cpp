@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/PlatformSdl.h"
+#include "platform/sdl/PlatformSdl.h"
 
 namespace Quorvane {
 

@@ -33,17 +33,27 @@ void PlatformEvents::Process(const PlatformEvent& event, PlatformEventSink* sink
         if (event.mnKey == 0) {
             return;
         }
+    {
+        const uint16_t generic = PlatformKeyMap::ToGeneric(event.mnKey);
+        // F4 going down with Alt held asks to close the window, whichever of the two
+        // is released first; an auto-repeat of a held F4 is the same press.
+        const bool closeRequest = generic == eVirtualKey_F4 && !event.mbRepeat &&
+                                  !mKeyboard.IsDown(eVirtualKey_F4) && mKeyboard.IsDown(eVirtualKey_Alt);
         mKeyboard.Apply(event);
         if (sink) {
-            sink->OnKeyDown(PlatformKeyMap::ToGeneric(event.mnKey));
+            sink->OnKeyDown(generic);
+            if (closeRequest) {
+                sink->OnSystemMessage(PlatformEventSink::eMessage_Close, 0);
+            }
         }
         return;
+    }
     case PlatformEvent::eKind_KeyUp: {
         if (event.mnKey == 0) {
             return;
         }
-        // Windows makes a release a system key (WM_SYSKEYUP) while Alt is held, and for
-        // F10; Alt's own release counts too, since Alt is still down when it happens.
+        // A release is a system key while Alt is held, and for F10 on its own; Alt's
+        // own release counts too, since Alt is still down when it happens.
         const bool altHeld = mKeyboard.IsDown(eVirtualKey_Alt);
         const uint16_t generic = PlatformKeyMap::ToGeneric(event.mnKey);
         mKeyboard.Apply(event);

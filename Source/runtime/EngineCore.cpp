@@ -38,6 +38,7 @@
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/PlatformClock.h"
+#include "platform/PlatformVirtualKey.h"
 
 namespace Quorvane {
 
@@ -45,7 +46,6 @@ namespace {
 
 constexpr const char* kSettingsFileName = "Settings.quor";
 constexpr const char* kFirstScene = "SplashScreen.qscene";
-constexpr size_t kVirtualKeyF4 = 115;
 
 #define QUORVANE_NAME_ENTRY(Type) #Type,
 constexpr const char* kSystemNames[EngineCore::kSystemCount] = {QUORVANE_SYSTEM_LIST(QUORVANE_NAME_ENTRY)};
@@ -329,7 +329,7 @@ void EngineCore::SendMessage() {
 
 void EngineCore::ParseMessage(const eSysMessage& message, size_t parameter) {
     if (message == eSysMessage_Close) mbQuit = true;
-    if (message == eSysMessage_SysKeyReleased && parameter == kVirtualKeyF4) mbQuit = true;
+    if (message == eSysMessage_SysKeyReleased && parameter == eVirtualKey_F4) mbQuit = true;
 }
 
 void EngineCore::Interrupt() {

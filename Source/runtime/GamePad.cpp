@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/FakePlatformGamepad.h"
+#include "platform/fake/PlatformFakeGamepad.h"
 #include "platform/Platform.h"
-#include "platform/PlatformGamepadSDL.h"
+#include "platform/sdl/PlatformSdlGamepad.h"
 #include "runtime/LoggerSystem.h"
 
 namespace Quorvane {
@@ -38,9 +38,9 @@ uint16_t MotorSpeed(float speed) {
 GamePad::GamePad()
     : mpState(std::make_unique<PlatformGamepadState>()), mpVibration(std::make_unique<PlatformGamepadVibration>()) {
     if (std::strcmp(Platform::Get().GetName(), "fake") == 0) {
-        mpOwnBackend = std::make_unique<FakePlatformGamepad>();
+        mpOwnBackend = std::make_unique<PlatformFakeGamepad>();
     } else {
-        auto sdl = std::make_unique<PlatformGamepadSDL>();
+        auto sdl = std::make_unique<PlatformSdlGamepad>();
         if (!sdl->GetLastError().empty())
             LoggerSystem::Log(eLogKind_Warning, "InputManager: gamepad: %s\n", sdl->GetLastError().c_str());
         mpOwnBackend = std::move(sdl);

@@ -6,7 +6,7 @@
 
 #include "foundation/OString.h"
 #include "foundation/RelativeEqual.h"
-#include "platform/PlatformAudioSDL.h"
+#include "platform/sdl/PlatformSdlAudio.h"
 #include "runtime/EngineCore.h"
 #include "runtime/FileSystem.h"
 #include "runtime/LoggerSystem.h"
@@ -48,7 +48,7 @@ const PlatformAudioChannelGroup& SoundSystem::GetGroupOfType(eSoundType eType) c
 
 void SoundSystem::PreInit() {
     if (!mpAudio)
-        mpAudio = std::make_unique<PlatformAudioSDL>();
+        mpAudio = std::make_unique<PlatformSdlAudio>();
     mChannels.reserve(mChannels.size() + kChannelReserve);
 }
 

@@ -356,7 +356,8 @@ void TextSerialiser::SkipBadValue(size_t start) {
 
 template <typename V>
 bool TextSerialiser::Extract(V& value) {
-    const V kept = value;
+    // Read only when it is to be kept: otherwise the destination may be unset.
+    const V kept = mbKeepOnBadValue ? value : V{};
     value = V{};
     SkipBlanks();
     if (!IsGood())

@@ -18,8 +18,8 @@
 #include "objects/AudioComponentPools.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
-#include "platform/PlatformAudioSDL.h"
-#include "platform/PlatformFake.h"
+#include "platform/sdl/PlatformSdlAudio.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
 #include "runtime/SoundSystem.h"
 #include "support/ScopedEnv.h"
@@ -127,7 +127,7 @@ TEST_F(AudioScene, DiskDriverOutputHoldsTheScenesSound) {
     ScopedEnv delay("SDL_DISKAUDIODELAY", "1"); // ms per buffer: far faster than real time
     StartAndLoad();
     ASSERT_NE(Sounds(), nullptr);
-    auto* pAudio = static_cast<Quorvane::PlatformAudioSDL*>(Sounds()->GetPlatformAudio());
+    auto* pAudio = static_cast<Quorvane::PlatformSdlAudio*>(Sounds()->GetPlatformAudio());
     if (!pAudio->HasDevice() || pAudio->GetDriverName() != "disk")
         GTEST_SKIP() << "SDL's disk driver is not available here (" << pAudio->GetDriverName() << ")";
     ASSERT_EQ(pAudio->GetSampleRate(), 48000);

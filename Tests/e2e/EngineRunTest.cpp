@@ -1,14 +1,18 @@
-// The real executable under the test's X display: it opens its window, runs, and
-// ends with status 0 after a close request or Alt+F4, while F4 alone does nothing.
-// X is reached by loading libX11 at run time, so the test needs no link-time X
-// libraries. A child that does not behave is killed after a bounded wait, so the
-// test never hangs.
+// The real executable, as a player starts it: it opens its window, runs, and ends
+// with status 0 after a close request or Alt+F4 (in either order of release),
+// while F4 alone does nothing; with no display it refuses to start, and when its
+// X server goes away it ends at once with a failure status. X is reached by
+// loading libX11 at run time, so the test needs no link-time X libraries. Every
+// run gets its own per-user data folder, and a child that does not behave is
+// killed after a bounded wait, so the test never hangs.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +20,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -39,6 +48,9 @@ struct XApi {
     KeyCode (*KeysymToKeycode)(Display*, KeySym) = nullptr;
     ::Window (*RootWindowOf)(Display*) = nullptr;
     XErrorHandler (*SetErrorHandler)(XErrorHandler) = nullptr;
+    int (*SelectInput)(Display*, ::Window, long) = nullptr;
+    int (*Pending)(Display*) = nullptr;
+    int (*NextEvent)(Display*, XEvent*) = nullptr;
 
     bool Load() {
         mpLibrary = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -61,6 +73,9 @@ struct XApi {
         get(KeysymToKeycode, "XKeysymToKeycode");
         get(RootWindowOf, "XDefaultRootWindow");
         get(SetErrorHandler, "XSetErrorHandler");
+        get(SelectInput, "XSelectInput");
+        get(Pending, "XPending");
+        get(NextEvent, "XNextEvent");
         return ok;
     }
 };
@@ -69,44 +84,112 @@ constexpr auto kStartTimeout = std::chrono::seconds(60);
 constexpr auto kExitTimeout = std::chrono::seconds(30);
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
-class EngineRunTest : public ::testing::Test {
+// The exit status of pid (128 + signal for a killed one), or nothing when it is
+// still running after timeout.
+std::optional<int> WaitForProcess(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(kPoll);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+void KillAndReap(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// One run of the game as a child process, with its own per-user data folder and
+// its standard error kept in a file.
+class EngineProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display";
-        if (!mX.Load()) GTEST_SKIP() << "libX11 not loadable";
-        mpDisplay = mX.OpenDisplay(nullptr);
-        if (!mpDisplay) GTEST_SKIP() << "cannot open the X display";
-        // Other programs' windows may vanish while the tree is read; that is no error here.
-        mX.SetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    }
+    using Environment = std::vector<std::pair<const char*, const char*>>; // null value: unset
 
-    void TearDown() override {
-        if (mnChild > 0) {
-            kill(mnChild, SIGKILL);
-            waitpid(mnChild, nullptr, 0);
-        }
-        if (mpDisplay) mX.CloseDisplay(mpDisplay);
-    }
+    void TearDown() override { KillAndReap(mnChild); }
 
-    // Starts the game from the repository root, on X11.
-    void Launch() {
+    // Starts the game from the repository root, on X11 unless env says otherwise.
+    void Launch(const Environment& env = {}) {
         // Under the sanitizers the exit status must speak for the run alone: SDL
         // unloads its X11 libraries at exit, and LeakSanitizer then reports their
         // blocks as leaks of an unknown module. The engine's own code is leak-checked
         // by the in-process tests.
         std::string asanOptions = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
         asanOptions += asanOptions.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+        const std::string dataHome = (mWork.Path() / "data").string();
+        const std::string errors = StderrPath().string();
+        std::filesystem::create_directories(dataHome);
         mnChild = fork();
         ASSERT_GE(mnChild, 0);
         if (mnChild == 0) {
             if (chdir(QUORVANE_SOURCE_DIR) != 0) _exit(126);
+            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+            setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+            for (const auto& [name, value] : env) value ? setenv(name, value, 1) : unsetenv(name);
             execl(QUORVANE_ENGINE_EXE, QUORVANE_ENGINE_EXE, static_cast<char*>(nullptr));
             _exit(127);
         }
+    }
+
+    // The child's exit status, or -1 when it is still running after timeout.
+    int WaitForExit(std::chrono::milliseconds timeout) {
+        const std::optional<int> status = WaitForProcess(mnChild, timeout);
+        if (!status) return -1;
+        mnChild = -1;
+        return *status;
+    }
+
+    std::filesystem::path StderrPath() const { return mWork.Path() / "stderr.txt"; }
+    std::filesystem::path UserDataFolder() const { return mWork.Path() / "data" / "Quorvane"; }
+
+    std::vector<std::string> StderrLines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(StderrPath());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    QuorvaneTest::TempDir mWork;
+    pid_t mnChild = -1;
+};
+
+// The game on an X display, which the test also talks to: it finds the game's
+// window, sends it keys and close requests, and counts the frames it answers.
+class EngineRunTest : public EngineProcessTest {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        if (!mX.Load()) GTEST_SKIP() << "libX11 not loadable";
+        Connect(nullptr);
+    }
+
+    void TearDown() override {
+        EngineProcessTest::TearDown();
+        Disconnect();
+    }
+
+    // Opens the test's own connection to name (null: $DISPLAY).
+    void Connect(const char* name) {
+        mpDisplay = mX.OpenDisplay(name);
+        if (!mpDisplay) GTEST_SKIP() << "cannot open the X display";
+        // Other programs' windows may vanish while the tree is read; that is no error here.
+        mX.SetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        // The game answers pings by sending them back to the root window.
+        mX.SelectInput(mpDisplay, mX.RootWindowOf(mpDisplay), SubstructureNotifyMask);
+    }
+
+    void Disconnect() {
+        if (mpDisplay) mX.CloseDisplay(mpDisplay);
+        mpDisplay = nullptr;
     }
 
     // The viewable top-level window whose _NET_WM_PID is the child's; 0 if none.
@@ -153,18 +236,47 @@ protected:
         return 0;
     }
 
-    // The child's exit status, or -1 when it is still running after `timeout`.
-    int WaitForExit(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(mnChild, &status, WNOHANG) == mnChild) {
-                mnChild = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // Pings the game's window count times, one after the other, and waits for each
+    // answer. The game answers while it pumps its events, and after each answer the
+    // next ping can only be read in a later pump, so every answer is a further turn
+    // of the game's main loop. False when the game ends or stops answering.
+    bool WaitForPings(::Window window, int count) {
+        const Atom protocols = mX.InternAtom(mpDisplay, "WM_PROTOCOLS", False);
+        const Atom ping = mX.InternAtom(mpDisplay, "_NET_WM_PING", False);
+        for (int i = 0; i < count; ++i) {
+            const long serial = ++mnPingSerial;
+            XEvent event;
+            std::memset(&event, 0, sizeof(event));
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(ping);
+            event.xclient.data.l[1] = serial;
+            event.xclient.data.l[2] = static_cast<long>(window);
+            mX.SendEvent(mpDisplay, window, False, NoEventMask, &event);
+            mX.Flush(mpDisplay);
+            bool answered = false;
+            const auto deadline = std::chrono::steady_clock::now() + kExitTimeout;
+            while (!answered) {
+                while (!answered && mX.Pending(mpDisplay) > 0) {
+                    XEvent reply;
+                    mX.NextEvent(mpDisplay, &reply);
+                    answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                               static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
+                               reply.xclient.data.l[1] == serial;
+                }
+                if (answered) break;
+                if (std::chrono::steady_clock::now() > deadline) return false;
+                int status = 0;
+                if (waitpid(mnChild, &status, WNOHANG) == mnChild) {
+                    mnChild = -1;
+                    return false;
+                }
+                std::this_thread::sleep_for(kPoll);
             }
-            std::this_thread::sleep_for(kPoll);
         }
-        return -1;
+        return true;
     }
 
     // What the close button does: WM_DELETE_WINDOW through WM_PROTOCOLS.
@@ -223,7 +335,55 @@ protected:
 
     XApi mX;
     Display* mpDisplay = nullptr;
-    pid_t mnChild = -1;
+    long mnPingSerial = 0;
+};
+
+// The game on an X server of the test's own, which the test can stop under it.
+class LostDisplayTest : public EngineRunTest {
+protected:
+    void SetUp() override {
+        if (!mX.Load()) GTEST_SKIP() << "libX11 not loadable";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        mnServer = fork();
+        ASSERT_GE(mnServer, 0);
+        if (mnServer == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+            }
+            // The server picks a free display number and writes it to the pipe once it
+            // accepts connections.
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kStartTimeout).count())) == 1 &&
+               read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            KillAndReap(mnServer);
+            GTEST_SKIP() << "no Xvfb to start";
+        }
+        mStrDisplay = ":" + number;
+        Connect(mStrDisplay.c_str());
+    }
+
+    void TearDown() override {
+        EngineRunTest::TearDown();
+        KillAndReap(mnServer);
+    }
+
+    pid_t mnServer = -1;
+    std::string mStrDisplay;
 };
 
 } // namespace
@@ -240,17 +400,81 @@ TEST_F(EngineRunTest, ClosingTheWindowEndsTheGameWithStatusZero) {
     EXPECT_EQ(WindowClass(window), "MainWindow");
     SendClose(window);
     EXPECT_EQ(WaitForExit(kExitTimeout), 0);
+    // The run kept to the per-user data folder it was given.
+    EXPECT_TRUE(std::filesystem::is_directory(UserDataFolder()));
 }
 
-TEST_F(EngineRunTest, AltF4EndsTheGameAndF4AloneDoesNot) {
+TEST_F(EngineRunTest, AltF4EndsTheGameInEitherOrderOfRelease) {
+    struct Case {
+        const char* mpName;
+        std::vector<std::pair<KeySym, bool>> mKeys; // key, down
+    };
+    const Case cases[] = {
+        {"F4 released first", {{XK_Alt_L, true}, {XK_F4, true}, {XK_F4, false}, {XK_Alt_L, false}}},
+        {"Alt released first", {{XK_Alt_L, true}, {XK_F4, true}, {XK_Alt_L, false}, {XK_F4, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        Launch();
+        const ::Window window = WaitForWindow();
+        ASSERT_NE(window, 0u);
+        PressKeys(window, c.mKeys);
+        EXPECT_EQ(WaitForExit(kExitTimeout), 0);
+        KillAndReap(mnChild);
+    }
+}
+
+TEST_F(EngineRunTest, F4AloneDoesNotEndTheGame) {
     Launch();
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
-
     PressKeys(window, {{XK_F4, true}, {XK_F4, false}});
-    // Still running a good while after a lone F4 (long enough for many frames).
-    EXPECT_EQ(WaitForExit(std::chrono::milliseconds(1500)), -1);
-
-    PressKeys(window, {{XK_Alt_L, true}, {XK_F4, true}, {XK_F4, false}, {XK_Alt_L, false}});
+    // A quit would take effect within a frame or two of the key; the game keeps
+    // answering for many more.
+    EXPECT_TRUE(WaitForPings(window, 10));
+    EXPECT_EQ(WaitForExit(std::chrono::milliseconds(0)), -1);
+    SendClose(window);
     EXPECT_EQ(WaitForExit(kExitTimeout), 0);
+}
+
+TEST_F(EngineProcessTest, WithoutADisplayTheGameRefusesToStartWithOneLine) {
+    struct Case {
+        const char* mpName;
+        const char* mpDisplay; // null: unset
+        const char* mpExpected;
+    };
+    const Case cases[] = {
+        {"DISPLAY unset", nullptr, "DISPLAY is not set"},
+        {"DISPLAY naming no server", ":9876", "DISPLAY is set but cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        Launch({{"DISPLAY", c.mpDisplay}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+        const int status = WaitForExit(kExitTimeout);
+        KillAndReap(mnChild);
+        EXPECT_NE(status, -1) << "still running without a display";
+        EXPECT_NE(status, 0);
+        const std::vector<std::string> lines = StderrLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.mpExpected), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("SDL_VIDEODRIVER"), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(LostDisplayTest, StoppingTheXServerEndsTheGameWithAFailureStatus) {
+    Launch({{"DISPLAY", mStrDisplay.c_str()}});
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForPings(window, 2)); // in its main loop
+    Disconnect();
+    kill(mnServer, SIGTERM);
+    ASSERT_TRUE(WaitForProcess(mnServer, kExitTimeout).has_value()) << "the X server did not stop";
+    mnServer = -1;
+    const int status = WaitForExit(kExitTimeout);
+    EXPECT_NE(status, -1) << "still running after its display went away";
+    EXPECT_EQ(status, EXIT_FAILURE);
+    const std::vector<std::string> lines = StderrLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Platform: the connection to the display was lost; the game ends");
 }

@@ -1,13 +1,15 @@
 // Fuzz target of the scene file reader: the input is a ".qscene" file, loaded by
 // SceneSystem::LoadScene into an engine with the object model's systems on the
 // fake platform (one engine for the whole run, as scene changes follow each other
-// in the game). After the load every attached component belongs to its object and
+// in the game). A file whose opening is no scene's is refused and the running scene
+// stays. After any load every attached component belongs to its object and
 // every parent is an object of the scene; the scene then saves, loads and saves
 // again to the same bytes, except for the placements of transforms: under an
 // ancestor that is rotated and scaled unevenly (or whose rotation is not of unit
 // length), a child's world placement is sheared, which scale, position and
 // rotation cannot hold, and Matrix4::AffineInverse assumes no shear, so those
 // values move a little with each load and save. The parent ids are still compared.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,10 @@
 #include "objects/Scene.h"
 #include "objects/SceneSystem.h"
 #include "objects/Transform.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/RigidBody.h"
 #include "support/ObjectsEngine.h"
+#include "support/PhysicsScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::Scene;
@@ -85,17 +90,37 @@ void CheckLinks(Scene& scene) {
     }
 }
 
+// A few fixed steps of whatever bodies and colliders the file made: stored values
+// are clamped on reading, so no body may end up at a NaN or infinite position.
+void CheckPhysicsStaysFinite(ObjectsEngine& engine) {
+    for (int step = 0; step < 3; ++step) QuorvaneTest::StepPhysics(engine.Engine());
+    for (const Quorvane::RigidBody& body : engine.Engine().GetSystem<Quorvane::PhysicsSystem>()->GetComponentPool()) {
+        const Math::Vector4 p = body.GetPosition();
+        const Math::Vector4 v = body.GetLinearVelocity();
+        for (unsigned i = 0; i < 4; ++i) {
+            QUORVANE_FUZZ_CHECK(std::isfinite(p[i]));
+            QUORVANE_FUZZ_CHECK(std::isfinite(v[i]));
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ObjectsEngine& engine = Engine();
     QuorvaneFuzz::SilenceLogger();
-    Load(engine, QuorvaneFuzz::WriteInput("Resource/Fuzz.qscene", data, size));
+    const std::string input = QuorvaneFuzz::WriteInput("Resource/Fuzz.qscene", data, size);
+    Load(engine, input);
     CheckLinks(engine.Scenes().GetCurrentScene());
+    // A file that is no scene is refused and the running scene goes on: there is
+    // no new scene to save and read back.
+    const OString& current = engine.Scenes().GetCurrentPath();
+    if (current.length() == 0 || input != current.c_str()) return 0;
     const std::string first = Save(engine, "First.qscene");
     Load(engine, (QuorvaneFuzz::ScratchFolder() / "First.qscene").string());
     CheckLinks(engine.Scenes().GetCurrentScene());
     const std::string second = Save(engine, "Second.qscene");
     QUORVANE_FUZZ_CHECK(WithoutPlacements(second) == WithoutPlacements(first));
+    CheckPhysicsStaysFinite(engine);
     return 0;
 }

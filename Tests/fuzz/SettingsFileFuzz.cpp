@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
 
 using Quorvane::EngineCore;

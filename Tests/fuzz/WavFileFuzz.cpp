@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/FakePlatformAudio.h"
+#include "platform/fake/PlatformFakeAudio.h"
 #include "platform/PlatformAudioChannel.h"
 #include "platform/PlatformAudioChannelGroup.h"
 #include "platform/PlatformAudioClip.h"
 #include "platform/PlatformAudioSound.h"
 
-using Quorvane::FakePlatformAudio;
+using Quorvane::PlatformFakeAudio;
 using Quorvane::PlatformAudioClip;
 using Quorvane::ePlatformAudioResult;
 
@@ -47,8 +47,8 @@ void Decode(const uint8_t* data, size_t size, int nRate) {
 }
 
 void LoadAndPlay(const uint8_t* data, size_t size) {
-    static FakePlatformAudio* spAudio = [] {
-        auto* pAudio = new FakePlatformAudio(48000);
+    static PlatformFakeAudio* spAudio = [] {
+        auto* pAudio = new PlatformFakeAudio(48000);
         QUORVANE_FUZZ_CHECK(pAudio->Init(8) == Quorvane::ePlatformAudioResult_Ok);
         return pAudio;
     }();

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/FakePlatformAudio.h"
+#include "platform/fake/PlatformFakeAudio.h"
 #include "platform/PlatformAudioClip.h"
 #include "support/TempDir.h"
 #include "support/WavFile.h"
 
-using Quorvane::FakePlatformAudio;
+using Quorvane::PlatformFakeAudio;
 using Quorvane::PlatformAudioChannel;
 using Quorvane::PlatformAudioChannelGroup;
 using Quorvane::PlatformAudioSound;
@@ -64,7 +64,7 @@ protected:
     }
 
     TempDir mDir;
-    FakePlatformAudio mAudio{kRate};
+    PlatformFakeAudio mAudio{kRate};
     PlatformAudioSound mSound;
     PlatformAudioChannelGroup mMaster;
 };
@@ -288,7 +288,7 @@ TEST_F(PlatformAudio, EveryCallOnADeadChannelDoesNothing) {
 }
 
 TEST_F(PlatformAudio, StaleHandleDoesNotReachTheChannelNowInItsSlot) {
-    FakePlatformAudio audio(kRate);
+    PlatformFakeAudio audio(kRate);
     ASSERT_EQ(audio.Init(1), ePlatformAudioResult_Ok); // one slot, so it is reused
     PlatformAudioSound sound;
     ASSERT_EQ(audio.CreateSound(Write("One.wav", WavFile::Constant16(kRate, 1, 100, kHalf)).c_str(), 0, &sound),
@@ -308,7 +308,7 @@ TEST_F(PlatformAudio, StaleHandleDoesNotReachTheChannelNowInItsSlot) {
 }
 
 TEST_F(PlatformAudio, AllChannelsBusyFailsTheStartAndGivesNoChannel) {
-    FakePlatformAudio audio(kRate);
+    PlatformFakeAudio audio(kRate);
     ASSERT_EQ(audio.Init(2), ePlatformAudioResult_Ok);
     PlatformAudioSound sound;
     ASSERT_EQ(audio.CreateSound(Write("Busy.wav", WavFile::Constant16(kRate, 1, 100, kHalf)).c_str(), 0, &sound),
@@ -338,7 +338,7 @@ TEST_F(PlatformAudio, ReleasingASoundStopsItsChannelsAndKillsItsHandle) {
 }
 
 TEST_F(PlatformAudio, HandlesDieWithCloseAndWithTheSystem) {
-    auto pAudio = std::make_unique<FakePlatformAudio>(kRate);
+    auto pAudio = std::make_unique<PlatformFakeAudio>(kRate);
     ASSERT_EQ(pAudio->Init(8), ePlatformAudioResult_Ok);
     PlatformAudioSound sound;
     ASSERT_EQ(pAudio->CreateSound(Write("Close.wav", WavFile::Constant16(kRate, 1, 100, kHalf)).c_str(), 0, &sound),
@@ -523,8 +523,8 @@ TEST(PlatformAudioClip, RandomlyDamagedFilesNeverCrashTheReader) {
     EXPECT_GT(nLoaded, 0u) << "some edits leave a readable file";
 }
 
-TEST(FakePlatformAudio, CallsBeforeInitAreRefused) {
-    FakePlatformAudio audio;
+TEST(PlatformFakeAudio, CallsBeforeInitAreRefused) {
+    PlatformFakeAudio audio;
     PlatformAudioSound sound;
     PlatformAudioChannelGroup group;
     PlatformAudioChannel channel;
@@ -541,16 +541,16 @@ TEST(FakePlatformAudio, CallsBeforeInitAreRefused) {
     EXPECT_EQ(audio.GetUpdateCount(), 1u);
 }
 
-TEST(FakePlatformAudio, InitCanBeMadeToFail) {
-    FakePlatformAudio audio;
+TEST(PlatformFakeAudio, InitCanBeMadeToFail) {
+    PlatformFakeAudio audio;
     audio.SetInitResult(ePlatformAudioResult_Uninitialized);
     EXPECT_EQ(audio.Init(512), ePlatformAudioResult_Uninitialized);
     EXPECT_FALSE(audio.IsInitialised());
     EXPECT_EQ(audio.GetSampleRate(), 0);
 }
 
-TEST(FakePlatformAudio, LoadsTheGamesOwnSoundsAt44100Hz) {
-    FakePlatformAudio audio;
+TEST(PlatformFakeAudio, LoadsTheGamesOwnSoundsAt44100Hz) {
+    PlatformFakeAudio audio;
     ASSERT_EQ(audio.Init(8), ePlatformAudioResult_Ok);
     for (const char* name : {"Blip.wav", "Jump.wav", "MenuTheme.wav"}) {
         const std::string path = std::string(QUORVANE_SOURCE_DIR) + "/Resource/Audio/" + name;

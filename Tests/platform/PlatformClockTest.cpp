@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "platform/PlatformClock.h"
-#include "platform/PlatformFake.h"
-#include "platform/PlatformSdl.h"
+#include "platform/fake/PlatformFake.h"
+#include "platform/sdl/PlatformSdl.h"
 
 using namespace Quorvane;
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "platform/PlatformVirtualKey.h"
 #include "support/RecordingEventSink.h"
 
@@ -24,34 +24,47 @@ using Log = std::vector<std::string>;
 
 } // namespace
 
-TEST_F(PlatformEventsFixture, AltF4GivesSystemKeyReleasedWithVkF4) {
+TEST_F(PlatformEventsFixture, AltF4ClosesOnF4DownAndReportsTheSystemKeyRelease) {
     mFake.InjectAltF4();
     Pump();
-    // Alt and F4 go down (key-downs with generic codes), F4 comes up while Alt is held
-    // (5 with 0x73), then Alt itself comes up (5 with 0x12).
-    EXPECT_EQ(mSink.mLog, (Log{"key 18", "key 115", "msg 5 115", "msg 5 18"}));
+    // Alt and F4 go down (key-downs with generic codes), F4's key-down with Alt held
+    // asks to close (6), F4 comes up while Alt is held (5 with F4), then Alt itself
+    // comes up (5 with Alt).
+    EXPECT_EQ(mSink.mLog, (Log{"key 18", "key 115", "msg 6 0", "msg 5 115", "msg 5 18"}));
 }
 
-TEST_F(PlatformEventsFixture, KeyReleasesProduceSystemMessagesOnlyWithAltOrF10) {
+TEST_F(PlatformEventsFixture, KeyPressesProduceSystemMessagesOnlyWithAltOrF10) {
+    enum eStroke { Down, Repeat, Up };
+    constexpr uint16_t F4 = eVirtualKey_F4, F10 = eVirtualKey_F10, LAlt = eVirtualKey_LeftAlt,
+                       RAlt = eVirtualKey_RightAlt, Alt = eVirtualKey_Alt, RShift = eVirtualKey_RightShift,
+                       Shift = eVirtualKey_Shift, LCtrl = eVirtualKey_LeftControl, A = eVirtualKey_A;
+    constexpr uint32_t Close = PlatformEventSink::eMessage_Close;
+    constexpr uint32_t SysKey = PlatformEventSink::eMessage_SysKeyReleased;
     struct Case {
         const char* mpName;
-        std::vector<std::pair<uint16_t, bool>> mKeys; // key, down
+        std::vector<std::pair<uint16_t, eStroke>> mKeys;
         std::vector<std::pair<uint32_t, size_t>> mExpected;
     };
     const Case cases[] = {
-        {"F4 alone", {{0x73, true}, {0x73, false}}, {}},
-        {"Alt+F4", {{0xA4, true}, {0x73, true}, {0x73, false}}, {{5, 0x73}}},
-        {"right Alt+F4", {{0xA5, true}, {0x73, true}, {0x73, false}}, {{5, 0x73}}},
-        {"Alt+F4, Alt released first", {{0xA4, true}, {0x73, true}, {0xA4, false}, {0x73, false}}, {{5, 0x12}}},
-        {"F10 alone", {{0x79, true}, {0x79, false}}, {{5, 0x79}}},
-        {"Alt+Shift released", {{0xA4, true}, {0xA1, true}, {0xA1, false}}, {{5, 0x10}}},
-        {"Ctrl+A", {{0xA2, true}, {0x41, true}, {0x41, false}, {0xA2, false}}, {}},
+        {"F4 alone", {{F4, Down}, {F4, Up}}, {}},
+        {"F4 alone, held", {{F4, Down}, {F4, Repeat}, {F4, Up}}, {}},
+        {"Alt+F4", {{LAlt, Down}, {F4, Down}, {F4, Up}}, {{Close, 0}, {SysKey, F4}}},
+        {"right Alt+F4", {{RAlt, Down}, {F4, Down}, {F4, Up}}, {{Close, 0}, {SysKey, F4}}},
+        {"Alt+F4, Alt released first", {{LAlt, Down}, {F4, Down}, {LAlt, Up}, {F4, Up}}, {{Close, 0}, {SysKey, Alt}}},
+        {"Alt+F4, F4 held", {{LAlt, Down}, {F4, Down}, {F4, Repeat}, {F4, Repeat}, {F4, Up}},
+         {{Close, 0}, {SysKey, F4}}},
+        {"Alt+F4 twice", {{LAlt, Down}, {F4, Down}, {F4, Up}, {F4, Down}, {F4, Up}},
+         {{Close, 0}, {SysKey, F4}, {Close, 0}, {SysKey, F4}}},
+        {"F4 held, then Alt", {{F4, Down}, {LAlt, Down}, {F4, Repeat}, {F4, Up}}, {{SysKey, F4}}},
+        {"F10 alone", {{F10, Down}, {F10, Up}}, {{SysKey, F10}}},
+        {"Alt+Shift released", {{LAlt, Down}, {RShift, Down}, {RShift, Up}}, {{SysKey, Shift}}},
+        {"Ctrl+A", {{LCtrl, Down}, {A, Down}, {A, Up}, {LCtrl, Up}}, {}},
     };
     for (const Case& c : cases) {
         mSink.clear();
         Keys().ReleaseAll();
-        for (const auto& [key, down] : c.mKeys) {
-            down ? mFake.InjectKeyDown(key) : mFake.InjectKeyUp(key);
+        for (const auto& [key, stroke] : c.mKeys) {
+            stroke == Up ? mFake.InjectKeyUp(key) : mFake.InjectKeyDown(key, stroke == Repeat);
         }
         Pump();
         EXPECT_EQ(mSink.mMessages, c.mExpected) << c.mpName;

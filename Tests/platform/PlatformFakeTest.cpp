@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/PlatformFake.h"
-#include "platform/PlatformFakeWindow.h"
+#include "platform/fake/PlatformFake.h"
+#include "platform/fake/PlatformFakeWindow.h"
 #include "support/RecordingEventSink.h"
 
 using namespace Quorvane;

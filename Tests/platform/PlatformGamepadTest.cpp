@@ -5,16 +5,16 @@
 
 #include <filesystem>
 
-#include "platform/FakePlatformGamepad.h"
-#include "platform/PlatformGamepadSDL.h"
-#include "platform/PlatformGamepadVirtual.h"
+#include "platform/fake/PlatformFakeGamepad.h"
+#include "platform/sdl/PlatformSdlGamepad.h"
+#include "platform/sdl/PlatformSdlVirtualGamepad.h"
 #include "support/TempDir.h"
 
-using Quorvane::FakePlatformGamepad;
-using Quorvane::PlatformGamepadSDL;
+using Quorvane::PlatformFakeGamepad;
+using Quorvane::PlatformSdlGamepad;
 using Quorvane::PlatformGamepadState;
 using Quorvane::PlatformGamepadVibration;
-using Quorvane::PlatformGamepadVirtual;
+using Quorvane::PlatformSdlVirtualGamepad;
 
 namespace {
 
@@ -44,7 +44,7 @@ PlatformGamepadState Inputs(uint16_t nButtons, uint8_t nLeftTrigger, uint8_t nRi
 // The SDL tests want the machine to have no pad of its own, so that the virtual
 // one is controller 0.
 bool RealPadPresent() {
-    PlatformGamepadSDL gamepad;
+    PlatformSdlGamepad gamepad;
     PlatformGamepadState state;
     return gamepad.GetState(0, state);
 }
@@ -62,8 +62,8 @@ TEST(PlatformGamepadState, ButtonMasksHaveXInputsValues) {
         EXPECT_EQ(kButtonMasks[i], expected[i]) << i;
 }
 
-TEST(FakePlatformGamepad, ReportsWhatIsSetAndRecordsMotors) {
-    FakePlatformGamepad pad;
+TEST(PlatformFakeGamepad, ReportsWhatIsSetAndRecordsMotors) {
+    PlatformFakeGamepad pad;
     PlatformGamepadState state = Inputs(1, 2, 3, 4, 5, 6, 7);
     EXPECT_FALSE(pad.GetState(0, state));
     EXPECT_TRUE(state.SameInputs(PlatformGamepadState()));
@@ -92,14 +92,14 @@ TEST(FakePlatformGamepad, ReportsWhatIsSetAndRecordsMotors) {
     EXPECT_EQ(pad.GetPollCount(), 3u);
 }
 
-TEST(PlatformGamepadSDL, ConvertsTriggersAndFlipsStickY) {
+TEST(PlatformSdlGamepad, ConvertsTriggersAndFlipsStickY) {
     struct TriggerCase {
         int16_t mnSdl;
         uint8_t mnXInput;
     };
     const TriggerCase triggers[] = {{0, 0}, {-5, 0}, {32767, 255}, {16384, 128}, {129, 1}, {64, 0}};
     for (const TriggerCase& c : triggers)
-        EXPECT_EQ(PlatformGamepadSDL::ConvertTrigger(c.mnSdl), c.mnXInput) << c.mnSdl;
+        EXPECT_EQ(PlatformSdlGamepad::ConvertTrigger(c.mnSdl), c.mnXInput) << c.mnSdl;
 
     struct StickCase {
         int16_t mnSdl;
@@ -107,12 +107,12 @@ TEST(PlatformGamepadSDL, ConvertsTriggersAndFlipsStickY) {
     };
     const StickCase sticks[] = {{0, 0}, {1, -1}, {-1, 1}, {-32768, 32767}, {32767, -32767}, {20000, -20000}};
     for (const StickCase& c : sticks)
-        EXPECT_EQ(PlatformGamepadSDL::ConvertStickY(c.mnSdl), c.mnXInput) << c.mnSdl;
+        EXPECT_EQ(PlatformSdlGamepad::ConvertStickY(c.mnSdl), c.mnXInput) << c.mnSdl;
 }
 
-TEST(PlatformGamepadSDL, NoPadReadsAsDisconnectedAndZero) {
+TEST(PlatformSdlGamepad, NoPadReadsAsDisconnectedAndZero) {
     SKIP_IF_REAL_PAD();
-    PlatformGamepadSDL gamepad;
+    PlatformSdlGamepad gamepad;
     ASSERT_TRUE(gamepad.IsAvailable()) << gamepad.GetLastError();
     PlatformGamepadState state = Inputs(0xFFFF, 9, 9, 9, 9, 9, 9);
     EXPECT_FALSE(gamepad.GetState(0, state));
@@ -121,13 +121,13 @@ TEST(PlatformGamepadSDL, NoPadReadsAsDisconnectedAndZero) {
     EXPECT_FALSE(gamepad.GetState(3, state));
 }
 
-TEST(PlatformGamepadSDL, FindsAPadPluggedInLaterAndDropsItWhenPulled) {
+TEST(PlatformSdlGamepad, FindsAPadPluggedInLaterAndDropsItWhenPulled) {
     SKIP_IF_REAL_PAD();
-    PlatformGamepadSDL gamepad;
+    PlatformSdlGamepad gamepad;
     PlatformGamepadState state;
     EXPECT_FALSE(gamepad.GetState(0, state));
     {
-        PlatformGamepadVirtual pad;
+        PlatformSdlVirtualGamepad pad;
         ASSERT_TRUE(pad.IsAttached());
         pad.SetInputs(Inputs(PlatformGamepadState::eButtonMask_B, 0, 0, 0, 0, 0, 0));
         ASSERT_TRUE(gamepad.GetState(0, state));
@@ -136,7 +136,7 @@ TEST(PlatformGamepadSDL, FindsAPadPluggedInLaterAndDropsItWhenPulled) {
         pad.Detach();
         EXPECT_FALSE(gamepad.GetState(0, state));
 
-        PlatformGamepadVirtual second;
+        PlatformSdlVirtualGamepad second;
         ASSERT_TRUE(second.IsAttached());
         ASSERT_TRUE(gamepad.GetState(0, state));
         EXPECT_EQ(state.mnButtons, 0);
@@ -145,11 +145,11 @@ TEST(PlatformGamepadSDL, FindsAPadPluggedInLaterAndDropsItWhenPulled) {
     EXPECT_FALSE(gamepad.GetState(0, state));
 }
 
-TEST(PlatformGamepadSDL, EveryButtonReachesItsXInputBit) {
+TEST(PlatformSdlGamepad, EveryButtonReachesItsXInputBit) {
     SKIP_IF_REAL_PAD();
-    PlatformGamepadVirtual pad;
+    PlatformSdlVirtualGamepad pad;
     ASSERT_TRUE(pad.IsAttached());
-    PlatformGamepadSDL gamepad;
+    PlatformSdlGamepad gamepad;
     PlatformGamepadState state;
     for (uint16_t nMask : kButtonMasks) {
         pad.SetInputs(Inputs(nMask, 0, 0, 0, 0, 0, 0));
@@ -161,11 +161,11 @@ TEST(PlatformGamepadSDL, EveryButtonReachesItsXInputBit) {
     EXPECT_EQ(state.mnButtons, 0xF3FF);
 }
 
-TEST(PlatformGamepadSDL, SticksAndTriggersArriveInXInputsShape) {
+TEST(PlatformSdlGamepad, SticksAndTriggersArriveInXInputsShape) {
     SKIP_IF_REAL_PAD();
-    PlatformGamepadVirtual pad;
+    PlatformSdlVirtualGamepad pad;
     ASSERT_TRUE(pad.IsAttached());
-    PlatformGamepadSDL gamepad;
+    PlatformSdlGamepad gamepad;
     struct Case {
         PlatformGamepadState mIn;
         PlatformGamepadState mOut;
@@ -198,11 +198,11 @@ TEST(PlatformGamepadSDL, SticksAndTriggersArriveInXInputsShape) {
     }
 }
 
-TEST(PlatformGamepadSDL, PacketNumberChangesOnlyWithTheInputs) {
+TEST(PlatformSdlGamepad, PacketNumberChangesOnlyWithTheInputs) {
     SKIP_IF_REAL_PAD();
-    PlatformGamepadVirtual pad;
+    PlatformSdlVirtualGamepad pad;
     ASSERT_TRUE(pad.IsAttached());
-    PlatformGamepadSDL gamepad;
+    PlatformSdlGamepad gamepad;
     PlatformGamepadState state;
     ASSERT_TRUE(gamepad.GetState(0, state));
     const uint32_t nFirst = state.mnPacketNumber;
@@ -214,11 +214,11 @@ TEST(PlatformGamepadSDL, PacketNumberChangesOnlyWithTheInputs) {
     EXPECT_NE(state.mnPacketNumber, nFirst);
 }
 
-TEST(PlatformGamepadSDL, MotorSpeedsReachThePad) {
+TEST(PlatformSdlGamepad, MotorSpeedsReachThePad) {
     SKIP_IF_REAL_PAD();
-    PlatformGamepadVirtual pad;
+    PlatformSdlVirtualGamepad pad;
     ASSERT_TRUE(pad.IsAttached());
-    PlatformGamepadSDL gamepad;
+    PlatformSdlGamepad gamepad;
     PlatformGamepadState state;
     ASSERT_TRUE(gamepad.GetState(0, state));
     struct Case {
@@ -232,7 +232,7 @@ TEST(PlatformGamepadSDL, MotorSpeedsReachThePad) {
     EXPECT_GE(pad.GetRumbleCount(), std::size(cases));
 }
 
-TEST(PlatformGamepadSDL, ReadsMappingsFromTheWorkingFolder) {
+TEST(PlatformSdlGamepad, ReadsMappingsFromTheWorkingFolder) {
     QuorvaneTest::TempDir dir;
     // A mapping for a made-up device, in SDL's text format.
     const std::string line =
@@ -242,7 +242,7 @@ TEST(PlatformGamepadSDL, ReadsMappingsFromTheWorkingFolder) {
     std::filesystem::current_path(dir.Path());
     int nStartup = 0;
     {
-        PlatformGamepadSDL gamepad;
+        PlatformSdlGamepad gamepad;
         nStartup = gamepad.GetStartupMappingCount();
         EXPECT_EQ(gamepad.LoadMappings((dir.Path() / "missing.txt").string()), -1);
         EXPECT_NE(gamepad.GetLastError().find("missing.txt"), std::string::npos);

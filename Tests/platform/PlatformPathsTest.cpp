@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "platform/PlatformPaths.h"
-#include "platform/PlatformSdl.h"
+#include "platform/sdl/PlatformSdl.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 

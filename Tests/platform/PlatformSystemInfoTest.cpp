@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/PlatformFake.h"
-#include "platform/PlatformSdl.h"
+#include "platform/fake/PlatformFake.h"
+#include "platform/sdl/PlatformSdl.h"
 #include "platform/PlatformSystemInfo.h"
 
 using namespace Quorvane;

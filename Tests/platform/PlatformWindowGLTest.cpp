@@ -2,35 +2,21 @@
 // and SDL events pushed into SDL's own queue coming out of the pump as the engine's
 // messages and virtual-key codes.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <memory>
 
 #include "platform/Platform.h"
-#include "platform/PlatformSdl.h"
+#include "platform/sdl/PlatformSdl.h"
+#include "support/GLTestContext.h"
 #include "support/RecordingEventSink.h"
 
 using namespace Quorvane;
+using QuorvaneTest::KeepLoadedLibraries;
 using QuorvaneTest::RecordingEventSink;
 using Log = std::vector<std::string>;
 
 namespace {
-
-// SDL loads the GL driver for an OpenGL window and unloads it at exit, after which
-// LeakSanitizer cannot name the driver's allocations and reports them as leaks.
-// Pinning every loaded library keeps them named (and suppressible).
-void KeepLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) {
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 class PlatformWindowFixture : public ::testing::Test {
 protected:
@@ -147,16 +133,17 @@ TEST_F(PlatformWindowFixture, CursorCanBeHidden) {
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
-TEST_F(PlatformWindowFixture, PushedAltF4ComesOutAsSystemKeyF4) {
+TEST_F(PlatformWindowFixture, PushedAltF4ComesOutAsACloseAndSystemKeyF4) {
     PushKey(SDLK_LALT, SDL_SCANCODE_LALT, true);
     PushKey(SDLK_F4, SDL_SCANCODE_F4, true);
-    PushKey(SDLK_F4, SDL_SCANCODE_F4, false);
     PushKey(SDLK_LALT, SDL_SCANCODE_LALT, false);
+    PushKey(SDLK_F4, SDL_SCANCODE_F4, false);
     PushKey(SDLK_F4, SDL_SCANCODE_F4, true);
     PushKey(SDLK_F4, SDL_SCANCODE_F4, false);
     Pump();
-    // The lone F4 at the end is a key-down and nothing else.
-    ExpectLogStartsWith({"key 18", "key 115", "msg 5 115", "msg 5 18", "key 115"});
+    // F4 going down with Alt held is a close, even with Alt released first; the
+    // lone F4 at the end is a key-down and nothing else.
+    ExpectLogStartsWith({"key 18", "key 115", "msg 6 0", "msg 5 18", "key 115"});
     EXPECT_EQ(mSink.mMessages.size(), 2u);
 }
 
@@ -273,4 +260,37 @@ TEST_F(PlatformWindowFixture, ObserversSeeEverySdlEventThePumpTakes) {
     Pump();
     EXPECT_EQ(seen, 2);
     EXPECT_TRUE(mSink.mLog.empty() || mSink.mLog.front() != "msg 6 0");
+}
+
+TEST_F(PlatformWindowFixture, MakesACurrentCoreContextOfTheAskedVersion) {
+    ASSERT_EQ(mWindow->GetGLContext(), nullptr);
+    ASSERT_TRUE(mWindow->CreateGLContext(4, 5, true)) << mWindow->GetGLError();
+    void* context = mWindow->GetGLContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), context);
+    int major = 0, minor = 0, profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_EQ(major, 4);
+    EXPECT_EQ(minor, 5);
+    EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_CORE);
+    int32_t w = 0, h = 0;
+    mWindow->GetGLDrawableSize(w, h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    mWindow->SwapGLBuffers();
+    EXPECT_TRUE(mWindow->MakeGLCurrent());
+
+    mWindow->DestroyGLContext();
+    EXPECT_EQ(mWindow->GetGLContext(), nullptr);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_FALSE(mWindow->MakeGLCurrent());
+}
+
+TEST_F(PlatformWindowFixture, RefusedVersionLeavesNoContextAndSaysWhy) {
+    // No driver here offers a 9.9 context.
+    EXPECT_FALSE(mWindow->CreateGLContext(9, 9, true));
+    EXPECT_EQ(mWindow->GetGLContext(), nullptr);
+    EXPECT_FALSE(mWindow->GetGLError().empty());
 }

@@ -10,7 +10,7 @@
 
 #include "graphics/PostProcessSystem.h"
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
 #include "runtime/LoggerSystem.h"
 #include "runtime/SoundSystem.h"

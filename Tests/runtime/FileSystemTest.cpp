@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "support/TempDir.h"
 
 using Quorvane::FileSystem;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 
 using Quorvane::GUIDGenerator;
 

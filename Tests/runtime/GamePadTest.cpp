@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/FakePlatformGamepad.h"
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFakeGamepad.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/GamePad.h"
 
-using Quorvane::FakePlatformGamepad;
+using Quorvane::PlatformFakeGamepad;
 using Quorvane::GamePad;
 using Quorvane::PlatformGamepadState;
 using Quorvane::PlatformGamepadVibration;
@@ -22,7 +22,7 @@ protected:
 
     void Poll() { mPad.PollInputs(); }
 
-    FakePlatformGamepad mFake;
+    PlatformFakeGamepad mFake;
     GamePad mPad{&mFake};
 };
 
@@ -308,7 +308,7 @@ TEST(GamePadBackend, FakePlatformGivesAPadThatIsNeverConnected) {
     pad.PollInputs();
     EXPECT_FALSE(pad.IsConnected());
 
-    FakePlatformGamepad lent;
+    PlatformFakeGamepad lent;
     lent.SetConnected(true);
     pad.SetBackend(&lent);
     pad.PollInputs();

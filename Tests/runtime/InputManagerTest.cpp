@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/FakePlatformGamepad.h"
-#include "platform/PlatformFake.h"
-#include "platform/PlatformGamepadSDL.h"
-#include "platform/PlatformGamepadVirtual.h"
+#include "platform/fake/PlatformFakeGamepad.h"
+#include "platform/fake/PlatformFake.h"
+#include "platform/sdl/PlatformSdlGamepad.h"
+#include "platform/sdl/PlatformSdlVirtualGamepad.h"
 #include "platform/PlatformVirtualKey.h"
 #include "runtime/InputManager.h"
 #include "runtime/LoggerSystem.h"
 #include "runtime/TextSerialiser.h"
 #include "support/TempDir.h"
 
-using Quorvane::FakePlatformGamepad;
+using Quorvane::PlatformFakeGamepad;
 using Quorvane::InputManager;
 using Quorvane::PlatformGamepadState;
 using Quorvane::PlatformGamepadVibration;
@@ -53,7 +53,7 @@ protected:
 
     Quorvane::LoggerSystem::OutputFunc mpPreviousOutput = nullptr;
     Quorvane::PlatformFake mPlatform;
-    FakePlatformGamepad mPad;
+    PlatformFakeGamepad mPad;
     InputManager mInput;
     bool mbInFrame = false;
 };
@@ -432,7 +432,7 @@ TEST_F(InputManagerTest, RumbleFadesFromTheInvokedStrengthAndStopsInTheSixteenth
 }
 
 TEST_F(InputManagerTest, InitStopsTheMotorsOfAConnectedPad) {
-    FakePlatformGamepad pad;
+    PlatformFakeGamepad pad;
     pad.SetConnected(true);
     InputManager input;
     input.SetGamepadBackend(&pad);
@@ -651,7 +651,7 @@ TEST_F(InputManagerTest, NegativeCountReadsNoBindings) {
 namespace {
 
 bool RealPadPresent() {
-    Quorvane::PlatformGamepadSDL gamepad;
+    Quorvane::PlatformSdlGamepad gamepad;
     PlatformGamepadState state;
     return gamepad.GetState(0, state);
 }
@@ -660,7 +660,7 @@ bool RealPadPresent() {
 
 TEST(InputManagerSdl, VirtualPadReceivesTheRumbleAndGivesItsButtons) {
     if (RealPadPresent()) GTEST_SKIP() << "a real game controller is connected";
-    Quorvane::PlatformGamepadVirtual pad;
+    Quorvane::PlatformSdlVirtualGamepad pad;
     ASSERT_TRUE(pad.IsAttached());
     InputManager input; // the platform's own gamepad back end: SDL's game controllers
     input.LoadDefaults();

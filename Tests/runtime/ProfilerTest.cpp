@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/LoggerSystem.h"
 #include "runtime/ScopedTimer.h"
 

@@ -14,7 +14,7 @@
 #include "objects/DatabaseSystem.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
 #include "runtime/InputManager.h"
 #include "runtime/LoggerSystem.h"
@@ -283,14 +283,17 @@ TEST_F(SettingsFileTest, EmptyBlocksReadZerosExceptWhereZeroWouldStallTheEngine)
     EXPECT_FALSE(window.IsFullscreen());
     EXPECT_EQ(window.GetStyle(), 0u);
     EXPECT_TRUE(engine.GetSystem<Quorvane::InputManager>()->GetBindings().empty());
-    EXPECT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetGravity(), 0.0f);
-    EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), 0);
-    EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1), 0xFFFFFFFFu);
+    // Mended: a gravity, speed limit or iteration count of 0 freezes the world, and
+    // an empty layer matrix would make every layer ignore every other.
+    EXPECT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetGravity(), 400.0f);
+    EXPECT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetVelocityIterations(), 4);
+    EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), 1);
+    EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1), 0u);
     EXPECT_EQ(engine.GetSystem<Quorvane::GraphicsSystem>()->GetDrawMode(), 0);
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0u);
     EXPECT_TRUE(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames().empty());
     // Each mended value says so once.
-    EXPECT_EQ(WarningsAboutTheFile(), 4u);
+    EXPECT_EQ(WarningsAboutTheFile(), 6u);
 }
 
 TEST_F(SettingsFileTest, FileEndingAfterTheInputBlockReadsZerosForTheRestWithoutDefaults) {
@@ -309,7 +312,7 @@ TEST_F(SettingsFileTest, FileEndingAfterTheInputBlockReadsZerosForTheRestWithout
     EXPECT_EQ(engine.GetSystem<Quorvane::InputManager>()->GetBindings().size(), 17u);
     EXPECT_EQ(engine.GetSystem<WindowManager>()->GetWidth(), 1920);
     EXPECT_EQ(engine.GetSystem<WindowManager>()->GetStyle(), 0u);
-    EXPECT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetGravity(), 0.0f);
+    EXPECT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetGravity(), 400.0f);
 }
 
 TEST_F(SettingsFileTest, ShortBlocksLeaveTheirRemainingFieldsAtZero) {
@@ -331,9 +334,12 @@ TEST_F(SettingsFileTest, ShortBlocksLeaveTheirRemainingFieldsAtZero) {
     const auto& physics = *engine.GetSystem<Quorvane::PhysicsSystem>();
     EXPECT_EQ(physics.GetGravity(), 500.0f);
     EXPECT_EQ(physics.GetMaxVelocity(), 100.0f);
-    EXPECT_EQ(physics.GetPenetrationSlop(), 0.0f);
-    EXPECT_EQ(physics.GetVelocityIterations(), 0);
-    EXPECT_EQ(physics.GetSleepBias(), 0.0f);
+    // The six missing values keep their defaults.
+    EXPECT_FLOAT_EQ(physics.GetPenetrationSlop(), 0.01f);
+    EXPECT_EQ(physics.GetVelocityIterations(), 4);
+    EXPECT_EQ(physics.GetPositionIterations(), 4);
+    EXPECT_FALSE(physics.GetDebugPrint());
+    EXPECT_FLOAT_EQ(physics.GetSleepBias(), 0.97f);
     EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
               std::vector<std::string>{"Force_Skills.qdata"});
 }
@@ -342,6 +348,9 @@ TEST_F(SettingsFileTest, CompleteFileReadsExactlyAsWritten) {
     std::vector<std::string> lines = EmptyBlocks();
     lines[0] = "1,0.25,25000000,10000000,0.01,";
     lines[2] = "0,113967104,262400,1280,720,";
+    std::string cells;
+    for (int i = 0; i < 1024; ++i) cells += i == 1 * 32 + 4 ? "0," : "1,";
+    lines[3] = cells;
     lines[4] = "9.81,100,0.5,8,6,1,2,0.5,";
     lines[13] = "2,\"Force_Skills\",\"Form_Skills.qdata\",";
     lines[16] = "7,";
@@ -361,6 +370,10 @@ TEST_F(SettingsFileTest, CompleteFileReadsExactlyAsWritten) {
     EXPECT_EQ(physics.GetVelocityIterations(), 8);
     EXPECT_EQ(physics.GetPositionIterations(), 6);
     EXPECT_TRUE(physics.GetDebugPrint());
+    const auto& collision = *engine.GetSystem<Quorvane::CollisionSystem>();
+    EXPECT_EQ(collision.GetLayerCell(1, 4), 0);
+    EXPECT_EQ(collision.GetLayerCell(4, 1), 1);
+    EXPECT_EQ(collision.GetIgnoreMask(1u << 1), 1u << 4);
     EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
               (std::vector<std::string>{"Force_Skills.qdata", "Form_Skills.qdata"}));
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 7u);

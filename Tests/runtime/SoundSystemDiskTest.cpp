@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "foundation/OString.h"
-#include "platform/PlatformAudioSDL.h"
+#include "platform/sdl/PlatformSdlAudio.h"
 #include "support/ScopedEnv.h"
 #include "support/SoundTestWorld.h"
 #include "support/WavFile.h"
 
-using Quorvane::PlatformAudioSDL;
+using Quorvane::PlatformSdlAudio;
 using QuorvaneTest::SoundTestWorld;
 using QuorvaneTest::TestSoundSource;
 using QuorvaneTest::WavFile;
@@ -53,7 +53,7 @@ std::vector<float> PlayThroughDisk(const char* name, bool& bSkipped) {
     world.Start();
     if (!world.Sound())
         return {};
-    auto* pAudio = static_cast<PlatformAudioSDL*>(world.Sound()->GetPlatformAudio());
+    auto* pAudio = static_cast<PlatformSdlAudio*>(world.Sound()->GetPlatformAudio());
     if (!pAudio->HasDevice() || pAudio->GetDriverName() != "disk") {
         bSkipped = true;
         return {};

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/OString.h"
-#include "platform/PlatformAudioSDL.h"
+#include "platform/sdl/PlatformSdlAudio.h"
 #include "runtime/Sound.h"
 #include "support/SoundTestWorld.h"
 #include "support/WavFile.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/TimeSystem.h"
 
 using Quorvane::TimeSystem;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/PlatformFake.h"
-#include "platform/PlatformFakeWindow.h"
+#include "platform/fake/PlatformFake.h"
+#include "platform/fake/PlatformFakeWindow.h"
 #include "platform/PlatformVirtualKey.h"
 #include "runtime/EngineCore.h"
 #include "runtime/InputManager.h"

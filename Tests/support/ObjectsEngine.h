@@ -18,7 +18,7 @@
 #include "objects/SceneSystem.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
-#include "platform/PlatformFake.h"
+#include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
 #include "runtime/FileSystem.h"
 

@@ -4,7 +4,7 @@
 
 #include "runtime/FileSystem.h"
 #include "runtime/LoggerSystem.h"
-#include "platform/PlatformAudioSDL.h"
+#include "platform/sdl/PlatformSdlAudio.h"
 
 namespace QuorvaneTest {
 
@@ -15,7 +15,7 @@ namespace {
 // What the system factory (a plain function) builds from.
 std::string gStrWorking;
 SoundTestWorld::eSound geKind = SoundTestWorld::eSound::Fake;
-FakePlatformAudio* gpFake = nullptr;
+PlatformFakeAudio* gpFake = nullptr;
 
 std::vector<std::string>& LogLines() {
     static std::vector<std::string> lines;
@@ -30,16 +30,16 @@ void MakeSystems(AutoArray<Systems*>& systems) {
     systems[SystemIndex<FileSystem>::value] = new FileSystem(gStrWorking);
     switch (geKind) {
     case SoundTestWorld::eSound::Fake: {
-        auto pFake = std::make_unique<FakePlatformAudio>(SoundTestWorld::kRate);
+        auto pFake = std::make_unique<PlatformFakeAudio>(SoundTestWorld::kRate);
         gpFake = pFake.get();
         systems[SystemIndex<SoundSystem>::value] = new SoundSystem(std::move(pFake));
         break;
     }
     case SoundTestWorld::eSound::Silent:
-        systems[SystemIndex<SoundSystem>::value] = new SoundSystem(std::make_unique<PlatformAudioSDL>(false));
+        systems[SystemIndex<SoundSystem>::value] = new SoundSystem(std::make_unique<PlatformSdlAudio>(false));
         break;
     case SoundTestWorld::eSound::Device:
-        systems[SystemIndex<SoundSystem>::value] = new SoundSystem(std::make_unique<PlatformAudioSDL>(true));
+        systems[SystemIndex<SoundSystem>::value] = new SoundSystem(std::make_unique<PlatformSdlAudio>(true));
         break;
     case SoundTestWorld::eSound::None:
         break;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FakePlatformAudio.h"
+#include "platform/fake/PlatformFakeAudio.h"
 #include "runtime/EngineCore.h"
 #include "runtime/SoundSource.h"
 #include "runtime/SoundSourcePool.h"
@@ -65,7 +65,7 @@ public:
 
     Quorvane::EngineCore& Engine() { return *mpEngine; }
     Quorvane::SoundSystem* Sound() { return mpEngine->GetSystem<Quorvane::SoundSystem>(); }
-    Quorvane::FakePlatformAudio& Audio() { return *mpFake; }
+    Quorvane::PlatformFakeAudio& Audio() { return *mpFake; }
     TestSoundPool& Pool() { return mPool; }
 
     // The sound system's Update, then nFrames frames of the mix (stereo, interleaved).
@@ -78,7 +78,7 @@ public:
 private:
     TempDir mDir;
     TestSoundPool mPool;
-    Quorvane::FakePlatformAudio* mpFake = nullptr; // owned by the sound system
+    Quorvane::PlatformFakeAudio* mpFake = nullptr; // owned by the sound system
     std::unique_ptr<Quorvane::EngineCore> mpEngine;
     bool mbStarted = false;
     bool mbStopped = false;

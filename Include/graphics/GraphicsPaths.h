@@ -1,0 +1,14 @@
+// Where the graphics loaders open a file: paths from the lists, scene files and the
+// file system's searches are relative to the engine's working folder (the file
+// system's, which tests place in a temporary folder) and may use "\".
+#pragma once
+
+#include <string>
+
+namespace Quorvane {
+
+// The path with "\" turned into "/", and a relative path prefixed by the file
+// system's working folder when there is an engine with a file system.
+std::string ResolveWorkingPath(const std::string& path);
+
+} // namespace Quorvane

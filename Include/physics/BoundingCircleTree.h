@@ -1,0 +1,56 @@
+// The broad phase of one fixed step: a binary tree of enclosing circles built by
+// inserting every collider's bounding circle, asked once for the overlapping leaf
+// pairs, and torn down. No margin, no rotation, no rebalancing: the shape depends
+// on the insertion order, which is the collision system's pool order, so the
+// pairs come out in the same order on every run. The tree owns its nodes (kept in
+// a deque, whose elements never move); it does not own the colliders.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "physics/BroadPhaseCircle.h"
+#include "physics/ColliderPair.h"
+
+namespace Quorvane {
+
+class Collider;
+
+class BoundingCircleTree {
+public:
+    struct Node {
+        Node* mpFirst = nullptr;
+        Node* mpSecond = nullptr;
+        Node* mpParent = nullptr;
+        BroadPhaseCircle mCircle;
+        // Non-null exactly for a leaf.
+        Collider* mpCollider = nullptr;
+
+        bool IsLeaf() const { return mpCollider != nullptr; }
+    };
+
+    BoundingCircleTree() = default;
+    BoundingCircleTree(const BoundingCircleTree&) = delete;
+    BoundingCircleTree& operator=(const BoundingCircleTree&) = delete;
+
+    void Insert(Collider* collider, const BroadPhaseCircle& circle);
+    // Writes at most capacity pairs to out and returns how many: first the pairs
+    // between the root's two subtrees, then those inside the first, then inside
+    // the second. Each overlapping leaf pair appears once.
+    uint32_t CollectPairs(ColliderPair* out, uint32_t capacity) const;
+    // Frees every node below the root and leaves the root empty.
+    void TearDown();
+
+    bool IsEmpty() const { return !mRoot.mpCollider && !mRoot.mpFirst; }
+    const Node& GetRoot() const { return mRoot; }
+
+private:
+    Node* NewNode();
+    static uint32_t PairsBetween(const Node* p, const Node* q, ColliderPair* out, uint32_t capacity);
+    static uint32_t PairsInside(const Node* n, ColliderPair* out, uint32_t capacity);
+
+    Node mRoot;
+    std::deque<Node> mNodes;
+};
+
+} // namespace Quorvane
