@@ -197,7 +197,8 @@ void CollisionSystem::LoadSettings(TextSerialiser& serial) {
                 ++nMissing;
                 continue;
             }
-            int32_t nCell = 0;
+            // A cell that does not parse keeps its default: the layers collide.
+            int32_t nCell = 1;
             serial >> nCell;
             mLayerMatrix[i][j] = nCell != 0 ? 1 : 0;
             if (nCell == 0) mIgnoreMasks[1u << i] |= 1u << j;

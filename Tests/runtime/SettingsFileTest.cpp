@@ -408,14 +408,16 @@ struct BadValueCase {
     const char* mpWhat;
     const char* mpFind;
     const char* mpReplace;
+    const char* mpBadText;
     size_t mnLine;
 };
 
 const BadValueCase kBadValues[] = {
-    {"fixed step", "\n0,1,20000000,", "\n0,1,2x0000000,", 3},
+    {"fixed step", "\n0,1,20000000,", "\n0,1,2x0000000,", "2x0000000", 3},
     {"Jump's key", "\"Jump\",\"Description for Positive Button\",\"Description for Negative Button\",32,",
-     "\"Jump\",\"Description for Positive Button\",\"Description for Negative Button\",3z2,", 6},
-    {"window style", "[START_WindowManager]\n0,113967104,", "[START_WindowManager]\n0,0x6CB0000,", 9},
+     "\"Jump\",\"Description for Positive Button\",\"Description for Negative Button\",3z2,", "3z2", 6},
+    {"window style", "[START_WindowManager]\n0,113967104,", "[START_WindowManager]\n0,0x6CB0000,", "0x6CB0000", 9},
+    {"layer cell", "[START_CollisionSystem]\n1,", "[START_CollisionSystem]\nl,", "l", 12},
 };
 
 } // namespace
@@ -448,6 +450,8 @@ TEST_F(SettingsFileTest, OneBadValueKeepsItsDefaultAndEveryOtherValueOfTheFile) 
         EXPECT_FALSE(window.IsFullscreen()) << c.mpWhat;
         EXPECT_EQ(window.GetExStyle(), 0x00040100u) << c.mpWhat;
         EXPECT_EQ(window.GetHeight(), 1080) << c.mpWhat;
+        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), 1) << c.mpWhat;
+        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1u), 0u) << c.mpWhat;
         EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(31, 31), 1) << c.mpWhat;
         EXPECT_FLOAT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetSleepBias(), 0.97f) << c.mpWhat;
         EXPECT_FLOAT_EQ(engine.GetSystem<Quorvane::GraphicsSystem>()->GetThreshold(), 0.958f) << c.mpWhat;
@@ -459,10 +463,7 @@ TEST_F(SettingsFileTest, OneBadValueKeepsItsDefaultAndEveryOtherValueOfTheFile) 
         for (const std::string& line : gLog)
             if (line.rfind(mSettingsPath + ":", 0) == 0) warning = line;
         EXPECT_EQ(warning.rfind(mSettingsPath + ":" + std::to_string(c.mnLine) + ":", 0), 0u) << warning;
-        const std::string replaced = c.mpReplace;
-        const std::string badText = replaced.substr(replaced.rfind(',', replaced.size() - 2) + 1,
-                                                    replaced.size() - replaced.rfind(',', replaced.size() - 2) - 2);
-        EXPECT_NE(warning.find("\"" + badText + "\""), std::string::npos) << warning;
+        EXPECT_NE(warning.find(std::string("\"") + c.mpBadText + "\""), std::string::npos) << warning;
 
         mpEngine->Shutdown();
         mpEngine.reset();
