@@ -2,7 +2,8 @@
 // enemy-like behaviour tree, against ticking the same 1000 trees directly from a
 // plain vector (the cost of the pool walk, the owner test and the profiling
 // section). The named-message cost against a direct virtual call is measured in
-// BehavioursBench.
+// BehavioursBench. BehaviourSystem::PostUpdate over 5000 objects with one marked
+// behaviour, against the same PostUpdate with nothing marked.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "behaviours/AISystem.h"
+#include "behaviours/BehaviourSystem.h"
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourTree.h"
 #include "behaviours/NeuralTreeBuilder.h"
@@ -25,6 +27,7 @@
 #include "objects/Scene.h"
 #include "objects/SceneSystem.h"
 #include "runtime/LoggerSystem.h"
+#include "support/BehaviourTestClasses.h"
 #include "support/ObjectsEngine.h"
 
 namespace NT = Quorvane::NeuralTree;
@@ -119,5 +122,59 @@ void BM_TickThousandTreesDirectly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kControllers);
 }
 BENCHMARK(BM_TickThousandTreesDirectly);
+
+// ---------------------------------------------------------------------------------
+// The end of a frame in a scene of 5000 objects, each with one behaviour. In the marked
+// cases one behaviour per frame is marked for removal, of an object that stays or of one
+// that is destroyed (freed by the scene's own PostUpdate first, which is timed too), and
+// a replacement is attached so the scene keeps its size (also timed); the baseline is
+// the same PostUpdate with nothing marked.
+
+constexpr int kSceneObjects = 5000;
+
+enum class eMark { Nothing, WhileObjectStays, WithItsObject };
+
+void BehaviourPostUpdate(benchmark::State& state, eMark mark) {
+    ObjectsEngine engine(Folder().mPath, Folder().mPath + "/User");
+    Quorvane::LoggerSystem::GetInstance()->SetOutput(nullptr);
+    Quorvane::BehaviourSystem& system = *engine.Engine().GetSystem<Quorvane::BehaviourSystem>();
+    QuorvaneTest::RegisterTestBehaviours(system);
+    Quorvane::Scene& scene = engine.Scenes().GetCurrentScene();
+    std::vector<Quorvane::GameObject*> objects;
+    for (int i = 0; i < kSceneObjects; ++i) {
+        Quorvane::GameObject* object = scene.CreateGameObject(1000 + i);
+        object->SetFlag(Quorvane::eObjFlag_Active);
+        QuorvaneTest::AttachBehaviour<QuorvaneTest::Probe>(system, *object);
+        objects.push_back(object);
+    }
+    uint64_t nextID = 100000;
+    size_t victim = 0;
+    for (auto _ : state) {
+        Quorvane::GameObject*& object = objects[victim];
+        victim = (victim * 7 + 13) % objects.size(); // spread over the pool
+        if (mark == eMark::WhileObjectStays) {
+            object->GetAllBehaviours()[0]->BehaviourDestroy();
+        } else if (mark == eMark::WithItsObject) {
+            object->Destroy();
+            engine.Scenes().PostUpdate();
+            object = scene.CreateGameObject(nextID++);
+            object->SetFlag(Quorvane::eObjFlag_Active);
+        }
+        system.PostUpdate();
+        if (mark != eMark::Nothing) QuorvaneTest::AttachBehaviour<QuorvaneTest::Probe>(system, *object);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BehaviourPostUpdateMarkedWhileObjectStays(benchmark::State& state) {
+    BehaviourPostUpdate(state, eMark::WhileObjectStays);
+}
+void BM_BehaviourPostUpdateMarkedWithItsObject(benchmark::State& state) {
+    BehaviourPostUpdate(state, eMark::WithItsObject);
+}
+void BM_BehaviourPostUpdateNothingMarked(benchmark::State& state) { BehaviourPostUpdate(state, eMark::Nothing); }
+BENCHMARK(BM_BehaviourPostUpdateMarkedWhileObjectStays);
+BENCHMARK(BM_BehaviourPostUpdateMarkedWithItsObject);
+BENCHMARK(BM_BehaviourPostUpdateNothingMarked);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -178,6 +179,126 @@ void BM_MallocLifo(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolLifo);
 BENCHMARK(BM_MallocLifo);
+
+// ---------------------------------------------------------------------------------
+// Steady churn: a live population of n blocks in which one random block after another
+// is freed and replaced by a new one of a random size. The schedule (victims and
+// sizes) is drawn once, so both allocators replay exactly the same operations.
+
+struct ChurnStep {
+    uint32_t mnVictim; // taken modulo the live count
+    uint32_t mnSize;   // bytes
+};
+
+std::vector<ChurnStep> DrawChurnSchedule(size_t steps, uint64_t (*draw)(std::mt19937&), unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<ChurnStep> schedule(steps);
+    for (ChurnStep& step : schedule) {
+        step.mnVictim = static_cast<uint32_t>(random());
+        step.mnSize = static_cast<uint32_t>(draw(random));
+    }
+    return schedule;
+}
+
+template <typename Allocator>
+void BM_Churn(benchmark::State& state, Allocator& allocator) {
+    const auto live = static_cast<size_t>(state.range(0));
+    constexpr size_t kStepsPerIteration = 1000;
+    const std::vector<ChurnStep> schedule = DrawChurnSchedule(size_t(1) << 16, DrawSize, 7);
+    std::mt19937 random(11);
+    std::vector<void*> blocks(live);
+    for (void*& p : blocks) p = allocator.Alloc(DrawSize(random));
+    size_t next = 0;
+    auto run = [&](size_t steps) {
+        for (size_t i = 0; i < steps; ++i) {
+            const ChurnStep& step = schedule[next];
+            next = (next + 1) & (schedule.size() - 1);
+            void*& slot = blocks[step.mnVictim % live];
+            allocator.Free(slot);
+            slot = allocator.Alloc(step.mnSize);
+            static_cast<unsigned char*>(slot)[0] = 1;
+        }
+    };
+    run(schedule.size()); // reach a steady state
+    for (auto _ : state) run(kStepsPerIteration);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kStepsPerIteration));
+    for (void* p : blocks) allocator.Free(p);
+}
+
+void BM_PoolChurn(benchmark::State& state) {
+    BenchPool pool;
+    BM_Churn(state, pool);
+}
+void BM_MallocChurn(benchmark::State& state) {
+    Malloc heap;
+    BM_Churn(state, heap);
+}
+BENCHMARK(BM_PoolChurn)->Arg(2000)->Arg(20000);
+BENCHMARK(BM_MallocChurn)->Arg(2000)->Arg(20000);
+
+// A game-like frame: 20 000 live blocks, 95% of 16-256 bytes and 5% of 1-64 KiB; each
+// frame makes 500 allocations and 500 frees of random live blocks in random order.
+
+uint64_t DrawGameSize(std::mt19937& random) {
+    if (random() % 100 < 95) return 16 + random() % 241;
+    return 1024 + random() % (63 * 1024 + 1);
+}
+
+template <typename Allocator>
+void BM_GameFrame(benchmark::State& state, Allocator& allocator) {
+    constexpr size_t kLive = 20000;
+    constexpr int kPerFrame = 500;
+    std::mt19937 random(5);
+    std::vector<void*> blocks;
+    blocks.reserve(kLive + kPerFrame);
+    for (size_t i = 0; i < kLive; ++i) blocks.push_back(allocator.Alloc(DrawGameSize(random)));
+    // Frames drawn once: a shuffled order of 500 allocations and 500 frees, the
+    // victims and the sizes.
+    constexpr size_t kFrames = 64;
+    struct Op {
+        bool mbAlloc;
+        uint32_t mnValue; // size in bytes, or the victim taken modulo the live count
+    };
+    std::vector<std::vector<Op>> frames(kFrames);
+    for (auto& frame : frames) {
+        for (int i = 0; i < kPerFrame; ++i) {
+            frame.push_back({true, static_cast<uint32_t>(DrawGameSize(random))});
+            frame.push_back({false, static_cast<uint32_t>(random())});
+        }
+        std::shuffle(frame.begin(), frame.end(), random);
+    }
+    size_t next = 0;
+    auto runFrame = [&] {
+        for (const Op& op : frames[next]) {
+            if (op.mbAlloc) {
+                auto* p = static_cast<unsigned char*>(allocator.Alloc(op.mnValue));
+                p[0] = 1;
+                blocks.push_back(p);
+            } else {
+                void*& slot = blocks[op.mnValue % blocks.size()];
+                allocator.Free(slot);
+                slot = blocks.back();
+                blocks.pop_back();
+            }
+        }
+        next = (next + 1) % kFrames;
+    };
+    for (size_t warm = 0; warm < 4 * kFrames; ++warm) runFrame(); // reach a steady state
+    for (auto _ : state) runFrame();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPerFrame));
+    for (void* p : blocks) allocator.Free(p);
+}
+
+void BM_PoolGameFrame(benchmark::State& state) {
+    BenchPool pool;
+    BM_GameFrame(state, pool);
+}
+void BM_MallocGameFrame(benchmark::State& state) {
+    Malloc heap;
+    BM_GameFrame(state, heap);
+}
+BENCHMARK(BM_PoolGameFrame);
+BENCHMARK(BM_MallocGameFrame);
 
 // ---------------------------------------------------------------------------------
 // AutoArray against std::vector: append n elements, then walk them.

@@ -20,6 +20,7 @@ mem_jobs="$(awk '/MemAvailable/ { print int($2 / 2097152) }' /proc/meminfo)"
 # Generated sources must match their generator.
 python3 "$root/scripts/generate_swizzles.py" --check
 python3 "$root/scripts/generate_graphics_data.py" --check
+python3 "$root/scripts/generate_particle_texture.py" --check
 
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=x11

@@ -59,10 +59,31 @@ public:
         for (unsigned i = 0; i < 4; ++i) mRows[i] -= b.mRows[i];
         return *this;
     }
-    // this = this x b. b is a copy, so m *= m is correct.
+    // this = this x b. b is a copy, so m *= m is correct. Each row r becomes
+    // (r.w b3 + r.z b2) + (r.y b1 + r.x b0), each term a broadcast lane times a row of b.
     Matrix4& operator*=(Matrix4 b) {
+#if defined(__AVX__)
+        // Two rows per 256-bit register, every row of b in both halves: the same
+        // multiplications and additions in the same order, half as many instructions.
+        float* const rows = reinterpret_cast<float*>(mRows);
+        auto const both = [](__m128 v) { return _mm256_insertf128_ps(_mm256_castps128_ps256(v), v, 1); };
+        __m256 const b0 = both(b.mRows[0].mRaw);
+        __m256 const b1 = both(b.mRows[1].mRaw);
+        __m256 const b2 = both(b.mRows[2].mRaw);
+        __m256 const b3 = both(b.mRows[3].mRaw);
+        auto const pair = [&](__m256 r) {
+            __m256 const high = _mm256_add_ps(_mm256_mul_ps(_mm256_permute_ps(r, 0xFF), b3),
+                                              _mm256_mul_ps(_mm256_permute_ps(r, 0xAA), b2));
+            __m256 const low = _mm256_add_ps(_mm256_mul_ps(_mm256_permute_ps(r, 0x55), b1),
+                                             _mm256_mul_ps(_mm256_permute_ps(r, 0x00), b0));
+            return _mm256_add_ps(high, low);
+        };
+        __m256 const r01 = pair(_mm256_loadu_ps(rows));
+        __m256 const r23 = pair(_mm256_loadu_ps(rows + 8));
+        _mm256_storeu_ps(rows, r01);
+        _mm256_storeu_ps(rows + 8, r23);
+#else
         __m128 const b0 = b.mRows[0].mRaw, b1 = b.mRows[1].mRaw, b2 = b.mRows[2].mRaw, b3 = b.mRows[3].mRaw;
-        // (r.w b3 + r.z b2) + (r.y b1 + r.x b0), each term a broadcast lane times a row of b
         auto const row = [&](__m128 r) {
             __m128 const high = _mm_add_ps(_mm_mul_ps(Broadcast<3>(r), b3), _mm_mul_ps(Broadcast<2>(r), b2));
             __m128 const low = _mm_add_ps(_mm_mul_ps(Broadcast<1>(r), b1), _mm_mul_ps(Broadcast<0>(r), b0));
@@ -72,6 +93,7 @@ public:
         mRows[1].mRaw = row(mRows[1].mRaw);
         mRows[2].mRaw = row(mRows[2].mRaw);
         mRows[3].mRaw = row(mRows[3].mRaw);
+#endif
         return *this;
     }
     Matrix4& operator*=(float s) {

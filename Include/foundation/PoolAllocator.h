@@ -1,11 +1,15 @@
-// The engine's first-fit allocator over one caller-given arena: an address-ordered
-// list of free blocks linked by 32-bit offsets from the arena base, merged on release.
+// The engine's first-fit allocator over one caller-given arena: the lowest free block
+// that fits is taken, split when enough remains, and a released block is merged with
+// free neighbours on both sides. Free blocks are found through side bitmaps of their
+// starts and ends and a summary of their sizes; free memory itself is never written.
 // DefaultAllocator<void> runs one process-wide instance over 1 GiB; tests build small
 // ones. The arena's memory belongs to the caller and must outlive the allocator.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "foundation/PoolBitmap.h"
 
 namespace Quorvane {
 
@@ -49,7 +53,7 @@ public:
     uint64_t GetArenaSize() const { return mnArenaSize; }
     uint64_t GetFreeBytes() const { return mnFreeBytes; }
     uint64_t GetUsedBytes() const { return mnArenaSize - mnFreeBytes; }
-    // The free list from the head, for tests and diagnostics.
+    // The free blocks in address order, for tests and diagnostics.
     std::vector<FreeBlockInfo> GetFreeList() const;
     // The pool bytes a live allocation occupies, padding and header included.
     static uint64_t GetBlockSize(const void* p);
@@ -57,68 +61,85 @@ public:
     static uint64_t GetPadding(const void* p);
     // The raw header word before a live allocation: size x 64 + (padding - 1).
     static uint32_t GetHeader(const void* p);
-    // Whether the search index agrees with the free list (for tests); true while the
-    // index is off.
+    // Whether the bitmaps and the size summary agree with each other and with the
+    // free blocks (for tests).
     bool IsIndexConsistent() const;
-    // Whether long-list searches currently go through the index (see below).
+    // Whether searches past the lowest block go through the size summary (see below).
     bool IsIndexed() const { return mbIndexed; }
     uint64_t GetFreeBlockCount() const { return mnFreeBlocks; }
 
 private:
-    // At the start of every free region (32 bytes at least). The third word is the
-    // allocator's own back link, so a block's predecessor is known without a search.
-    struct FreeBlock {
-        uint32_t mnNext; // offset of the next free block; 0 ends the list
-        uint32_t mnSize; // bytes, header included
-        uint32_t mnPrev; // offset of the previous free block; all ones for the head
-    };
+    // The arena is counted in 16-byte granules: every block starts on one and spans
+    // whole ones. Offsets, sizes and positions below are granules unless named bytes.
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-    FreeBlock* BlockAt(uint32_t offset) const { return reinterpret_cast<FreeBlock*>(mpBase + offset); }
-    uint32_t OffsetOf(const void* p) const {
-        return static_cast<uint32_t>(static_cast<const uint8_t*>(p) - mpBase);
-    }
-    void NoteUsedUpTo(uint64_t offset);
+    // The lowest free block (the head) is held here, apart from every other structure:
+    // allocations stacked on it and releases just below it touch nothing else.
+    // mnHeadSize is 0 when no block is free.
+    uint32_t mnHeadStart = kNone;
+    uint32_t mnHeadSize = 0;
 
-    // The search index. The free list alone gives the results; the index only finds
-    // the same blocks without walking the list. It pays only for long lists, so it is
-    // built when the list grows past kIndexOn blocks and dropped below kIndexOff. The arena is cut into 4 KiB chunks:
-    // for each chunk the first free block starting in it, and a max-tree over the
-    // chunks of the size class (rounded up) of the largest free block starting in each,
-    // so the first chunk that may hold a block that fits, and the chunk before a given
-    // one that holds any free block, are found in a logarithmic number of steps.
-    uint32_t FirstInChunk(uint32_t chunk) const { return mpChunkFirst[chunk] - 1; }
-    void SetFirstInChunk(uint32_t chunk, uint32_t offset) { mpChunkFirst[chunk] = offset + 1; }
-    uint32_t ChunkMax(uint32_t chunk) const { return mpTree[mnLeaves + chunk]; }
-    void SetChunkMax(uint32_t chunk, uint32_t size);
-    void RefreshChunk(uint32_t chunk);
+    // Every other free block is known by two bits: its first granule in mStarts and its
+    // last in mEnds. A release finds its neighbours there without touching their memory,
+    // and a block's size is the distance from its start to the next end.
+    PoolBitmap mStarts;
+    PoolBitmap mEnds;
+    uint32_t EndOf(uint32_t start) const { return static_cast<uint32_t>(mEnds.FindNext(start)); }
+    void AddBlock(uint32_t start, uint32_t size);
+    void TakeHeadFromBitmaps();
+
+    // The size summary, used while the list is long (built past kIndexOn free blocks,
+    // dropped below kIndexOff). The arena is cut into 1 KiB chunks (one word of mStarts);
+    // level 0 holds, per chunk, a bound on the size class (SizeCode) of the largest
+    // block starting in it, and each higher level the largest of 64 entries below.
+    // Bounds are raised at once, at every level, when a block appears or grows. A
+    // chunk's own bound comes down when a block is taken from it; every other bound that
+    // has become too high (above a merge, a change of head, a lowered chunk) comes down
+    // only when a search finds it so. A first-fit search is one descent of 64-way maxima.
     static constexpr uint64_t kIndexOn = 48;
     static constexpr uint64_t kIndexOff = 12;
+    static constexpr uint32_t kMaxSummaryLevels = 6;
     void UpdateIndexMode();
     void BuildIndex();
-    void CoverChunk(uint32_t chunk);
-    uint32_t FindChunkAtLeast(uint32_t size, uint32_t from) const;
-    uint32_t PreviousUsedChunk(uint32_t chunk) const;
-    uint32_t LastFreeBefore(uint32_t offset) const;
-    uint32_t FindPredecessor(uint32_t offset, uint32_t end) const;
+    void RaiseBound(uint32_t start, uint32_t size);
+    uint32_t FindChunk(uint8_t code, uint32_t fromChunk);
+    uint8_t LargestInChunk(uint32_t chunk) const;
+    void LowerBound(uint32_t chunk, uint8_t largest);
+    void RefreshBound(uint32_t chunk);
+    // The lowest free block other than the head starting at or after `from` with at
+    // least `size` granules; kNone when none. Its size goes to *pBlockSize.
+    uint32_t FindFit(uint32_t size, uint32_t from, uint32_t* pBlockSize);
+    // The same without the cursors.
+    uint32_t FindFitFrom(uint32_t size, uint32_t from, uint32_t* pBlockSize);
+
+    // Per small size (granules), a position below which no free block other than the
+    // head has that size or more, never decreasing with the size: searches start there.
+    // A search moves it up to what it found; a block that appears or grows below it
+    // moves it down.
+    static constexpr uint32_t kCursorSizes = 64;
+    void LowerCursors(uint32_t start, uint32_t size);
+
+    void NoteUsedUpTo(uint64_t offset);
 
     uint8_t* mpBase = nullptr;
-    FreeBlock* mpHead = nullptr; // lowest free block; null when none is free
-    uint64_t mnArenaSize = 0;
+    uint64_t mnArenaSize = 0; // bytes
     uint64_t mnFreeBytes = 0;
-    // Highest arena offset ever handed out. Above it the arena is untouched: it is not
-    // poisoned (that would cost shadow memory for the whole 1 GiB) nor leak-scanned.
+    uint32_t mnGranules = 0;
+    // Highest arena offset ever handed out (bytes). Above it the arena is untouched: it
+    // is not poisoned (that would cost shadow memory for the whole 1 GiB) nor leak-scanned.
     uint64_t mnHighWater = 0;
     uint64_t mnLeakRootEnd = 0;
     bool mbScanForLeaks = false;
 
-    uint32_t* mpIndex = nullptr;      // one ordinary-heap allocation holding both tables
-    uint32_t* mpChunkFirst = nullptr; // per chunk: offset of its first free block + 1; 0 none
-    uint32_t* mpTree = nullptr;       // max-tree, leaves from mnLeaves; 0: no free block
-    uint32_t mnChunkCount = 0;
-    // The tree covers only the chunks up to the highest free block start so far, so its
-    // depth follows the part of the arena in use; it widens by doubling.
-    uint32_t mnLeaves = 0;
-    uint32_t mnMaxLeaves = 0;
+    uint64_t* mpTables = nullptr; // one ordinary-heap allocation holding every table
+    uint8_t* mpBound[kMaxSummaryLevels] = {};
+    uint32_t mnBoundEntries[kMaxSummaryLevels] = {}; // per level, a multiple of 64
+    uint32_t mnSummaryLevels = 0;
+    // Highest chunk whose bound was ever raised since the summary was built: searches
+    // start at the lowest level whose first 64 entries cover it.
+    uint32_t mnTopChunk = 0;
+    uint32_t mnTopLevel = 0;
+    uint32_t mnCursor[kCursorSizes] = {};
     uint64_t mnFreeBlocks = 0;
     bool mbIndexed = false;
 };

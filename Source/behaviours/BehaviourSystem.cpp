@@ -1,6 +1,8 @@
 #include "behaviours/BehaviourSystem.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "behaviours/BehaviourRegistrationTable.h"
 #include "behaviours/ReflectedValueIO.h"
@@ -357,9 +359,51 @@ void BehaviourSystem::FixedUpdate(float dt) { RunPass<true>(dt); }
 
 void BehaviourSystem::Update(float dt) { RunPass<false>(dt); }
 
+namespace {
+
+// Takes each doomed behaviour out of its owner's list when the owner still stands. An
+// owner may have been freed by the scene earlier in this frame, so owners are read only
+// once the scene's pool shows them alive; the pool walk looks at addresses, never at
+// the objects, and stops once every owner concerned is found.
+void DetachFromStandingOwners(const std::vector<Behaviour*>& doomed) {
+    std::vector<const GameObject*> owners;
+    for (const Behaviour* behaviour : doomed)
+        if (const GameObject* owner = behaviour->GetOwner()) owners.push_back(owner);
+    if (owners.empty()) return;
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    std::vector<bool> standing(owners.size(), false);
+    uint64_t nFound = 0;
+    if (Scene* scene = CurrentScene()) {
+        for (GameObject& object : scene->GetAllObjects()) {
+            const auto at = std::lower_bound(owners.begin(), owners.end(), &object);
+            if (at == owners.end() || *at != &object) continue;
+            standing[static_cast<size_t>(at - owners.begin())] = true;
+            if (++nFound == owners.size()) break;
+        }
+    }
+    if (nFound == 0) return;
+    for (Behaviour* behaviour : doomed) {
+        GameObject* owner = behaviour->GetOwner();
+        if (!owner) continue;
+        const auto at = std::lower_bound(owners.begin(), owners.end(), owner);
+        if (!standing[static_cast<size_t>(at - owners.begin())]) continue;
+        AutoArray<Behaviour*>& listed = owner->GetAllBehaviours();
+        for (uint64_t i = 0; i < listed.size(); ++i) {
+            if (listed[i] == behaviour) {
+                listed.FastRemove(i);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
 void BehaviourSystem::PostUpdate() {
-    LiveObjects live;
-    bool bCollected = false;
+    // The entries go during the walk, in the usual swap-with-last way; the behaviours
+    // are deleted after it, in the same order, once their standing owners let go.
+    std::vector<Behaviour*> doomed;
     for (ClassList& list : mClassLists) {
         AutoArray<Entry>& entries = list.second;
         for (uint64_t i = 0; i < entries.size();) {
@@ -368,19 +412,14 @@ void BehaviourSystem::PostUpdate() {
                 ++i;
                 continue;
             }
-            if (behaviour) {
-                // Marked while its object stays: the object must not keep the pointer.
-                if (behaviour->GetOwner() && !bCollected) {
-                    live = CollectLiveObjects();
-                    bCollected = true;
-                }
-                DetachFromLiveOwner(behaviour, &live);
-                delete behaviour;
-                entries[i].second = nullptr;
-            }
+            if (behaviour) doomed.push_back(behaviour);
+            entries[i].second = nullptr;
             entries.FastRemove(i);
         }
     }
+    if (doomed.empty()) return;
+    DetachFromStandingOwners(doomed);
+    for (Behaviour* behaviour : doomed) delete behaviour;
 }
 
 // ---- the behaviour block --------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "foundation/AddressSanitizer.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -12,64 +14,103 @@ namespace Quorvane {
 
 namespace {
 
-// Remainders this small stay with the allocation: a free block needs its 8-byte
-// header, and with 16-byte granularity the smallest split-off block is 32 bytes.
-constexpr uint64_t kMaxKeptRemainder = 23;
+// Remainders of 23 bytes or less stay with the allocation: with 16-byte granules a
+// remainder of one granule is handed out too, and no free block is below 32 bytes.
+constexpr uint32_t kMinSplitGranules = 2;
 // The leak checker is told about the used part of the arena in steps of this many bytes.
 constexpr uint64_t kLeakRootStep = uint64_t(16) << 20;
-constexpr uint32_t kChunkShift = 12;
-constexpr uint32_t kNone = 0xFFFFFFFFu;
-
-uint32_t ChunkOf(uint32_t offset) { return offset >> kChunkShift; }
 
 QUORVANE_NO_ASAN uint32_t ReadHeader(const void* p) { return static_cast<const uint32_t*>(p)[-1]; }
+QUORVANE_NO_ASAN void WriteHeader(void* p, uint32_t header) { static_cast<uint32_t*>(p)[-1] = header; }
 
-// The index stores block sizes rounded up to a class (four per octave): an upper bound
-// is all the search needs, and a block that shrinks or grows a little keeps its class,
-// so the tree does not change.
-uint32_t SizeClassCeiling(uint32_t size) {
-    if (size <= 64) return size;
-    const int octave = std::bit_width(size) - 1;
-    const uint64_t step = uint64_t(1) << (octave - 2);
-    const uint64_t rounded = (uint64_t(size) + step - 1) & ~(step - 1);
-    return rounded > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(rounded);
+// The size class of a block of `size` granules, in one byte: exact below 128 granules
+// (2 KiB), then eight classes per doubling, the last one open-ended. A block whose
+// class is above a request's class is large enough for it.
+inline uint8_t SizeCode(uint32_t size) {
+    if (size < 128) return static_cast<uint8_t>(size);
+    const uint32_t octave = static_cast<uint32_t>(std::bit_width(size)) - 1; // 7 or more
+    const uint32_t code = 128 + (octave - 7) * 8 + ((size >> (octave - 3)) & 7);
+    return static_cast<uint8_t>(code < 255 ? code : 255);
+}
+
+// The first index at or after `from` whose entry in the (16-byte aligned) group of 64
+// is at least `code`; 64 when there is none. Sixteen entries per step.
+inline uint32_t FirstAtLeast(const uint8_t* group, uint8_t code, uint32_t from) {
+    const __m128i key = _mm_set1_epi8(static_cast<char>(code));
+    uint32_t quarter = from >> 4;
+    auto bits = [&](uint32_t q) {
+        const __m128i entries = _mm_load_si128(reinterpret_cast<const __m128i*>(group + 16 * q));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(entries, key), entries)));
+    };
+    uint32_t mask = bits(quarter) & (~0u << (from & 15));
+    while (mask == 0) {
+        if (++quarter == 4) return 64;
+        mask = bits(quarter);
+    }
+    return quarter * 16 + static_cast<uint32_t>(std::countr_zero(mask));
+}
+
+// The largest of the 64 entries of a group.
+inline uint8_t GroupMax(const uint8_t* group) {
+    const auto* vectors = reinterpret_cast<const __m128i*>(group);
+    __m128i largest = _mm_max_epu8(_mm_max_epu8(_mm_load_si128(vectors), _mm_load_si128(vectors + 1)),
+                                   _mm_max_epu8(_mm_load_si128(vectors + 2), _mm_load_si128(vectors + 3)));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 8));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 4));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 2));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 1));
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(largest));
 }
 
 } // namespace
 
-PoolAllocator::~PoolAllocator() { std::free(mpIndex); }
+PoolAllocator::~PoolAllocator() { std::free(mpTables); }
 
-QUORVANE_NO_ASAN void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
+void PoolAllocator::Init(void* buffer, uint64_t bytes, bool bScanForLeaks) {
     const auto address = reinterpret_cast<uintptr_t>(buffer);
     const uintptr_t base = (address + 15) & ~uintptr_t(15);
     uint64_t length = bytes > base - address ? bytes - (base - address) : 0;
     length &= ~uint64_t(15);
     if (length > kMaxArena) length = kMaxArena;
     assert(length >= 32 && "arena too small for one block");
+    const uint64_t granules = length / 16;
 
-    // Zeroed tables mean "no free block anywhere"; for the large pool calloc hands out
-    // fresh pages, which cost memory only where the arena is used.
-    std::free(mpIndex);
-    mnChunkCount = static_cast<uint32_t>((length + (uint64_t(1) << kChunkShift) - 1) >> kChunkShift);
-    mnMaxLeaves = std::bit_ceil(mnChunkCount);
-    mnLeaves = 1;
-    mpIndex = static_cast<uint32_t*>(std::calloc(mnChunkCount + 2 * uint64_t(mnMaxLeaves), sizeof(uint32_t)));
-    if (mpIndex == nullptr) throw std::bad_alloc();
-    mpChunkFirst = mpIndex;
-    mpTree = mpIndex + mnChunkCount;
+    // One zeroed allocation: the summary levels (each a whole number of 64-entry
+    // groups, so every group is 16-byte aligned), then both bitmaps. For the large pool
+    // calloc hands out fresh pages, which cost memory only where the arena is used.
+    uint64_t boundWords = 0;
+    mnSummaryLevels = 0;
+    for (uint64_t entries = (granules + 63) / 64;; entries = (entries + 63) / 64) {
+        assert(mnSummaryLevels < kMaxSummaryLevels);
+        mnBoundEntries[mnSummaryLevels++] = static_cast<uint32_t>((entries + 63) & ~uint64_t(63));
+        boundWords += ((entries + 63) & ~uint64_t(63)) / 8;
+        if (entries <= 64) break;
+    }
+    const uint64_t bitmapWords = PoolBitmap::WordsFor(granules);
+    std::free(mpTables);
+    mpTables = static_cast<uint64_t*>(std::calloc(boundWords + 2 * bitmapWords, sizeof(uint64_t)));
+    if (mpTables == nullptr) throw std::bad_alloc();
+    auto* bounds = reinterpret_cast<uint8_t*>(mpTables);
+    for (uint32_t level = 0; level < mnSummaryLevels; ++level) {
+        mpBound[level] = bounds;
+        bounds += mnBoundEntries[level];
+    }
+    mStarts.Attach(mpTables + boundWords, granules);
+    mEnds.Attach(mpTables + boundWords + bitmapWords, granules);
 
     mpBase = reinterpret_cast<uint8_t*>(base);
     mnArenaSize = length;
     mnFreeBytes = length;
+    mnGranules = static_cast<uint32_t>(granules);
     mnHighWater = 0;
     mnLeakRootEnd = 0;
     mbScanForLeaks = bScanForLeaks;
-    mpHead = reinterpret_cast<FreeBlock*>(mpBase);
-    mpHead->mnNext = 0;
-    mpHead->mnSize = static_cast<uint32_t>(length);
-    mpHead->mnPrev = kNone;
-    AsanPoison(mpHead, sizeof(FreeBlock));
+    mnHeadStart = 0;
+    mnHeadSize = static_cast<uint32_t>(granules);
     mnFreeBlocks = 1;
+    mnTopChunk = 0;
+    mnTopLevel = 0;
+    std::fill(mnCursor, mnCursor + kCursorSizes, 0u);
     mbIndexed = false;
 }
 
@@ -82,202 +123,302 @@ QUORVANE_NO_ASAN void* PoolAllocator::Alloc(uint64_t size, uint64_t align) {
     size = (size + 15) & ~uint64_t(15);
     if (align < 16) align = 16;
 
-    // First fit over the address-ordered list.
-    FreeBlock* block = nullptr;
-    uint8_t* start;
-    uint8_t* user;
-    uint64_t need;
+    // The lowest free block that fits: the head when it does, else the lowest other.
+    uint32_t start;
+    uint32_t blockSize;
+    uint32_t need; // granules, padding included
+    bool bHead;
     if (align == 16) {
-        // Every block start is 16-aligned, so the padding is 16 wherever the block is,
-        // and the index can say where the first block that fits may lie.
-        need = size + 16;
-        if (mpHead != nullptr && mpHead->mnSize >= need) {
-            block = mpHead; // the usual case: allocations stacked on the lowest block
-        } else if (!mbIndexed) {
-            if (mpHead == nullptr) throw std::bad_alloc();
-            for (block = mpHead; block->mnSize < need;) {
-                if (block->mnNext == 0) throw std::bad_alloc();
-                block = BlockAt(block->mnNext);
-            }
+        // Every block start is 16-aligned, so the padding is 16 wherever the block is.
+        need = static_cast<uint32_t>(size / 16) + 1;
+        bHead = mnHeadSize >= need;
+        if (bHead) {
+            start = mnHeadStart;
+            blockSize = mnHeadSize;
         } else {
-            // The index bounds each chunk's largest block from above, so a chunk it
-            // points to may still hold nothing that fits: then go on to the next one.
-            for (uint32_t chunk = FindChunkAtLeast(static_cast<uint32_t>(need), 0); block == nullptr;
-                 chunk = FindChunkAtLeast(static_cast<uint32_t>(need), chunk + 1)) {
-                if (chunk == kNone) throw std::bad_alloc();
-                for (uint32_t candidate = FirstInChunk(chunk); ChunkOf(candidate) == chunk;) {
-                    FreeBlock* free = BlockAt(candidate);
-                    if (free->mnSize >= need) {
-                        block = free;
-                        break;
-                    }
-                    if (free->mnNext == 0) break;
-                    candidate = free->mnNext;
-                }
+            start = FindFit(need, 0, &blockSize);
+            if (start == kNone) throw std::bad_alloc();
+        }
+    } else {
+        // The padding depends on each block's address: try the blocks that would fit
+        // with the least padding, in address order, until one fits with its own.
+        const auto needAt = [&](uint32_t granule) {
+            const uintptr_t block = reinterpret_cast<uintptr_t>(mpBase) + uint64_t(granule) * 16;
+            const uintptr_t user = (block + 4 + align - 1) & ~(align - 1);
+            return static_cast<uint32_t>((user - block + size) / 16);
+        };
+        bHead = mnHeadSize != 0 && mnHeadSize >= needAt(mnHeadStart);
+        if (bHead) {
+            start = mnHeadStart;
+            blockSize = mnHeadSize;
+        } else {
+            for (uint32_t from = 0;; from = start + 1) {
+                start = FindFit(static_cast<uint32_t>(size / 16) + 1, from, &blockSize);
+                if (start == kNone) throw std::bad_alloc();
+                if (blockSize >= needAt(start)) break;
             }
         }
-        start = reinterpret_cast<uint8_t*>(block);
-        user = start + 16;
-    } else {
-        // The padding depends on each block's address: walk the list.
-        if (mpHead == nullptr) throw std::bad_alloc();
-        block = mpHead;
-        for (;;) {
-            start = reinterpret_cast<uint8_t*>(block);
-            user = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + 4 + align - 1) & ~(align - 1));
-            need = static_cast<uint64_t>(user - start) + size;
-            if (block->mnSize >= need) break;
-            if (block->mnNext == 0) throw std::bad_alloc();
-            block = BlockAt(block->mnNext);
+        need = needAt(start);
+    }
+    const uint64_t padding = uint64_t(need) * 16 - size;
+
+    if (blockSize - need < kMinSplitGranules) need = blockSize; // the remainder stays
+    if (bHead) {
+        if (need == blockSize) {
+            --mnFreeBlocks;
+            TakeHeadFromBitmaps();
+            UpdateIndexMode();
+        } else {
+            mnHeadStart += need;
+            mnHeadSize -= need;
         }
-    }
-    const uint64_t padding = static_cast<uint64_t>(user - start);
-    const uint32_t offset = OffsetOf(start);
-    const uint32_t chunk = ChunkOf(offset);
-    const uint32_t before = block->mnPrev;
-
-    const uint64_t remainder = block->mnSize - need;
-    uint32_t replacement; // offset of the block taking this one's place in the list; 0: none
-    if (remainder <= kMaxKeptRemainder) {
-        need = block->mnSize;
-        replacement = block->mnNext;
-        if (replacement != 0) BlockAt(replacement)->mnPrev = before;
-        --mnFreeBlocks;
     } else {
-        auto* rest = reinterpret_cast<FreeBlock*>(start + need);
-        rest->mnNext = block->mnNext;
-        rest->mnSize = static_cast<uint32_t>(remainder);
-        rest->mnPrev = before;
-        replacement = OffsetOf(rest);
-        if (rest->mnNext != 0) BlockAt(rest->mnNext)->mnPrev = replacement;
-        if constexpr (kAddressSanitizer) AsanPoison(rest, sizeof(FreeBlock));
-    }
-    if (before != kNone) {
-        BlockAt(before)->mnNext = replacement;
-    } else {
-        mpHead = replacement != 0 ? BlockAt(replacement) : nullptr;
-    }
-
-    if (mbIndexed) {
-        // Nothing lies between the taken block and its replacement, so the replacement
-        // is the first of its chunk when the taken block was, or when it starts a new one.
-        if (FirstInChunk(chunk) == offset) {
-            SetFirstInChunk(chunk, replacement != 0 && ChunkOf(replacement) == chunk ? replacement : kNone);
+        mStarts.Clear(start);
+        if (need == blockSize) {
+            mEnds.Clear(start + blockSize - 1);
+            --mnFreeBlocks;
+            UpdateIndexMode();
+        } else {
+            mStarts.Set(start + need);
+            if (mbIndexed) RaiseBound(start + need, blockSize - need);
         }
-        if (remainder > kMaxKeptRemainder && ChunkOf(replacement) != chunk) {
-            SetFirstInChunk(ChunkOf(replacement), replacement);
-            RefreshChunk(ChunkOf(replacement));
-        }
-        RefreshChunk(chunk);
+        // When the taken block may have been its chunk's largest, the next search of
+        // its size would only visit the chunk to find it gone: the bound comes down now.
+        if (mbIndexed && SizeCode(blockSize) >= mpBound[0][start >> 6]) RefreshBound(start >> 6);
     }
-    UpdateIndexMode();
 
-    reinterpret_cast<uint32_t*>(user)[-1] = static_cast<uint32_t>(need * 64 + (padding - 1));
-    mnFreeBytes -= need;
-
+    uint8_t* block = mpBase + uint64_t(start) * 16;
+    uint8_t* user = block + padding;
+    const uint64_t bytes = uint64_t(need) * 16;
+    WriteHeader(user, static_cast<uint32_t>(bytes * 64 + (padding - 1)));
+    mnFreeBytes -= bytes;
     if constexpr (kAddressSanitizer) {
         // Only the requested bytes are usable: header, padding and rounding stay poisoned.
-        AsanPoison(start, padding);
+        AsanPoison(block, padding);
         AsanUnpoison(user, requested);
-        AsanPoison(user + requested, need - padding - requested);
+        AsanPoison(user + requested, bytes - padding - requested);
     }
-    NoteUsedUpTo(static_cast<uint64_t>(offset) + need);
+    NoteUsedUpTo(uint64_t(start) * 16 + bytes);
     return user;
 }
 
 QUORVANE_NO_ASAN void PoolAllocator::Free(void* p) {
     if (p == nullptr) return;
     const uint32_t header = ReadHeader(p);
-    uint8_t* start = static_cast<uint8_t*>(p) - ((header & 0xFF) + 1);
-    uint32_t size = header >> 6;
-    const uint32_t offset = OffsetOf(start);
-    const uint32_t chunk = ChunkOf(offset);
-    assert(start >= mpBase && offset + uint64_t(size) <= mnArenaSize && "pointer not from this pool");
-    mnFreeBytes += size;
-    if constexpr (kAddressSanitizer) AsanPoison(start, size);
+    uint8_t* block = static_cast<uint8_t*>(p) - ((header & 0xFF) + 1);
+    const uint32_t bytes = header >> 6;
+    assert(block >= mpBase && uint64_t(block - mpBase) + bytes <= mnArenaSize && "pointer not from this pool");
+    mnFreeBytes += bytes;
+    if constexpr (kAddressSanitizer) AsanPoison(block, bytes);
+    const auto first = static_cast<uint32_t>((block - mpBase) / 16);
+    const uint32_t count = bytes / 16;
+    const uint32_t last = first + count - 1;
 
-    // The neighbours in the address-ordered list.
-    uint32_t previousOffset = kNone;
-    if (mpHead != nullptr && offset > OffsetOf(mpHead)) {
-        if (mbIndexed) {
-            previousOffset = FindPredecessor(offset, offset + size);
-        } else {
-            previousOffset = OffsetOf(mpHead);
-            for (uint32_t next = mpHead->mnNext; next != 0 && next < offset; next = BlockAt(next)->mnNext) {
-                previousOffset = next;
-            }
-        }
+    // Around the head first: the lowest block changes without any bitmap.
+    if (mnHeadSize == 0) {
+        mnHeadStart = first;
+        mnHeadSize = count;
+        ++mnFreeBlocks;
+        return;
     }
-    FreeBlock* previous = previousOffset != kNone ? BlockAt(previousOffset) : nullptr;
-    FreeBlock* next = previous != nullptr ? (previous->mnNext != 0 ? BlockAt(previous->mnNext) : nullptr) : mpHead;
-    assert((next == nullptr || OffsetOf(next) >= offset + uint64_t(size)) && "block freed twice");
-    assert((previous == nullptr || previousOffset + uint64_t(previous->mnSize) <= offset) && "block freed twice");
-
-    auto* block = reinterpret_cast<FreeBlock*>(start);
-    if (previous == nullptr) {
-        block->mnPrev = kNone;
-        if (mpHead != nullptr && reinterpret_cast<uint8_t*>(mpHead) == start + size) {
-            const uint32_t headChunk = ChunkOf(OffsetOf(mpHead));
-            const uint32_t following = mpHead->mnNext;
-            block->mnNext = following;
-            block->mnSize = size + mpHead->mnSize;
-            if (following != 0) BlockAt(following)->mnPrev = offset;
-            if (mbIndexed && headChunk != chunk) {
-                SetFirstInChunk(headChunk, following != 0 && ChunkOf(following) == headChunk ? following : kNone);
-                RefreshChunk(headChunk);
-            }
-        } else {
-            block->mnNext = mpHead != nullptr ? OffsetOf(mpHead) : 0;
-            block->mnSize = size;
-            if (mpHead != nullptr) mpHead->mnPrev = offset;
-            ++mnFreeBlocks;
-        }
-        mpHead = block;
-        if (mbIndexed) {
-            SetFirstInChunk(chunk, offset);
-            RefreshChunk(chunk);
-        }
+    if (last + 1 == mnHeadStart) {
+        mnHeadStart = first;
+        mnHeadSize += count;
+        return;
+    }
+    if (first < mnHeadStart) {
+        AddBlock(mnHeadStart, mnHeadSize); // the old head is now an ordinary free block
+        mnHeadStart = first;
+        mnHeadSize = count;
+        ++mnFreeBlocks;
         UpdateIndexMode();
         return;
     }
-    ++mnFreeBlocks;
+    assert(first >= mnHeadStart + mnHeadSize && !mStarts.Test(first) && "block freed twice");
 
-    uint32_t following = next != nullptr ? OffsetOf(next) : 0;
-    uint32_t absorbedChunk = kNone;
-    if (next != nullptr && reinterpret_cast<uint8_t*>(next) == start + size) {
-        const uint32_t nextOffset = following;
-        absorbedChunk = ChunkOf(nextOffset);
-        size += next->mnSize;
-        following = next->mnNext;
-        --mnFreeBlocks;
-        if (mbIndexed && FirstInChunk(absorbedChunk) == nextOffset) {
-            SetFirstInChunk(absorbedChunk,
-                            following != 0 && ChunkOf(following) == absorbedChunk ? following : kNone);
+    const bool bSuccessor = last + 1 < mnGranules && mStarts.Test(last + 1);
+    const uint32_t successorEnd = bSuccessor ? EndOf(last + 1) : 0;
+    if (first == mnHeadStart + mnHeadSize) {
+        mnHeadSize += count;
+        if (bSuccessor) {
+            mStarts.Clear(last + 1);
+            mEnds.Clear(successorEnd);
+            mnHeadSize += successorEnd - last;
+            --mnFreeBlocks;
+            UpdateIndexMode();
         }
+        return;
     }
-    uint32_t grownChunk;
-    if (reinterpret_cast<uint8_t*>(previous) + previous->mnSize == start) {
-        previous->mnSize += size;
-        previous->mnNext = following;
-        if (following != 0) BlockAt(following)->mnPrev = previousOffset;
+    uint32_t mergedFirst = first;
+    uint32_t mergedLast = last;
+    ++mnFreeBlocks;
+    if (mEnds.Test(first - 1)) {
+        mergedFirst = static_cast<uint32_t>(mStarts.FindPrevious(first - 1));
+        mEnds.Clear(first - 1);
         --mnFreeBlocks;
-        grownChunk = ChunkOf(previousOffset);
-        if (mbIndexed) SetChunkMax(grownChunk, std::max(ChunkMax(grownChunk), SizeClassCeiling(previous->mnSize)));
     } else {
-        block->mnSize = size;
-        block->mnNext = following;
-        block->mnPrev = previousOffset;
-        previous->mnNext = offset;
-        if (following != 0) BlockAt(following)->mnPrev = offset;
-        grownChunk = chunk;
-        if (mbIndexed) {
-            if (FirstInChunk(chunk) == kNone || FirstInChunk(chunk) > offset) SetFirstInChunk(chunk, offset);
-            SetChunkMax(chunk, std::max(ChunkMax(chunk), SizeClassCeiling(size)));
+        mStarts.Set(first);
+    }
+    if (bSuccessor) {
+        mStarts.Clear(last + 1);
+        mergedLast = successorEnd;
+        --mnFreeBlocks;
+    } else {
+        mEnds.Set(last);
+    }
+    LowerCursors(mergedFirst, mergedLast - mergedFirst + 1);
+    if (mbIndexed) RaiseBound(mergedFirst, mergedLast - mergedFirst + 1);
+    UpdateIndexMode();
+}
+
+void PoolAllocator::AddBlock(uint32_t start, uint32_t size) {
+    mStarts.Set(start);
+    mEnds.Set(start + size - 1);
+    LowerCursors(start, size);
+    if (mbIndexed) RaiseBound(start, size);
+}
+
+void PoolAllocator::LowerCursors(uint32_t start, uint32_t size) {
+    // Every size up to the block's own may now first fit at `start`. The cursors never
+    // decrease with the size, so the ones above `start` are the last of that range:
+    // the walk goes down from the block's size and stops at the first that is not.
+    for (uint32_t i = size < kCursorSizes ? size : kCursorSizes - 1; mnCursor[i] > start; --i) {
+        mnCursor[i] = start;
+        if (i == 0) break;
+    }
+}
+
+void PoolAllocator::TakeHeadFromBitmaps() {
+    // Every other free block lies above the head, so the next one is the new lowest.
+    const uint64_t next = mStarts.FindNext(mnHeadStart);
+    if (next == PoolBitmap::kNone) {
+        mnHeadStart = kNone;
+        mnHeadSize = 0;
+        return;
+    }
+    const uint32_t end = EndOf(static_cast<uint32_t>(next));
+    mStarts.Clear(next);
+    mEnds.Clear(end);
+    // Its bound stays in the summary, too high now, until a search lowers it.
+    mnHeadStart = static_cast<uint32_t>(next);
+    mnHeadSize = end - mnHeadStart + 1;
+}
+
+uint32_t PoolAllocator::FindFit(uint32_t size, uint32_t from, uint32_t* pBlockSize) {
+    if (size < kCursorSizes && from <= mnCursor[size]) {
+        // The search covers every candidate: what it finds is the first fit of this
+        // size, kept no higher than the next size's cursor so that they stay in order.
+        const uint32_t found = FindFitFrom(size, mnCursor[size], pBlockSize);
+        const uint32_t next = size + 1 < kCursorSizes ? mnCursor[size + 1] : mnGranules;
+        mnCursor[size] = std::min(found != kNone ? found : mnGranules, next);
+        return found;
+    }
+    return FindFitFrom(size, from, pBlockSize);
+}
+
+uint32_t PoolAllocator::FindFitFrom(uint32_t size, uint32_t from, uint32_t* pBlockSize) {
+    if (!mbIndexed) {
+        // A short list: walk it.
+        for (uint64_t start = mStarts.FindNext(from); start != PoolBitmap::kNone;) {
+            const uint32_t end = EndOf(static_cast<uint32_t>(start));
+            if (end - start + 1 >= size) {
+                *pBlockSize = static_cast<uint32_t>(end - start + 1);
+                return static_cast<uint32_t>(start);
+            }
+            start = mStarts.FindNext(uint64_t(end) + 1);
+        }
+        return kNone;
+    }
+    const uint32_t fromChunk = from >> 6;
+    const uint8_t code = SizeCode(size);
+    for (uint32_t chunk = fromChunk;; ++chunk) {
+        // The chunk searched from is often the one that holds the fit.
+        if (chunk != fromChunk || mpBound[0][chunk] < code) chunk = FindChunk(code, chunk);
+        if (chunk == kNone) return kNone;
+        uint64_t starts = mStarts.Word(chunk);
+        if (chunk == fromChunk) starts &= ~uint64_t(0) << (from & 63);
+        for (; starts != 0; starts &= starts - 1) {
+            const uint32_t start = chunk * 64 + static_cast<uint32_t>(std::countr_zero(starts));
+            const uint32_t blockSize = EndOf(start) - start + 1;
+            if (blockSize >= size) {
+                *pBlockSize = blockSize;
+                return start;
+            }
+        }
+        // The bound promised more than the chunk holds now: bring it down.
+        RefreshBound(chunk);
+    }
+}
+
+void PoolAllocator::RefreshBound(uint32_t chunk) {
+    const uint8_t largest = mStarts.Word(chunk) != 0 ? LargestInChunk(chunk) : 0;
+    if (largest < mpBound[0][chunk]) LowerBound(chunk, largest);
+}
+
+uint32_t PoolAllocator::FindChunk(uint8_t key, uint32_t fromChunk) {
+    if (fromChunk > mnTopChunk) return kNone;
+    uint32_t level = 0;
+    uint64_t i = fromChunk;
+    for (;;) {
+        // Up: the first entry >= key at or after i within its group, else on to the
+        // entry after the group's parent, one level higher.
+        for (;;) {
+            if (i < mnBoundEntries[level] && (level < mnTopLevel || i < 64)) {
+                const uint32_t found = FirstAtLeast(mpBound[level] + (i & ~uint64_t(63)), key, i & 63);
+                if (found < 64) {
+                    i = (i & ~uint64_t(63)) + found;
+                    break;
+                }
+            }
+            if (level == mnTopLevel) return kNone;
+            i = (i >> 6) + 1;
+            ++level;
+        }
+        // Down: the first child >= key at each level. A parent whose children all fall
+        // short was too high: it is lowered and the climb resumes after it.
+        for (;;) {
+            if (level == 0) return static_cast<uint32_t>(i);
+            const uint8_t* children = mpBound[level - 1] + (i << 6);
+            const uint32_t found = FirstAtLeast(children, key, 0);
+            if (found == 64) {
+                mpBound[level][i] = GroupMax(children);
+                ++i;
+                break;
+            }
+            i = (i << 6) + found;
+            --level;
         }
     }
-    // The merged block contains the absorbed one, so only another chunk can shrink.
-    if (mbIndexed && absorbedChunk != kNone && absorbedChunk != grownChunk) RefreshChunk(absorbedChunk);
-    UpdateIndexMode();
+}
+
+uint8_t PoolAllocator::LargestInChunk(uint32_t chunk) const {
+    uint32_t largest = 0;
+    for (uint64_t starts = mStarts.Word(chunk); starts != 0; starts &= starts - 1) {
+        const uint32_t start = chunk * 64 + static_cast<uint32_t>(std::countr_zero(starts));
+        largest = std::max(largest, EndOf(start) - start + 1);
+    }
+    return largest != 0 ? SizeCode(largest) : 0;
+}
+
+void PoolAllocator::RaiseBound(uint32_t start, uint32_t size) {
+    const uint32_t chunk = start >> 6;
+    if (chunk > mnTopChunk) {
+        mnTopChunk = chunk;
+        while ((uint64_t(mnTopChunk) >> (6 * (mnTopLevel + 1))) != 0) ++mnTopLevel;
+    }
+    const uint8_t bound = SizeCode(size);
+    uint64_t i = chunk;
+    for (uint32_t level = 0; level < mnSummaryLevels; ++level, i >>= 6) {
+        uint8_t& entry = mpBound[level][i];
+        if (entry >= bound) return; // every level above is at least as large
+        entry = bound;
+    }
+}
+
+void PoolAllocator::LowerBound(uint32_t chunk, uint8_t largest) {
+    // The levels above keep their (now possibly too high) bounds: a search that trusts
+    // one finds no child large enough and lowers it then.
+    mpBound[0][chunk] = largest;
 }
 
 void PoolAllocator::UpdateIndexMode() {
@@ -288,177 +429,65 @@ void PoolAllocator::UpdateIndexMode() {
     }
 }
 
-QUORVANE_NO_ASAN void PoolAllocator::BuildIndex() {
-    // Only chunks below the old tree width can hold stale entries.
-    std::fill(mpChunkFirst, mpChunkFirst + std::min(mnLeaves, mnChunkCount), 0u);
-    std::fill(mpTree, mpTree + 2 * uint64_t(mnLeaves), 0u);
-    mnLeaves = 1;
-    for (const FreeBlock* block = mpHead; block != nullptr;
-         block = block->mnNext != 0 ? BlockAt(block->mnNext) : nullptr) {
-        const uint32_t offset = OffsetOf(block);
-        const uint32_t chunk = ChunkOf(offset);
-        if (FirstInChunk(chunk) == kNone) SetFirstInChunk(chunk, offset);
-        if (chunk >= mnLeaves) CoverChunk(chunk);
-        uint32_t& leaf = mpTree[mnLeaves + uint64_t(chunk)];
-        leaf = std::max(leaf, SizeClassCeiling(block->mnSize));
+void PoolAllocator::BuildIndex() {
+    // Only the entries up to the highest chunk raised last time can be non-zero.
+    for (uint32_t level = 0; level < mnSummaryLevels; ++level) {
+        const uint64_t used = (uint64_t(mnTopChunk) >> (6 * level)) + 1;
+        std::fill(mpBound[level], mpBound[level] + std::min<uint64_t>(used, mnBoundEntries[level]), uint8_t(0));
     }
-    for (uint64_t node = mnLeaves - 1; node >= 1; --node) {
-        mpTree[node] = std::max(mpTree[2 * node], mpTree[2 * node + 1]);
+    mnTopChunk = 0;
+    mnTopLevel = 0;
+    for (uint64_t start = mStarts.FindNext(0); start != PoolBitmap::kNone;) {
+        const uint32_t end = EndOf(static_cast<uint32_t>(start));
+        RaiseBound(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start + 1));
+        start = mStarts.FindNext(uint64_t(end) + 1);
     }
     mbIndexed = true;
 }
 
-void PoolAllocator::CoverChunk(uint32_t chunk) {
-    // Widen the tree to the next power of two of chunks: the old leaves move to the
-    // front of the new leaf row (never overlapping), then every inner node is rebuilt.
-    const uint32_t leaves = std::bit_ceil(chunk + 1);
-    for (uint32_t i = mnLeaves; i-- > 0;) mpTree[leaves + uint64_t(i)] = mpTree[mnLeaves + uint64_t(i)];
-    for (uint64_t node = leaves - 1; node >= 1; --node) {
-        mpTree[node] = std::max(mpTree[2 * node], mpTree[2 * node + 1]);
-    }
-    mnLeaves = leaves;
-}
-
-void PoolAllocator::SetChunkMax(uint32_t chunk, uint32_t size) {
-    if (chunk >= mnLeaves) {
-        if (size == 0) return; // beyond the tree every chunk reads as empty
-        CoverChunk(chunk);
-    }
-    uint64_t node = mnLeaves + uint64_t(chunk);
-    if (mpTree[node] == size) return;
-    mpTree[node] = size;
-    while (node > 1) {
-        node /= 2;
-        const uint32_t larger = std::max(mpTree[2 * node], mpTree[2 * node + 1]);
-        if (mpTree[node] == larger) break; // the ancestors already agree
-        mpTree[node] = larger;
-    }
-}
-
-QUORVANE_NO_ASAN void PoolAllocator::RefreshChunk(uint32_t chunk) {
-    uint32_t largest = 0;
-    for (uint32_t offset = FirstInChunk(chunk); ChunkOf(offset) == chunk;) {
-        const FreeBlock* block = BlockAt(offset);
-        const uint32_t size = block->mnSize; // read here: std::max takes references
-        if (size > largest) largest = size;
-        if (block->mnNext == 0) break;
-        offset = block->mnNext;
-    }
-    SetChunkMax(chunk, SizeClassCeiling(largest));
-}
-
-uint32_t PoolAllocator::FindChunkAtLeast(uint32_t size, uint32_t from) const {
-    uint64_t node;
-    if (from == 0) {
-        if (mpTree[1] < size) return kNone;
-        node = 1;
-    } else {
-        if (from >= mnLeaves) return kNone;
-        node = mnLeaves + uint64_t(from);
-        if (mpTree[node] >= size) return from;
-        // Up until a right sibling's subtree holds a large enough bound.
-        for (;;) {
-            if (node == 1) return kNone;
-            if ((node & 1) == 0 && mpTree[node + 1] >= size) {
-                node += 1;
-                break;
-            }
-            node /= 2;
+bool PoolAllocator::IsIndexConsistent() const {
+    if (!mStarts.IsConsistent() || !mEnds.IsConsistent()) return false;
+    // Starts and ends alternate: each start's end comes before the next start, with
+    // at least one granule in use between two free blocks.
+    uint64_t count = mnHeadSize != 0 ? 1 : 0;
+    uint64_t bytes = uint64_t(mnHeadSize) * 16;
+    uint64_t previousEnd = mnHeadSize != 0 ? uint64_t(mnHeadStart) + mnHeadSize - 1 : PoolBitmap::kNone;
+    uint64_t ends = 0;
+    for (uint64_t end = mEnds.FindNext(0); end != PoolBitmap::kNone; end = mEnds.FindNext(end + 1)) ++ends;
+    for (uint64_t start = mStarts.FindNext(0); start != PoolBitmap::kNone; start = mStarts.FindNext(start + 1)) {
+        if (mnHeadSize == 0) return false; // blocks in the bitmaps but no head
+        if (previousEnd != PoolBitmap::kNone && start <= previousEnd + 1) return false;
+        const uint64_t end = EndOf(static_cast<uint32_t>(start));
+        if (end == PoolBitmap::kNone || end - start + 1 < kMinSplitGranules) return false;
+        const uint64_t following = mStarts.FindNext(start + 1);
+        if (following != PoolBitmap::kNone && following <= end) return false;
+        if (mbIndexed) {
+            const uint32_t chunk = static_cast<uint32_t>(start >> 6);
+            if (chunk > mnTopChunk || mpBound[0][chunk] < SizeCode(static_cast<uint32_t>(end - start + 1))) return false;
         }
+        ++count;
+        bytes += (end - start + 1) * 16;
+        previousEnd = end;
     }
-    // Down the leftmost path that keeps a large enough bound.
-    while (node < mnLeaves) node = mpTree[2 * node] >= size ? 2 * node : 2 * node + 1;
-    return static_cast<uint32_t>(node - mnLeaves);
-}
-
-uint32_t PoolAllocator::PreviousUsedChunk(uint32_t chunk) const {
-    uint64_t node;
-    if (chunk >= mnLeaves) {
-        if (mpTree[1] == 0) return kNone;
-        node = 1;
-    } else {
-        node = mnLeaves + uint64_t(chunk);
-        for (;;) {
-            if (node == 1) return kNone;
-            if ((node & 1) != 0 && mpTree[node - 1] != 0) {
-                node -= 1;
-                break;
-            }
-            node /= 2;
-        }
-    }
-    while (node < mnLeaves) node = mpTree[2 * node + 1] != 0 ? 2 * node + 1 : 2 * node;
-    return static_cast<uint32_t>(node - mnLeaves);
-}
-
-QUORVANE_NO_ASAN uint32_t PoolAllocator::LastFreeBefore(uint32_t offset) const {
-    uint32_t chunk = ChunkOf(offset);
-    uint32_t block = FirstInChunk(chunk);
-    if (block == kNone || block >= offset) {
-        chunk = PreviousUsedChunk(chunk);
-        if (chunk == kNone) return kNone;
-        block = FirstInChunk(chunk);
-    }
-    for (;;) {
-        const uint32_t next = BlockAt(block)->mnNext;
-        if (next == 0 || next >= offset) return block;
-        block = next;
-    }
-}
-
-QUORVANE_NO_ASAN uint32_t PoolAllocator::FindPredecessor(uint32_t offset, uint32_t end) const {
-    // The freed bytes [offset, end) hold no free block, so a free block of end's chunk
-    // that lies below end lies below offset too, and a free block at end knows its
-    // predecessor. Only when neither helps does the search go through the tree.
-    if (end < mnArenaSize) {
-        uint32_t block = FirstInChunk(ChunkOf(end));
-        if (block == end) return BlockAt(block)->mnPrev;
-        if (block != kNone && block < end) {
-            for (;;) {
-                const uint32_t next = BlockAt(block)->mnNext;
-                if (next == 0 || next >= end) return block;
-                block = next;
-            }
-        }
-    }
-    return LastFreeBefore(offset);
-}
-
-QUORVANE_NO_ASAN bool PoolAllocator::IsIndexConsistent() const {
-    const std::vector<FreeBlockInfo> list = GetFreeList();
-    if (list.size() != mnFreeBlocks) return false;
-    uint32_t previous = kNone;
-    for (const FreeBlockInfo& info : list) {
-        const auto offset = static_cast<uint32_t>(info.mnOffset);
-        if (BlockAt(offset)->mnPrev != previous) return false;
-        previous = offset;
-    }
+    if (count != mnFreeBlocks || bytes != mnFreeBytes || ends + (mnHeadSize != 0 ? 1 : 0) != count) return false;
     if (!mbIndexed) return true;
-
-    std::vector<uint32_t> first(mnChunkCount, kNone);
-    std::vector<uint32_t> largest(mnChunkCount, 0);
-    for (const FreeBlockInfo& info : list) {
-        const auto offset = static_cast<uint32_t>(info.mnOffset);
-        if (first[ChunkOf(offset)] == kNone) first[ChunkOf(offset)] = offset;
-        largest[ChunkOf(offset)] =
-            std::max(largest[ChunkOf(offset)], SizeClassCeiling(static_cast<uint32_t>(info.mnSize)));
-    }
-    for (uint32_t chunk = 0; chunk < mnChunkCount; ++chunk) {
-        if (first[chunk] != FirstInChunk(chunk)) return false;
-        const uint32_t leaf = chunk < mnLeaves ? mpTree[mnLeaves + uint64_t(chunk)] : 0;
-        if (largest[chunk] != leaf) return false;
-    }
-    for (uint64_t node = mnLeaves - 1; node >= 1; --node) {
-        if (mpTree[node] != std::max(mpTree[2 * node], mpTree[2 * node + 1])) return false;
+    // Each summary entry covers the 64 below it.
+    for (uint32_t level = 1; level < mnSummaryLevels; ++level) {
+        for (uint32_t i = 0; i < mnBoundEntries[level]; ++i) {
+            if (uint64_t(i) * 64 >= mnBoundEntries[level - 1]) break;
+            if (mpBound[level][i] < GroupMax(mpBound[level - 1] + uint64_t(i) * 64)) return false;
+        }
     }
     return true;
 }
 
-QUORVANE_NO_ASAN std::vector<PoolAllocator::FreeBlockInfo> PoolAllocator::GetFreeList() const {
+std::vector<PoolAllocator::FreeBlockInfo> PoolAllocator::GetFreeList() const {
     std::vector<FreeBlockInfo> list;
-    for (const FreeBlock* block = mpHead; block != nullptr;
-         block = block->mnNext != 0 ? BlockAt(block->mnNext) : nullptr) {
-        list.push_back({OffsetOf(block), block->mnSize});
+    if (mnHeadSize != 0) list.push_back({uint64_t(mnHeadStart) * 16, uint64_t(mnHeadSize) * 16});
+    for (uint64_t start = mStarts.FindNext(0); start != PoolBitmap::kNone;) {
+        const uint64_t end = EndOf(static_cast<uint32_t>(start));
+        list.push_back({start * 16, (end - start + 1) * 16});
+        start = mStarts.FindNext(end + 1);
     }
     return list;
 }

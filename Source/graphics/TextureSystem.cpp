@@ -46,8 +46,11 @@ OString TextureSystem::FileNameOf(const OString& path) {
 }
 
 Texture* TextureSystem::FindTexture(const OString& path) const {
+    if (path.size() == 0) return nullptr;
     const std::string target = ResolveWorkingPath(path.c_str());
     for (Texture& texture : mTextures) {
+        // Textures made in memory (render targets, video frames) have no file to match.
+        if (texture.GetPath().size() == 0) continue;
         if (FileSystem::IsSameFile(ResolveWorkingPath(texture.GetPath().c_str()), target)) return &texture;
     }
     return nullptr;
@@ -122,9 +125,11 @@ TextureAtlas* TextureSystem::GetAtlas(Texture* texture) {
     }
     TextureAtlas* atlas = mAtlases.Emplace(texture);
     if (!texture) return atlas;
-    const std::string name = std::string(FileNameOf(texture->GetPath()).c_str()) + ".qmap";
-    const FileSystem* files = Files();
-    const std::string found = files ? files->GetFullPath(name, eFileDir_WorkingRelative) : std::string();
+    // A texture made in memory has no atlas file: it gets the one whole-texture section.
+    const OString fileName = FileNameOf(texture->GetPath());
+    const FileSystem* files = fileName.size() ? Files() : nullptr;
+    const std::string found =
+        files ? files->GetFullPath(std::string(fileName.c_str()) + ".qmap", eFileDir_WorkingRelative) : std::string();
     if (!found.empty()) {
         TextSerialiser serial(ResolveWorkingPath(found).c_str(), TextSerialiser::eMode_Read);
         if (serial.IsOpen()) {

@@ -240,6 +240,65 @@ TEST_F(BehaviourSystemTest, BehavioursOfADestroyedObjectAreFreedInTheSameFrame) 
     EXPECT_EQ(survivor->mnUpdate, 1);
 }
 
+TEST_F(BehaviourSystemTest, OneEndOfFrameFreesMarkedBehavioursOfFreedAndStandingOwnersAlike) {
+    // Enough objects for several blocks of the scene's pool; every fifth object is
+    // destroyed with its behaviour, every seventh keeps standing while its behaviour is
+    // marked, every eleventh drops its behaviour with RemoveComponent.
+    constexpr int kObjects = 300;
+    std::vector<GameObject*> objects;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < kObjects; ++i) {
+        objects.push_back(&Make(1000 + i));
+        probes.push_back(Attach<Probe>(*objects.back()));
+    }
+    int nDoomed = 0;
+    std::vector<bool> bStands(kObjects, true);
+    for (int i = 0; i < kObjects; ++i) {
+        if (i % 5 == 0) {
+            objects[i]->Destroy();
+            bStands[i] = false;
+        } else if (i % 7 == 0) {
+            probes[i]->BehaviourDestroy();
+        } else if (i % 11 == 0) {
+            objects[i]->RemoveComponent(probes[i]);
+        } else {
+            continue;
+        }
+        ++nDoomed;
+    }
+    auto* orphan = static_cast<Probe*>(System().RequestBehaviour(5, Probe::kName));
+    orphan->SetFlags(eObjFlag_Remove);
+    ++nDoomed;
+    EndFrame();
+    EXPECT_EQ(HookLog::Destroyed(), nDoomed);
+    EXPECT_EQ(LiveCount(Probe::kName), static_cast<uint64_t>(kObjects + 1 - nDoomed));
+    for (int i = 0; i < kObjects; ++i) {
+        if (!bStands[i]) continue;
+        const bool bKept = i % 7 != 0 && i % 11 != 0;
+        ASSERT_EQ(objects[i]->GetAllBehaviours().size(), bKept ? 1u : 0u) << "object " << i;
+        if (bKept) {
+            EXPECT_EQ(objects[i]->GetAllBehaviours()[0], probes[i]);
+        }
+    }
+    // The survivors still run.
+    System().Update(kFrame);
+    EXPECT_EQ(probes[1]->mnUpdate, 1);
+}
+
+TEST_F(BehaviourSystemTest, AnObjectTakingAFreedOwnersPlaceKeepsItsOwnBehaviours) {
+    GameObject& doomedOwner = Make(30);
+    Attach<Probe>(doomedOwner);
+    doomedOwner.Destroy();
+    Scenes().PostUpdate(); // frees the object; its behaviour still names the address
+    GameObject& newcomer = Make(31);
+    ASSERT_EQ(&newcomer, &doomedOwner) << "the pool reuses the lowest free slot";
+    Probe* fresh = Attach<Probe>(newcomer);
+    System().PostUpdate();
+    EXPECT_EQ(HookLog::Destroyed(), 1);
+    ASSERT_EQ(newcomer.GetAllBehaviours().size(), 1u);
+    EXPECT_EQ(newcomer.GetAllBehaviours()[0], fresh);
+}
+
 TEST_F(BehaviourSystemTest, ShutdownDeletesEveryLiveBehaviourAndEveryPrototype) {
     Attach<Probe>(Make(17));
     Attach<Listener>(Make(18));

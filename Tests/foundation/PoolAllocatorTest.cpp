@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -334,6 +335,140 @@ TEST(PoolAllocator, ChoosesTheSameBlocksAsAPlainFirstFitWalk) {
         EXPECT_TRUE(arena.mPool.IsIndexConsistent());
         EXPECT_FALSE(arena.mPool.IsIndexed());
     }
+}
+
+namespace {
+
+// The same first-fit rules over an ordered map of free blocks (offset -> size): a walk
+// from the lowest block for every allocation and a merge with the map neighbours on
+// release. Cheap enough on release to drive a million operations.
+class MapFirstFit {
+public:
+    explicit MapFirstFit(uint64_t bytes) { mFree[0] = bytes; }
+
+    // Offset of the caller's pointer, or -1 when nothing fits.
+    int64_t Alloc(uint64_t size, uint64_t align) {
+        size = (std::max<uint64_t>(size, 8) + 15) / 16 * 16;
+        align = std::max<uint64_t>(align, 16);
+        for (auto it = mFree.begin(); it != mFree.end(); ++it) {
+            const auto [start, blockSize] = *it;
+            const uint64_t user = (start + 4 + align - 1) / align * align;
+            uint64_t need = user - start + size;
+            if (blockSize < need) continue;
+            mFree.erase(it);
+            if (blockSize - need <= 23) {
+                need = blockSize;
+            } else {
+                mFree[start + need] = blockSize - need;
+            }
+            mTaken[user] = {start, need};
+            return static_cast<int64_t>(user);
+        }
+        return -1;
+    }
+
+    void Free(uint64_t user) {
+        const auto taken = mTaken.find(user);
+        auto [start, size] = taken->second;
+        mTaken.erase(taken);
+        auto next = mFree.lower_bound(start);
+        if (next != mFree.end() && next->first == start + size) {
+            size += next->second;
+            next = mFree.erase(next);
+        }
+        if (next != mFree.begin()) {
+            const auto previous = std::prev(next);
+            if (previous->first + previous->second == start) {
+                previous->second += size;
+                return;
+            }
+        }
+        mFree[start] = size;
+    }
+
+    FreeList GetFreeList() const {
+        FreeList list;
+        for (const auto& [offset, size] : mFree) list.push_back({offset, size});
+        return list;
+    }
+
+private:
+    std::map<uint64_t, uint64_t> mFree;
+    std::map<uint64_t, std::pair<uint64_t, uint64_t>> mTaken; // user offset -> block start, size
+};
+
+// Sizes spread evenly over the octaves from 1 byte to 64 KiB, so that small blocks
+// are many and large ones common enough to need the long searches.
+uint64_t DrawSpreadSize(std::mt19937& random) {
+    const uint32_t octave = random() % 17;
+    const uint64_t low = uint64_t(1) << octave;
+    return std::min<uint64_t>(low + random() % low, 65536);
+}
+
+} // namespace
+
+TEST(PoolAllocator, MatchesAPlainFirstFitWalkOverAMillionMixedOperations) {
+    Arena arena(16u << 20);
+    MapFirstFit reference(arena.mPool.GetArenaSize());
+    std::mt19937 random(2024);
+    struct Live {
+        uint8_t* mpUser;
+        uint64_t mnSize;
+        uint8_t mnStamp;
+    };
+    std::vector<Live> live;
+    // The live population swings between a handful of blocks and a few thousand, so
+    // the free list grows long (summary in use) and short (summary dropped) many times.
+    const uint64_t targets[] = {3000, 8, 1200, 40, 2500, 1, 600};
+    bool bSawIndexed = false;
+    bool bSawPlain = false;
+    for (int step = 0; step < 1000000; ++step) {
+        const uint64_t target = targets[(step / 50000) % std::size(targets)];
+        const bool bAllocate = live.empty() || random() % 1000 < (live.size() < target ? 600u : 400u);
+        if (bAllocate) {
+            const uint64_t size = DrawSpreadSize(random);
+            const uint64_t align = uint64_t(16) << (random() % 3);
+            const int64_t expected = reference.Alloc(size, align);
+            uint8_t* p = nullptr;
+            try {
+                p = static_cast<uint8_t*>(arena.mPool.Alloc(size, align));
+            } catch (const std::bad_alloc&) {
+            }
+            ASSERT_EQ(p == nullptr ? -1 : static_cast<int64_t>(arena.Offset(p)), expected) << "step " << step;
+            if (p == nullptr) continue;
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u);
+            const auto stamp = static_cast<uint8_t>(step);
+            // The ends of the block carry its stamp: an overlap with another block or
+            // with the pool's own records would change them.
+            std::fill(p, p + std::min<uint64_t>(size, 16), stamp);
+            std::fill(p + size - std::min<uint64_t>(size, 16), p + size, stamp);
+            live.push_back({p, size, stamp});
+        } else {
+            const size_t index = random() % live.size();
+            const Live block = live[index];
+            const uint64_t edge = std::min<uint64_t>(block.mnSize, 16);
+            ASSERT_EQ(std::count(block.mpUser, block.mpUser + edge, block.mnStamp), static_cast<long>(edge))
+                << "step " << step;
+            ASSERT_EQ(std::count(block.mpUser + block.mnSize - edge, block.mpUser + block.mnSize, block.mnStamp),
+                      static_cast<long>(edge))
+                << "step " << step;
+            arena.mPool.Free(block.mpUser);
+            reference.Free(arena.Offset(block.mpUser));
+            live[index] = live.back();
+            live.pop_back();
+        }
+        bSawIndexed |= arena.mPool.IsIndexed();
+        bSawPlain |= !arena.mPool.IsIndexed();
+        if (step % 4999 == 0) {
+            ASSERT_EQ(arena.mPool.GetFreeList(), reference.GetFreeList()) << "step " << step;
+            ASSERT_TRUE(arena.mPool.IsIndexConsistent()) << "step " << step;
+        }
+    }
+    EXPECT_TRUE(bSawIndexed);
+    EXPECT_TRUE(bSawPlain);
+    for (const Live& block : live) arena.mPool.Free(block.mpUser);
+    EXPECT_EQ(arena.mPool.GetFreeList(), (FreeList{{0, arena.mPool.GetArenaSize()}}));
+    EXPECT_TRUE(arena.mPool.IsIndexConsistent());
 }
 
 TEST(PoolAllocator, RoundsAnUnalignedArenaInward) {

@@ -50,7 +50,8 @@ protected:
         mpEngine.reset();
     }
 
-    // Draws the quad over the whole target with the shader (identity camera).
+    // Draws the quad over the whole target with the shader (a camera that turns y
+    // round, as the engine's projections do).
     void DrawQuad(Shader& shader, Texture* texture) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -60,7 +61,9 @@ protected:
         shader.Bind();
         shader.UploadUniform("ModelMat", model);
         shader.UploadUniform("ViewMat", Math::Matrix4());
-        shader.UploadUniform("ProjectMat", Math::Matrix4());
+        Math::Matrix4 flipY;
+        flipY[5] = -1.0f;
+        shader.UploadUniform("ProjectMat", flipY);
         shader.UploadUniform("vColor", 1.0f, 1.0f, 1.0f, 1.0f);
         shader.UploadUniform("vUVBounds", 0.0f, 0.0f, 1.0f, 1.0f);
         if (texture) texture->Bind(0);

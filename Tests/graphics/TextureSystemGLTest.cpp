@@ -209,3 +209,20 @@ TEST_F(TextureSystemGL, RemovedTextureIsGoneFromThePoolAndGL) {
     EXPECT_FALSE(glIsTexture(id));
     EXPECT_EQ(Textures().FindTextureByFileName("Gone.png"), nullptr);
 }
+
+TEST_F(TextureSystemGL, TexturesWithoutAFileAreSkippedWhenLoadingByPath) {
+    Image* image = Image::Create();
+    image->mnWidth = 2;
+    image->mnHeight = 2;
+    image->mnBytesPerPixel = 4;
+    image->mnLevels = 1;
+    image->mnInternalFormat = GL_RGBA8;
+    image->mnPixelFormat = GL_RGBA;
+    ASSERT_NE(Textures().CreateTexture(OString(), *image), nullptr);
+    DestroyImage(image);
+    Png("Resource/After.png");
+    Texture* loaded = Textures().LoadTexture("Resource/After.png");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Textures().GetTextures().size(), 2u);
+    EXPECT_EQ(Textures().LoadTexture("Resource/After.png"), loaded);
+}

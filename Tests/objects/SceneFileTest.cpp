@@ -12,6 +12,7 @@
 #include "graphics/Camera.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
+#include "graphics/VideoRenderer.h"
 #include "objects/AudioComponentPools.h"
 #include "objects/ComponentDonor.h"
 #include "objects/ComponentRegistry.h"
@@ -134,8 +135,13 @@ TEST_F(SceneFileTest, HierarchySceneComesBackWithItsObjectsLinksAndComponents) {
     EXPECT_NE(child->GetComponent<Quorvane::SpriteRenderer>(), nullptr);
     EXPECT_NE(child->GetComponent<Quorvane::Collider>(), nullptr);
     EXPECT_NE(child->GetComponent<Quorvane::AiController>(), nullptr);
+    const Quorvane::VideoRenderer* video = child->GetComponent<Quorvane::VideoRenderer>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_STREQ(video->GetVideoName().c_str(), "TitleVideo");
+    EXPECT_TRUE(video->GetPlayOnStart());
+    EXPECT_FALSE(video->GetLoop());
     EXPECT_EQ(grandchild->GetAllComponents().size(), 4u);
-    EXPECT_EQ(scene.FindGameObject(1003)->GetAllComponents().size(), 5u);
+    EXPECT_EQ(scene.FindGameObject(1003)->GetAllComponents().size(), 4u);
 }
 
 TEST_F(SceneFileTest, SaveLoadSaveGivesTheSameBytes) {
@@ -239,7 +245,7 @@ TEST_F(SceneFileTest, SceneReadWithoutOneComponentSystemSkipsOnlyThatType) {
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetComponent<Quorvane::SpriteRenderer>(), nullptr);
     EXPECT_NE(child->GetComponent<Quorvane::AiController>(), nullptr);
-    EXPECT_EQ(Current().FindGameObject(1003)->GetAllComponents().size(), 5u);
+    EXPECT_EQ(Current().FindGameObject(1003)->GetAllComponents().size(), 4u);
     EXPECT_FALSE(gLog.empty());
 }
 

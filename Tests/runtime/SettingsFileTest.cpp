@@ -289,11 +289,18 @@ TEST_F(SettingsFileTest, EmptyBlocksReadZerosExceptWhereZeroWouldStallTheEngine)
     EXPECT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetVelocityIterations(), 4);
     EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), 1);
     EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1), 0u);
-    EXPECT_EQ(engine.GetSystem<Quorvane::GraphicsSystem>()->GetDrawMode(), 0);
+    // Mended: graphics values missing from the block keep their defaults (a draw
+    // mode of 0 would draw points), said once for the block.
+    const auto& graphics = *engine.GetSystem<Quorvane::GraphicsSystem>();
+    EXPECT_EQ(graphics.GetDrawMode(), 4);
+    EXPECT_EQ(graphics.GetResolutionWidth(), 1920.0f);
+    EXPECT_EQ(graphics.GetResolutionHeight(), 1080.0f);
+    EXPECT_EQ(graphics.GetColliderColour().g, 1.0f);
+    EXPECT_FLOAT_EQ(graphics.GetThreshold(), 0.958f);
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0u);
     EXPECT_TRUE(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames().empty());
     // Each mended value says so once.
-    EXPECT_EQ(WarningsAboutTheFile(), 6u);
+    EXPECT_EQ(WarningsAboutTheFile(), 7u);
 }
 
 TEST_F(SettingsFileTest, FileEndingAfterTheInputBlockReadsZerosForTheRestWithoutDefaults) {
@@ -320,6 +327,7 @@ TEST_F(SettingsFileTest, ShortBlocksLeaveTheirRemainingFieldsAtZero) {
     lines[0] = "1,0.5,";            // the step and frame times are missing
     lines[2] = "1,113967104,";      // no extended style and no size
     lines[4] = "500,100,";          // two of eight physics values
+    lines[8] = "1,2,1,2,3,4,5,6,7,8,9,10,0,0.5,"; // two framebuffer groups, then up to the threshold
     lines[13] = "3,\"Force_Skills\","; // a count larger than the names
     EngineCore& engine = LoadReal(SettingsText(lines));
     const TimeSystem& time = *engine.GetSystem<TimeSystem>();
@@ -342,6 +350,15 @@ TEST_F(SettingsFileTest, ShortBlocksLeaveTheirRemainingFieldsAtZero) {
     EXPECT_FLOAT_EQ(physics.GetSleepBias(), 0.97f);
     EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
               std::vector<std::string>{"Force_Skills.qdata"});
+    // The values present are read; the missing ones keep their defaults.
+    const auto& graphics = *engine.GetSystem<Quorvane::GraphicsSystem>();
+    EXPECT_EQ(graphics.GetDrawMode(), 1);
+    EXPECT_EQ(graphics.GetThreshold(), 0.5f);
+    EXPECT_EQ(graphics.GetColliderColour().g, 1.0f);
+    EXPECT_FLOAT_EQ(graphics.GetColliderColour().a, 0.1f);
+    EXPECT_FALSE(graphics.GetVsync());
+    EXPECT_EQ(graphics.GetResolutionWidth(), 1920.0f);
+    EXPECT_EQ(graphics.GetResolutionHeight(), 1080.0f);
 }
 
 TEST_F(SettingsFileTest, CompleteFileReadsExactlyAsWritten) {
@@ -353,6 +370,7 @@ TEST_F(SettingsFileTest, CompleteFileReadsExactlyAsWritten) {
     lines[3] = cells;
     lines[4] = "9.81,100,0.5,8,6,1,2,0.5,";
     lines[13] = "2,\"Force_Skills\",\"Form_Skills.qdata\",";
+    lines[8] = "1,-1,0,0.5,0.1,0.2,0.3,0.4,16,0.5,0.6,0.7,0.8,320,180,";
     lines[16] = "7,";
     EngineCore& engine = LoadReal(SettingsText(lines));
     const TimeSystem& time = *engine.GetSystem<TimeSystem>();
@@ -377,6 +395,16 @@ TEST_F(SettingsFileTest, CompleteFileReadsExactlyAsWritten) {
     EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
               (std::vector<std::string>{"Force_Skills.qdata", "Form_Skills.qdata"}));
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 7u);
+    const auto& graphics = *engine.GetSystem<Quorvane::GraphicsSystem>();
+    EXPECT_EQ(graphics.GetDrawMode(), 1);
+    EXPECT_EQ(graphics.GetThreshold(), 0.5f);
+    EXPECT_EQ(graphics.GetColliderColour().r, 0.1f);
+    EXPECT_EQ(graphics.GetColliderColour().a, 0.4f);
+    EXPECT_TRUE(graphics.GetVsync());
+    EXPECT_EQ(graphics.GetSpareColour().g, 0.6f);
+    EXPECT_EQ(graphics.GetSpareColour().a, 0.8f);
+    EXPECT_EQ(graphics.GetResolutionWidth(), 320.0f);
+    EXPECT_EQ(graphics.GetResolutionHeight(), 180.0f);
     EXPECT_EQ(WarningsAboutTheFile(), 0u);
 }
 
