@@ -18,7 +18,8 @@ public:
 
     TextRenderer() = default;
     TextRenderer(const TextRenderer& other) = default;
-    TextRenderer& operator=(const TextRenderer& other) = default;
+    // As for every renderer: a copy is made with Duplicate, never assigned.
+    TextRenderer& operator=(const TextRenderer& other) = delete;
     ~TextRenderer() override = default;
 
     static const char* GetCompileName() { return "Text Renderer"; }

@@ -325,13 +325,13 @@ void GraphicsSystem::GatherTransparent() {
     mTransparent.clear();
     for (Renderer& renderer : ComponentDonor<Renderer>::mComponents)
         if (IsVisible(renderer) && renderer.HasTransparency())
-            mTransparent.push_back(TransparentEntry{&renderer, eDrawKind_Renderer});
+            mTransparent.push_back(TransparentEntry{{{&renderer}, {eDrawKind_Renderer}}});
     for (SpriteRenderer& sprite : ComponentDonor<SpriteRenderer>::mComponents)
         if (IsVisible(sprite) && sprite.HasTransparency())
-            mTransparent.push_back(TransparentEntry{&sprite, eDrawKind_Sprite});
+            mTransparent.push_back(TransparentEntry{{{&sprite}, {eDrawKind_Sprite}}});
     for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents)
         if (IsVisible(text) && text.HasTransparency())
-            mTransparent.push_back(TransparentEntry{&text, eDrawKind_Text});
+            mTransparent.push_back(TransparentEntry{{{&text}, {eDrawKind_Text}}});
 }
 
 void GraphicsSystem::SortOpaque() {
