@@ -6,7 +6,8 @@ baseline's from the same run (below 1.0: the engine is faster).
 
 Pairs are found by name: BM_Pool<Case> against BM_Malloc<Case>, the Matrix4 product
 against its plain scalar twin, and the behaviour system's PostUpdate with a marked
-behaviour against the same PostUpdate with nothing marked. Extra arguments after "--" go to every
+behaviour against the same PostUpdate with nothing marked, and the camera shake's frame with a
+noise generator built per sample against one generator kept. Extra arguments after "--" go to every
 program (for example --benchmark_repetitions=3)."""
 import json
 import subprocess
@@ -17,6 +18,7 @@ PAIRS = [
     ("Matrix4Product", "ScalarMatrixProduct"),
     ("BM_BehaviourPostUpdateMarkedWhileObjectStays", "BM_BehaviourPostUpdateNothingMarked"),
     ("BM_BehaviourPostUpdateMarkedWithItsObject", "BM_BehaviourPostUpdateNothingMarked"),
+    ("BM_CamShakeFreshGenerator", "BM_CamShakeKeptGenerator"),
 ]
 
 

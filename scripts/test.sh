@@ -21,6 +21,11 @@ mem_jobs="$(awk '/MemAvailable/ { print int($2 / 2097152) }' /proc/meminfo)"
 python3 "$root/scripts/generate_swizzles.py" --check
 python3 "$root/scripts/generate_graphics_data.py" --check
 python3 "$root/scripts/generate_particle_texture.py" --check
+python3 "$root/scripts/generate_skill_sheets.py" --check
+python3 "$root/scripts/generate_game_data.py" --check
+python3 "$root/scripts/generate_audio.py" --check
+python3 "$root/scripts/generate_art.py" --check
+python3 "$root/scripts/generate_videos.py" --check
 
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=x11

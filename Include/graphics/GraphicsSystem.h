@@ -68,7 +68,8 @@ public:
     // Clears the targets, gathers the visible components, advances the visible
     // sprites (dt in seconds) and draws the opaque ones through every camera.
     void Update(float dt) override;
-    // Transparent pass, blur, composite with gamma, swap, then frees the marked components.
+    // Transparent pass, blur, collider overlay, composite with gamma, swap, then
+    // frees the marked components.
     void PostUpdate() override;
     // Empties the mesh system and releases the render targets (the context is still
     // current here; the window goes before this system is destroyed).
@@ -90,6 +91,8 @@ public:
     void DrawTextComponent(TextRenderer& text, Shader* shader);
     // "vColor" := the sprite's tint on every stage program of the shader.
     void ApplySpriteTint(SpriteRenderer& sprite, Shader* shader);
+    // The collider overlay for one camera, its target and matrices set (ColliderOverlay).
+    void DrawDebug(Camera& camera);
     // The game and interface images into the window with gamma; then the swap.
     void DrawFinalStage();
     // The six render targets from the resolution (none without a context).

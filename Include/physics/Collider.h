@@ -47,8 +47,8 @@ public:
     ~Collider() override;
 
     uint32_t GetComponentType() const override { return kFamily; }
-    // Triangulates the outline; the debug mesh is made by the mesh system once
-    // one exists (until then the outline stays on the CPU).
+    // Triangulates the outline and, unless it has one, makes the debug mesh (none
+    // headless: the outline stays on the CPU).
     void Awake() override;
     void Init() override {}
     // Each shape copies itself into its own pool.
@@ -140,6 +140,14 @@ public:
 
 protected:
     void Triangulate();
+    // One stored number of a shape block: missing reads 0, NaN reads 0, and the
+    // value is kept within +-1e7 so that no stored shape can overflow the world
+    // matrices.
+    static float ReadStored(TextSerialiser& serial);
+    // Makes the debug mesh "Collider Mesh" from the outline buffers (centre vertex,
+    // then the outline points) in the mesh system; null headless (no GL context),
+    // without a mesh system or without an outline.
+    Mesh* BuildDebugMesh() const;
     // The first body of the owner (family 3), or null.
     RigidBody* GetOwnerBody() const;
 

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "foundation/AutoArray.h"
+#include "graphics/ColliderOverlay.h"
 #include "objects/ComponentDonor.h"
 #include "physics/AABB.h"
 #include "physics/BoundingCircleTree.h"
@@ -47,6 +48,7 @@ public:
     using PairTest = bool (*)(Collider& a, Collider& b);
 
     CollisionSystem();
+    ~CollisionSystem() override;
 
     bool Init() override { return true; }
     // dt in seconds. Gather, broad phase, pair tests, delivery.
@@ -80,6 +82,23 @@ public:
     // Every collider of the convex, box and circle pools, in pool order, active or
     // not; the caller owns the array.
     AutoArray<Collider*> GetAllColliders();
+    // The collider overlay's source: GetAllColliders as outline records (owner,
+    // flags, shape, offset, the state that colours it, debug mesh). user is the
+    // collision system.
+    static void ListOutlines(ColliderOverlay::Outlines& outlines, void* user);
+
+    // ---- ray queries ----
+    // The nearest hit of the ray among the polygons and circles (boxes are never
+    // hit) on the ray's layer, active or not, triggers included; skipGlobal leaves
+    // out colliders of every layer. direction must be of unit length; maxLength in
+    // world units, 0 unbounded. On a hit, *out (when not null) receives it with
+    // this object null and other id 0; otherwise *out is left as it was.
+    bool RaycastFirstHit(const Math::Vector4& direction, const Math::Vector4& origin, CollisionEvent* out,
+                         float maxLength, eColLayer layer, bool skipGlobal) const;
+    // Appends one event per collider hit, in pool order (polygons, then circles),
+    // not by distance; the array is not emptied first. True when anything was hit.
+    bool RaycastAllHits(const Math::Vector4& direction, const Math::Vector4& origin, AutoArray<CollisionEvent>& hits,
+                        float maxLength, eColLayer layer) const;
 
     // The test of a against b for their types, or null when the table has none.
     static PairTest GetPairTest(eColliderType a, eColliderType b);

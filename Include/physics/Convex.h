@@ -60,6 +60,9 @@ public:
     void SetVertices(const AutoArray<Vertice>& vertices) { mVertices = vertices; }
     // One world-space edge per vertex, in order, with outward normals.
     AutoArray<Edge> GetConvexEdges() const;
+    // The same edges into edges[0, capacity) without allocating; returns how many
+    // the outline has (only the first capacity are written when it has more).
+    uint32_t GetConvexEdges(Edge* edges, uint32_t capacity) const;
 
     // Support vertex in world space; ties keep the earliest vertex.
     Vertice GetFarthestPoint(const Math::Vector4& direction) const;
@@ -78,7 +81,13 @@ public:
     bool isColliding(Convex& other);
     bool isColliding(Convex* const& other) { return isColliding(*other); }
     bool isColliding(Convex& other, const Math::Vector4& startDirection);
-    // A point collider is never hit from the polygon's side.
+    // Against a circle, seen from the polygon (normal towards the circle).
+    bool isColliding(Circle& circle);
+    bool isColliding(Circle* const& circle) { return isColliding(*circle); }
+    // Against a point, seen from the polygon (PointCollider::TestPolygon).
+    bool isColliding(PointCollider& point);
+    // The pointer form answers false: it is the pair-table slot (Convex, point),
+    // which never makes an event.
     bool isColliding(PointCollider* const&) { return false; }
 
 protected:

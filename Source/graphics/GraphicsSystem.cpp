@@ -7,6 +7,7 @@
 #include "foundation/DefaultAllocator.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraSystem.h"
+#include "graphics/ColliderOverlay.h"
 #include "graphics/GraphicsAPI.h"
 #include "graphics/Mesh.h"
 #include "graphics/MeshSystem.h"
@@ -502,11 +503,13 @@ void GraphicsSystem::PostUpdate() {
     mTransparent.clear();
     if (sbHasContext) {
         if (PostProcessSystem* post = EngineCore::GetInstance()->GetSystem<PostProcessSystem>()) post->ApplyBlur();
-        // The collider overlay of cameras that ask for it is drawn here.
+        ColliderOverlay::DrawCameras(*this);
         DrawFinalStage();
     }
     FreeMarkedComponents();
 }
+
+void GraphicsSystem::DrawDebug(Camera& camera) { ColliderOverlay::DrawDebug(*this, camera); }
 
 void GraphicsSystem::DrawFinalStage() {
     if (!mbFinalQuadLooked) {

@@ -18,14 +18,6 @@ AutoArray<Vertice> BoxCorners(float halfWidth, float halfHeight, float x, float 
     return corners;
 }
 
-float ReadStored(TextSerialiser& serial) {
-    constexpr float kLargest = 1.0e7f;
-    float value = 0.0f;
-    serial >> value;
-    if (!(value >= -kLargest)) return value != value ? 0.0f : -kLargest;
-    return value > kLargest ? kLargest : value;
-}
-
 } // namespace
 
 AABB::AABB() { mVertices = BoxCorners(25.0f, 25.0f, 0.0f, 0.0f); }

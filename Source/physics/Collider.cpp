@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "graphics/GraphicsSystem.h"
+#include "graphics/MeshSystem.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBody.h"
+#include "runtime/EngineCore.h"
+#include "runtime/TextSerialiser.h"
 
 namespace Quorvane {
 
@@ -60,8 +64,37 @@ Collider::~Collider() { mpDebugMesh = nullptr; }
 void Collider::Awake() {
     Triangulate();
     if (mpDebugMesh || mVertexBuffer.IsEmpty() || mIndexBuffer.IsEmpty()) return;
-    // The debug mesh is uploaded by the mesh system; until the engine has one the
-    // outline stays here on the CPU and no mesh is made.
+    mpDebugMesh = BuildDebugMesh();
+}
+
+Mesh* Collider::BuildDebugMesh() const {
+    // Raw meshes are GL objects: headless, the outline stays here on the CPU.
+    if (!GraphicsSystem::HasContext() || mVertexBuffer.IsEmpty() || mIndexBuffer.IsEmpty()) return nullptr;
+    MeshSystem* meshes = EngineCore::GetInstance() ? EngineCore::GetInstance()->GetSubSystem<MeshSystem>() : nullptr;
+    if (!meshes) return nullptr;
+    meshes->CreateRawMesh();
+    // Vertex 0 is the centre; an outline vertex carries its own position as its
+    // normal, which tells the collider shader the rim from the inside.
+    meshes->AddVertex(0.0f, 0.0f, 0.0f);
+    meshes->AddNormal(0.0f, 0.0f, 1.0f);
+    for (const Math::Vector3& p : mVertexBuffer) {
+        meshes->AddVertex(p[0], p[1], p[2]);
+        meshes->AddNormal(p[0], p[1], p[2]);
+    }
+    AutoArray<uint16_t> indices;
+    indices.reserve(mIndexBuffer.size());
+    for (const short index : mIndexBuffer) indices.push_back(static_cast<uint16_t>(index));
+    Mesh* mesh = meshes->AddMesh("Collider Mesh", indices);
+    meshes->EndMesh();
+    return mesh;
+}
+
+float Collider::ReadStored(TextSerialiser& serial) {
+    constexpr float kLargest = 1.0e7f;
+    float value = 0.0f;
+    serial >> value;
+    if (!(value >= -kLargest)) return value != value ? 0.0f : -kLargest;
+    return value > kLargest ? kLargest : value;
 }
 
 RigidBody* Collider::GetOwnerBody() const { return mpOwner ? mpOwner->GetComponent<RigidBody>() : nullptr; }

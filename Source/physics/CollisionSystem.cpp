@@ -18,6 +18,12 @@ bool BoxOnBox(Collider& a, Collider& b) { return static_cast<AABB&>(a).isCollidi
 bool PolygonOnPolygon(Collider& a, Collider& b) {
     return static_cast<Convex&>(a).isColliding(static_cast<Convex&>(b));
 }
+bool CircleOnCircle(Collider& a, Collider& b) {
+    Circle& other = static_cast<Circle&>(b);
+    return static_cast<Circle&>(a).isColliding(other, other.GetGlobalPosition());
+}
+bool CircleOnPolygon(Collider& a, Collider& b) { return static_cast<Circle&>(a).isColliding(static_cast<Convex&>(b)); }
+bool PolygonOnCircle(Collider& a, Collider& b) { return static_cast<Convex&>(a).isColliding(static_cast<Circle&>(b)); }
 bool NeverTouch(Collider&, Collider&) { return false; }
 // Points report touching without a test and without an event.
 bool AlwaysTouch(Collider&, Collider&) { return true; }
@@ -30,8 +36,10 @@ struct PairTable {
         Set(eColliderType_AABB, eColliderType_Convex, &PolygonOnPolygon);
         Set(eColliderType_Convex, eColliderType_AABB, &PolygonOnPolygon);
         Set(eColliderType_Convex, eColliderType_Convex, &PolygonOnPolygon);
-        // Circle x Circle, Circle x Convex and Convex x Circle are the circle
-        // collider's own tests and go into these slots with it.
+        Set(eColliderType_Circle, eColliderType_Circle, &CircleOnCircle);
+        Set(eColliderType_Circle, eColliderType_Convex, &CircleOnPolygon);
+        Set(eColliderType_Convex, eColliderType_Circle, &PolygonOnCircle);
+        // Circles and boxes never meet.
         Set(eColliderType_Circle, eColliderType_AABB, &NeverTouch);
         Set(eColliderType_AABB, eColliderType_Circle, &NeverTouch);
         Set(eColliderType_PointCollider, eColliderType_PointCollider, &AlwaysTouch);
@@ -72,7 +80,35 @@ void GatherPool(MagicArray<T>& pool, bool callUpdate, float dt, AutoArray<Collid
 
 } // namespace
 
+CollisionSystem::~CollisionSystem() {
+    ColliderOverlay::ClearSource(this);
+    // The circles' shared debug mesh belongs to this engine's mesh system, which
+    // goes away with the engine.
+    Circle::ForgetSharedMesh();
+}
+
+void CollisionSystem::ListOutlines(ColliderOverlay::Outlines& outlines, void* user) {
+    AutoArray<Collider*> colliders = static_cast<CollisionSystem*>(user)->GetAllColliders();
+    outlines.reserve(colliders.size());
+    for (const Collider* collider : colliders) {
+        ColliderOverlay::Outline outline;
+        outline.mpOwner = collider->GetOwner();
+        outline.mnFlags = collider->GetFlags();
+        outline.mbCircle = collider->GetColliderType() == eColliderType_Circle;
+        outline.mShape = collider->GetTransformationMatrix();
+        outline.mOffset = collider->GetOffSet();
+        outline.meState = collider->IsSleeping()     ? ColliderOverlay::eState_Sleeping
+                          : collider->HasCollision() ? ColliderOverlay::eState_Colliding
+                          : collider->IsTrigger()    ? ColliderOverlay::eState_Trigger
+                                                     : ColliderOverlay::eState_Plain;
+        outline.mpMesh = collider->GetMesh();
+        outlines.push_back(outline);
+    }
+}
+
 CollisionSystem::CollisionSystem() {
+    // The graphics system draws the collider overlay from these outlines.
+    ColliderOverlay::SetSource(&ListOutlines, this);
     std::memset(mLayerMatrix, 1, sizeof(mLayerMatrix));
     for (uint32_t i = 0; i < kLayerCount; ++i) mIgnoreMasks[1u << i] = 0;
     // Layer 0 is "no layer": it ignores everything.
@@ -151,6 +187,49 @@ AutoArray<Collider*> CollisionSystem::GetAllColliders() {
     for (AABB& c : ComponentDonor<AABB>::mComponents) all.push_back(&c);
     for (Circle& c : ComponentDonor<Circle>::mComponents) all.push_back(&c);
     return all;
+}
+
+// ---- ray queries --------------------------------------------------------------------
+
+bool CollisionSystem::RaycastFirstHit(const Math::Vector4& direction, const Math::Vector4& origin,
+                                      CollisionEvent* out, float maxLength, eColLayer layer, bool skipGlobal) const {
+    CollisionEvent nearest;
+    nearest.mfRayDistance = RayCollider::kFarAway;
+    bool bHit = false;
+    auto skip = [&](const Collider& collider) {
+        if (!collider.GetOwner()) return true;
+        const eColLayer nLayer = collider.GetColLayer();
+        return ToIgnore(nLayer, layer) || (skipGlobal && nLayer == kColLayerGlobal);
+    };
+    // Boxes are never hit: the box pool is passed over. Each test keeps only a
+    // nearer hit, so the earliest of equally near colliders wins.
+    for (const Convex& convex : ComponentDonor<Convex>::mComponents)
+        if (!skip(convex)) bHit = RayCollider::Raycast_Convex(direction, origin, &convex, &nearest, maxLength) || bHit;
+    for (const Circle& circle : ComponentDonor<Circle>::mComponents)
+        if (!skip(circle)) bHit = RayCollider::Raycast_Circle(direction, origin, &circle, &nearest, maxLength) || bHit;
+    if (bHit && out) *out = nearest;
+    return bHit;
+}
+
+bool CollisionSystem::RaycastAllHits(const Math::Vector4& direction, const Math::Vector4& origin,
+                                     AutoArray<CollisionEvent>& hits, float maxLength, eColLayer layer) const {
+    bool bHit = false;
+    auto test = [&](const Collider& collider, bool isCircle) {
+        if (!collider.GetOwner() || ToIgnore(collider.GetColLayer(), layer)) return;
+        CollisionEvent event(nullptr, collider.GetOwner());
+        event.mfRayDistance = RayCollider::kFarAway;
+        const bool bThis =
+            isCircle ? RayCollider::Raycast_Circle(direction, origin, static_cast<const Circle*>(&collider), &event,
+                                                   maxLength)
+                     : RayCollider::Raycast_Convex(direction, origin, static_cast<const Convex*>(&collider), &event,
+                                                   maxLength);
+        if (!bThis) return;
+        hits.push_back(event);
+        bHit = true;
+    };
+    for (const Convex& convex : ComponentDonor<Convex>::mComponents) test(convex, false);
+    for (const Circle& circle : ComponentDonor<Circle>::mComponents) test(circle, true);
+    return bHit;
 }
 
 // ---- layers -----------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
+#include "physics/Circle.h"
+#include "physics/PointCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/TextSerialiser.h"
 
@@ -15,9 +17,6 @@ namespace {
 
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr double kExpansionTolerance = 0.011920928955078125;
-// Values read from a file are kept inside this range (NaN reads as 0), so that
-// no stored outline can overflow the world matrices.
-constexpr float kLargestStored = 1.0e7f;
 
 Math::Vector4 Perp(const Math::Vector4& v) { return Math::Vector4(-v[1], v[0], 0.0f, 0.0f); }
 
@@ -25,13 +24,6 @@ bool SameBits(const Math::Vector4& a, const Math::Vector4& b) {
     const __m128 ra = a.GetRaw();
     const __m128 rb = b.GetRaw();
     return std::memcmp(&ra, &rb, sizeof(ra)) == 0;
-}
-
-float ReadStored(TextSerialiser& serial) {
-    float value = 0.0f;
-    serial >> value;
-    if (!(value >= -kLargestStored)) return value != value ? 0.0f : -kLargestStored;
-    return value > kLargestStored ? kLargestStored : value;
 }
 
 bool IsFinite(const Math::Vector4& v) {
@@ -159,21 +151,29 @@ BroadPhaseCircle Convex::GenerateBoardPhaseCircle() const {
     return BroadPhaseCircle(std::sqrt(fRadiusSqr), origin);
 }
 
-AutoArray<Edge> Convex::GetConvexEdges() const {
-    AutoArray<Edge> edges;
+uint32_t Convex::GetConvexEdges(Edge* edges, uint32_t capacity) const {
     const WorldOutline outline(*this);
     const size_t n = outline.size();
-    for (size_t i = 0; i < n; ++i) {
-        Edge edge;
+    for (size_t i = 0; i < n && i < capacity; ++i) {
+        Edge& edge = edges[i];
         edge.mStart = outline[i];
         edge.mEdge = outline[(i + 1) % n] - outline[i];
         edge.mStart[2] = 0.0f;
         edge.mEdge[2] = 0.0f;
         edge.mNormal = Math::Vector4(edge.mEdge[1], -edge.mEdge[0], 0.0f, 0.0f);
         if (edge.mNormal.MagnitudeSqr() > 0.0f) edge.mNormal.Normalise();
+        edge.mdDistance = 0.0;
         edge.mnIndex = static_cast<uint32_t>(i);
-        edges.push_back(edge);
     }
+    return static_cast<uint32_t>(n);
+}
+
+AutoArray<Edge> Convex::GetConvexEdges() const {
+    AutoArray<Edge> edges;
+    const uint32_t n = static_cast<uint32_t>(mVertices.size());
+    edges.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) edges.push_back(Edge());
+    if (n > 0) GetConvexEdges(&edges[0], n);
     return edges;
 }
 
@@ -281,6 +281,10 @@ bool Convex::isColliding(Convex& other, const Math::Vector4& startDirection) {
     AddCurrentCollisionEvent(event);
     return true;
 }
+
+bool Convex::isColliding(Circle& circle) { return Circle::TestPolygon(circle, *this, true); }
+
+bool Convex::isColliding(PointCollider& point) { return PointCollider::TestPolygon(point, *this, true); }
 
 Edge Convex::GetClosestEdge(AutoArray<SimplexVertex>& polytope) {
     Edge closest;

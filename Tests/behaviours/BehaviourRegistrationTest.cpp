@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -271,7 +272,9 @@ TEST(GameBehaviourClasses, DuplicateMakesACopyOfTheSameClassWithANewIdAndTheFlag
     }
 }
 
-TEST(GameBehaviourClasses, EveryClassHasANonEmptyFieldTableWithoutFieldsYet) {
+TEST(GameBehaviourClasses, EveryClassHasAFieldTableOfItsOwn) {
+    // Each class's own tests check which fields it lists; here only that the table
+    // exists, that both forms of the call reach it, and that it has no stray names.
     for (const GameClass& entry : kClasses) {
         SCOPED_TRACE(entry.mName);
         std::unique_ptr<Behaviour> behaviour(entry.mpClone());
@@ -280,8 +283,7 @@ TEST(GameBehaviourClasses, EveryClassHasANonEmptyFieldTableWithoutFieldsYet) {
         ASSERT_TRUE(first);
         ASSERT_TRUE(second);
         EXPECT_NE(first.GetPointer(), second.GetPointer());
-        EXPECT_TRUE(first.GetAllNames().IsEmpty());
-        EXPECT_FALSE(first["speed"]);
+        EXPECT_FALSE(first["no such field"]);
     }
 }
 

@@ -10,6 +10,7 @@
 // rotation cannot hold, and Matrix4::AffineInverse assumes no shear, so those
 // values move a little with each load and save, and with them the angle a rigid
 // body takes from its owner. The parent ids are still compared.
+// Last, a few physics steps and rays through the loaded colliders stay finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "objects/Scene.h"
 #include "objects/SceneSystem.h"
 #include "objects/Transform.h"
+#include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
 #include "support/ObjectsEngine.h"
@@ -115,6 +117,33 @@ void CheckPhysicsStaysFinite(ObjectsEngine& engine) {
     }
 }
 
+bool IsFinite(const Math::Vector4& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
+}
+
+// Rays through whatever circles and polygons the file made, on every layer: a
+// hit, when there is one, has a finite distance, point and normal.
+void CheckRaysStayFinite(ObjectsEngine& engine) {
+    const Quorvane::CollisionSystem& collision = *engine.Engine().GetSystem<Quorvane::CollisionSystem>();
+    const Math::Vector4 origins[] = {{0.0f, 0.0f, 0.0f, 1.0f}, {-500.0f, 3.0f, 0.0f, 1.0f}};
+    const Math::Vector4 directions[] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f}};
+    for (const Math::Vector4& origin : origins) {
+        for (const Math::Vector4& direction : directions) {
+            Quorvane::CollisionEvent nearest;
+            if (collision.RaycastFirstHit(direction, origin, &nearest, 0.0f, Quorvane::kColLayerGlobal, false)) {
+                QUORVANE_FUZZ_CHECK(std::isfinite(nearest.mfRayDistance));
+                QUORVANE_FUZZ_CHECK(IsFinite(nearest.mNormal) && IsFinite(nearest.mContactPoint));
+            }
+            AutoArray<Quorvane::CollisionEvent> hits;
+            collision.RaycastAllHits(direction, origin, hits, 0.0f, Quorvane::kColLayerGlobal);
+            for (const Quorvane::CollisionEvent& hit : hits) {
+                QUORVANE_FUZZ_CHECK(std::isfinite(hit.mfRayDistance));
+                QUORVANE_FUZZ_CHECK(IsFinite(hit.mNormal) && IsFinite(hit.mContactPoint));
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -133,5 +162,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string second = Save(engine, "Second.qscene");
     QUORVANE_FUZZ_CHECK(WithoutPlacements(second) == WithoutPlacements(first));
     CheckPhysicsStaysFinite(engine);
+    CheckRaysStayFinite(engine);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "runtime/LoggerSystem.h"
 #include "runtime/TextSerialiser.h"
 #include "support/BehaviourTestClasses.h"
+#include "support/ContactRecorder.h"
 #include "support/ObjectsEngine.h"
 #include "support/PhysicsScenes.h"
 #include "support/TempDir.h"
@@ -32,24 +33,7 @@ using QuorvaneTest::TempDir;
 
 namespace {
 
-// Records every collision and trigger callback as "<name> <kind> <other id>".
-class ContactRecorder : public QuorvaneTest::TestBehaviour<ContactRecorder> {
-public:
-    static constexpr const char* kName = "TestContactRecorder";
-    static std::vector<std::string>& Log() {
-        static std::vector<std::string> sLog;
-        return sLog;
-    }
-    void OnCollisionEnter(const Quorvane::CollisionEvent& e) override { Note("Enter", e.mnOtherID); }
-    void OnCollisionStay(const Quorvane::CollisionEvent& e) override { Note("Stay", e.mnOtherID); }
-    void OnCollisionExit(const Quorvane::CollisionEvent& e) override { Note("Exit", e.mnOtherID); }
-    void OnTriggerEnter(GameObject* other) override { Note("TriggerEnter", other->GetID()); }
-    void OnTriggerStay(GameObject* other) override { Note("TriggerStay", other->GetID()); }
-    void OnTriggerExit(GameObject* other) override { Note("TriggerExit", other->GetID()); }
-
-private:
-    void Note(const char* kind, uint64_t id) { Log().push_back(std::string(kind) + " " + std::to_string(id)); }
-};
+using QuorvaneTest::ContactRecorder;
 
 class PhysicsWorldTest : public ::testing::Test {
 protected:
@@ -68,16 +52,12 @@ protected:
         for (int i = 0; i < n; ++i) QuorvaneTest::StepPhysics(mpEngine->Engine());
     }
     ContactRecorder* Record(GameObject& object) {
-        auto& behaviours = *mpEngine->Engine().GetSystem<Quorvane::BehaviourSystem>();
-        if (!mbRegistered) QuorvaneTest::RegisterTestClass<ContactRecorder>(behaviours);
-        mbRegistered = true;
-        return QuorvaneTest::AttachBehaviour<ContactRecorder>(behaviours, object);
+        return QuorvaneTest::AttachContactRecorder(*mpEngine->Engine().GetSystem<Quorvane::BehaviourSystem>(), object);
     }
     static RigidBody& Body(GameObject& object) { return *object.GetComponent<RigidBody>(); }
 
     TempDir mDir;
     std::unique_ptr<ObjectsEngine> mpEngine;
-    bool mbRegistered = false;
 };
 
 } // namespace

@@ -222,8 +222,50 @@ TEST_F(SettingsFileTest, CommittedFileReadsAsTheDefaultsWithAWindowedWindow) {
     EXPECT_FALSE(graphics.GetVsync());
 
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0xFFFFFFFFu);
-    EXPECT_TRUE(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames().empty());
+    EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
+              (std::vector<std::string>{"Force_Skills.qdata", "Form_Skills.qdata", "Interactable.qdata"}));
     EXPECT_EQ(WarningsAboutTheFile(), 0u);
+}
+
+TEST_F(SettingsFileTest, CommittedLayerMatrixLetsTheGamesRaysMeetWhatTheyLookFor) {
+    // Colliders: 0x1 and 0x100 walls and ground, 0x10 one-way platforms, 0x2 the
+    // hero, 0x4 and 0x8 enemies, 0x40000000 a dying enemy. Rays: 0x2000 sight and
+    // strikes, 0x40000000 the enemies' ground rays, 0x1000000 the ground check.
+    const auto& collision = *LoadReal(ReadFile(CommittedSettingsPath())).GetSystem<Quorvane::CollisionSystem>();
+    struct Case {
+        uint32_t mnCollider;
+        uint32_t mnRay;
+        bool mbHit;
+    };
+    const Case cases[] = {
+        {0x1, 0x2000, true},           {0x100, 0x2000, true},          {0x2, 0x2000, true},
+        {0x4, 0x2000, false},          {0x8, 0x2000, false},           {0x40000000, 0x2000, false},
+        {0x1, 0x40000000, true},       {0x100, 0x40000000, true},      {0x10, 0x40000000, true},
+        {0x2, 0x40000000, false},      {0x4, 0x40000000, false},       {0x40000000, 0x40000000, false},
+        {0x1, 0x1000000, true},        {0x100, 0x1000000, true},       {0x10, 0x1000000, true},
+        {0x2, 0x1000000, false},       {0x4, 0x1000000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!collision.ToIgnore(c.mnCollider, c.mnRay), c.mbHit) << std::hex << c.mnCollider << " " << c.mnRay;
+    // A dying enemy still rests on the ground, whichever collider comes first in
+    // the pair, and no longer blocks the hero or the living.
+    for (uint32_t ground : {0x1u, 0x10u, 0x100u}) {
+        EXPECT_FALSE(collision.ToIgnore(0x40000000, ground)) << ground;
+        EXPECT_FALSE(collision.ToIgnore(ground, 0x40000000)) << ground;
+    }
+    EXPECT_TRUE(collision.ToIgnore(0x40000000, 0x2));
+    EXPECT_TRUE(collision.ToIgnore(0x2, 0x40000000));
+    // The slam rock (0x400) passes through the hero and its own hit box (0x80).
+    EXPECT_TRUE(collision.ToIgnore(0x400, 0x2));
+    EXPECT_TRUE(collision.ToIgnore(0x2, 0x400));
+    EXPECT_TRUE(collision.ToIgnore(0x400, 0x80));
+    EXPECT_TRUE(collision.ToIgnore(0x80, 0x400));
+    EXPECT_FALSE(collision.ToIgnore(0x400, 0x1));
+    // The hero still meets enemies, the ground and the platforms.
+    for (uint32_t other : {0x1u, 0x4u, 0x8u, 0x10u, 0x100u}) EXPECT_FALSE(collision.ToIgnore(0x2, other)) << other;
+    // The matrix is symmetric.
+    for (uint32_t i = 0; i < 32; ++i)
+        for (uint32_t j = 0; j < 32; ++j) EXPECT_EQ(collision.GetLayerCell(i, j), collision.GetLayerCell(j, i)) << i << " " << j;
 }
 
 TEST_F(SettingsFileTest, CommittedFileWrittenBackIsByteForByteTheSame) {
@@ -241,11 +283,28 @@ TEST_F(SettingsFileTest, DefaultsWrittenOutReadBackAsTheDefaults) {
     ASSERT_TRUE(mpEngine->SaveSettingsFile(strOut));
     std::string strDefaults = ReadFile(strOut);
     std::string strCommitted = ReadFile(CommittedSettingsPath());
-    // The committed file differs in the full-screen flag alone.
+    // The committed file differs in three blocks only: the full-screen flag, the
+    // layer matrix and the game's data sheets, which only the file can give.
     const std::string windowedLine = "[START_WindowManager]\n0,";
     const size_t at = strCommitted.find(windowedLine);
     ASSERT_NE(at, std::string::npos);
     strCommitted[at + windowedLine.size() - 2] = '1';
+    auto blockValues = [](const std::string& text, const std::string& name) {
+        const std::string start = "[START_" + name + "]\n";
+        const size_t begin = text.find(start);
+        const size_t end = text.find("\n[END_" + name + "]", begin);
+        return begin == std::string::npos || end == std::string::npos
+                   ? std::string()
+                   : text.substr(begin + start.size(), end - begin - start.size());
+    };
+    for (const char* name : {"CollisionSystem", "DatabaseSystem"}) {
+        const std::string committed = blockValues(strCommitted, name);
+        const std::string defaults = blockValues(strDefaults, name);
+        ASSERT_FALSE(committed.empty()) << name;
+        ASSERT_FALSE(defaults.empty()) << name;
+        EXPECT_NE(committed, defaults) << name;
+        strCommitted.replace(strCommitted.find(committed), committed.size(), defaults);
+    }
     EXPECT_EQ(strDefaults, strCommitted);
 }
 
@@ -451,6 +510,13 @@ const BadValueCase kBadValues[] = {
 } // namespace
 
 TEST_F(SettingsFileTest, OneBadValueKeepsItsDefaultAndEveryOtherValueOfTheFile) {
+    // The layer matrix as the committed file has it.
+    const auto& committed = *LoadReal(ReadFile(CommittedSettingsPath())).GetSystem<Quorvane::CollisionSystem>();
+    const int nCell00 = committed.GetLayerCell(0, 0);
+    const uint32_t nMask1 = committed.GetIgnoreMask(1u);
+    const int nCell3131 = committed.GetLayerCell(31, 31);
+    mpEngine->Shutdown();
+    mpEngine.reset();
     for (const BadValueCase& c : kBadValues) {
         std::string text = ReadFile(CommittedSettingsPath());
         const size_t at = text.find(c.mpFind);
@@ -478,9 +544,10 @@ TEST_F(SettingsFileTest, OneBadValueKeepsItsDefaultAndEveryOtherValueOfTheFile) 
         EXPECT_FALSE(window.IsFullscreen()) << c.mpWhat;
         EXPECT_EQ(window.GetExStyle(), 0x00040100u) << c.mpWhat;
         EXPECT_EQ(window.GetHeight(), 1080) << c.mpWhat;
-        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), 1) << c.mpWhat;
-        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1u), 0u) << c.mpWhat;
-        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(31, 31), 1) << c.mpWhat;
+        // (The bad cell is the first one, which the committed file sets to 1, the default.)
+        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), nCell00) << c.mpWhat;
+        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1u), nMask1) << c.mpWhat;
+        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(31, 31), nCell3131) << c.mpWhat;
         EXPECT_FLOAT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetSleepBias(), 0.97f) << c.mpWhat;
         EXPECT_FLOAT_EQ(engine.GetSystem<Quorvane::GraphicsSystem>()->GetThreshold(), 0.958f) << c.mpWhat;
         EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0xFFFFFFFFu) << c.mpWhat;

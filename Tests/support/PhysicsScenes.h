@@ -1,5 +1,6 @@
 // Physics scenes shared by tests and benchmarks: boxes on static ground, the
-// pyramid and the pile, and a direct stepper of the fixed-step phases. Needs a
+// pyramid and the pile, a field of circles and polygons for ray queries, and a
+// direct stepper of the fixed-step phases. Needs a
 // running ObjectsEngine (the physics and collision systems own the pools).
 // World units: 100 units are one metre, so a box is 100 units wide. Header-only.
 #pragma once
@@ -15,6 +16,7 @@
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
 #include "physics/AABB.h"
+#include "physics/Circle.h"
 #include "physics/CollisionSystem.h"
 #include "physics/Convex.h"
 #include "physics/PhysicsSystem.h"
@@ -47,6 +49,9 @@ struct BodySpec {
     float mfMass = 100.0f;
     // A box collider (AABB) instead of a polygon (Convex).
     bool mbBoxCollider = false;
+    // A circle collider of raw radius 1 instead: unrotated, its diameter is the
+    // larger of width and height (the world radius reads the matrix diagonal).
+    bool mbCircleCollider = false;
     // False leaves the object without a RigidBody.
     bool mbHasBody = true;
     eColLayer mnLayer = 0x1;
@@ -62,12 +67,16 @@ inline Quorvane::GameObject& MakeBody(Quorvane::Scene& scene, uint64_t id, const
     transform.SetScale(spec.mfWidth, spec.mfHeight, 1.0f);
     transform.SetRotation(Math::Radians(0.0f), Math::Radians(0.0f), Math::Radians(spec.mfAngle));
     Quorvane::Collider* collider = nullptr;
-    if (spec.mbBoxCollider)
+    if (spec.mbCircleCollider)
+        collider = AttachPooled<Quorvane::Circle>(object);
+    else if (spec.mbBoxCollider)
         collider = AttachPooled<Quorvane::AABB>(object);
     else
         collider = AttachPooled<Quorvane::Convex>(object);
     collider->SetColLayer(spec.mnLayer);
     collider->Init();
+    // Placed at once, so that ray queries see it before the first step.
+    collider->SetOwnerTransform(transform.GetTransformMatrix());
     if (spec.mbHasBody) {
         Quorvane::RigidBody* body = AttachPooled<Quorvane::RigidBody>(object);
         body->SetMass(spec.mfMass > 0.0f ? spec.mfMass : 100.0f);
@@ -137,6 +146,26 @@ inline std::vector<BodySpec> PileSpecs(uint32_t count) {
         box.mfY = kBoxSize + fCell * float(row);
         box.mfAngle = PileTilt(k);
         specs.push_back(box);
+    }
+    return specs;
+}
+
+// A field for ray queries: count bodiless colliders, alternately circles and
+// squares (polygons) of 40 units, on a grid of 25 columns 100 units apart
+// starting at (0, 0), every third one turned by 0.3 radians. A ray from
+// (-100, y) along +x crosses one row.
+inline std::vector<BodySpec> RaycastFieldSpecs(uint32_t count) {
+    std::vector<BodySpec> specs;
+    for (uint32_t k = 0; k < count; ++k) {
+        BodySpec spec;
+        spec.mfX = 100.0f * float(k % 25);
+        spec.mfY = 100.0f * float(k / 25);
+        spec.mfWidth = 40.0f;
+        spec.mfHeight = 40.0f;
+        spec.mfAngle = k % 3 == 0 ? 0.3f : 0.0f;
+        spec.mbCircleCollider = k % 2 == 0;
+        spec.mbHasBody = false;
+        specs.push_back(spec);
     }
     return specs;
 }

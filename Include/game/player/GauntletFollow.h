@@ -1,6 +1,8 @@
-// The hero's gauntlet: keeps the gauntlet object with the hero.
-// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
-// registered, stored in scene files and cloned under its class name "GauntletFollow".
+// The hero's glove (the object "Glove"): whenever the hero settles its facing it
+// sends "UpdateGauntlet", and the glove moves to that side of its parent and
+// mirrors itself. Nothing happens per frame. The BehaviourSystem owns every
+// instance; it is registered, stored in scene files and cloned under its class
+// name "GauntletFollow".
 #pragma once
 
 #include "behaviours/GameBehaviour.h"
@@ -11,10 +13,16 @@ class GauntletFollow : public GameBehaviour<GauntletFollow, eMessageHandlers::Wi
 public:
     static constexpr const char kBehaviourName[] = "GauntletFollow";
 
+    GauntletFollow();
+
     void Awake() override {}
     void Init() override {}
     // Does nothing: whoever destroys the object sets the removal flag.
     void GameObjectDestroy() override {}
+
+    // Local position (+-0.93, 0, 7, 1) and local scale (+-0.46, 1.95, 1, 0), the
+    // sign by facing; both replaced whole, the transform marked changed.
+    void UpdateGauntlet(bool facingRight);
 };
 
 } // namespace Quorvane
