@@ -75,7 +75,9 @@ public:
             FormatArguments<Math::Vector4>(message, arguments) ||
             FormatArguments<float, float>(message, arguments) ||
             FormatArguments<float, Math::Vector2>(message, arguments) ||
-            FormatArguments<float, float, float, float>(message, arguments)) {
+            FormatArguments<float, float, float, float>(message, arguments) ||
+            FormatArguments<bool, const char*, int>(message, arguments) ||
+            FormatArguments<Math::Vector2, Math::Vector2, float>(message, arguments)) {
             if (message.IsEmpty()) arguments = "()";
         }
         const std::string line = std::string(name ? name : "") + arguments;

@@ -1,7 +1,12 @@
-// Tells the boss battle which stage the hero has entered.
-// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
-// registered, stored in scene files and cloned under its class name "StageRelay".
+// Tells the boss battle which stage the hero has entered: the hero walking into or
+// out of this object's trigger becomes "Stage"(entered, "Player", mnStageCall) to the
+// parent object. With mbOnlyOnce the relay switches its own collider off after
+// relaying, so it fires once per activation. The BehaviourSystem owns every
+// instance; it is registered, stored in scene files and cloned under its class name
+// "StageRelay".
 #pragma once
+
+#include <cstdint>
 
 #include "behaviours/GameBehaviour.h"
 
@@ -11,8 +16,16 @@ class StageRelay : public GameBehaviour<StageRelay> {
 public:
     static constexpr const char kBehaviourName[] = "StageRelay";
 
-    void OnTriggerEnter(GameObject*) override {}
-    void OnTriggerExit(GameObject*) override {}
+    void OnTriggerEnter(GameObject* other) override { Relay(other, true); }
+    void OnTriggerExit(GameObject* other) override { Relay(other, false); }
+
+    static MetaData<StageRelay> ReflectedFields();
+
+    bool mbOnlyOnce = true;
+    int32_t mnStageCall = 0;
+
+private:
+    void Relay(GameObject* other, bool entered);
 };
 
 } // namespace Quorvane

@@ -1,10 +1,18 @@
-// The bat enemy: builds its behaviour tree for its object's AiController and
-// feeds the tree's blackboard.
-// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// The bat, a flying enemy: builds "Bat AI Tree" from its five tasks on the object's
+// AiController in Awake, and every frame publishes on the shared Blackboard whether
+// it has noticed the player (the "AlertRadius" child, a facing cone and a sight ray),
+// the direction toward a wander point around its home, and whether the player is
+// dead. It beats its wings, turns its sprite to the side the tasks ask for, and
+// bites the player on trigger contact while the tasks hold the bite window open.
+// The tasks (below) move the bat. The BehaviourSystem owns every instance; it is
 // registered, stored in scene files and cloned under its class name "BatAI".
 #pragma once
 
+#include <cstdint>
+
 #include "behaviours/GameBehaviour.h"
+#include "foundation/Vector4.h"
+#include "game/enemies/EnemyTask.h"
 
 namespace Quorvane {
 
@@ -12,13 +20,129 @@ class BatAI : public GameBehaviour<BatAI, eMessageHandlers::With> {
 public:
     static constexpr const char kBehaviourName[] = "BatAI";
 
-    void Awake() override {}
-    void Init() override {}
-    // Does nothing: whoever destroys the object sets the removal flag.
-    void GameObjectDestroy() override {}
-    void Update(float) override {}
-    void FixedUpdate(float) override {}
-    void OnTriggerEnter(GameObject*) override {}
+    // ---- the tasks of "Bat AI Tree" ----
+    // Dying: thrown away from the player, upside down, faded over the last second
+    // and removed 2 s later.
+    class Death : public EnemyTask {
+    public:
+        explicit Death(SharedPtr<NeuralTree::Blackboard> blackboard) : EnemyTask(std::move(blackboard)) {}
+        OString GetEditorName() const override { return "Death"; }
+        void Init() override;
+        NeuralTree::eStatus Update(float dt) override;
+        void Exit(NeuralTree::eStatus status) override;
+        float GetRemaining() const { return mfRemaining; }
+
+    private:
+        float mfRemaining = 2.0f; // seconds
+        float mfDuration = 2.0f;  // seconds
+    };
+
+    // Wandering along "IdleDir" until alert while the player lives.
+    class Idle : public EnemyTask {
+    public:
+        explicit Idle(SharedPtr<NeuralTree::Blackboard> blackboard) : EnemyTask(std::move(blackboard)) {}
+        OString GetEditorName() const override { return "Idle"; }
+        void Init() override;
+        NeuralTree::eStatus Update(float dt) override;
+    };
+
+    // Closing in on the player, then hovering for a whole number of seconds; shows
+    // the warning mark and notes where the player is 0.25 x the parameter before
+    // the end.
+    class GetClose : public EnemyTask {
+    public:
+        // parameter: the hover time's upper bound in seconds.
+        GetClose(SharedPtr<NeuralTree::Blackboard> blackboard, float parameter)
+            : EnemyTask(std::move(blackboard)), mfParameter(parameter) {}
+        OString GetEditorName() const override { return "GetClose"; }
+        void Init() override;
+        NeuralTree::eStatus Update(float dt) override;
+        float GetHoverTime() const { return mfHoverTime; }
+        float GetParameter() const { return mfParameter; }
+        bool IsWarned() const { return mbWarned; }
+
+    private:
+        float mfHoverTime = 0.0f; // seconds
+        float mfParameter;
+        float mfMeleeRange = 0.0f; // world units
+        bool mbWarned = false;
+        Math::Vector4 mSteering;
+    };
+
+    // The dash at the place where the player was last seen.
+    class PreBite : public EnemyTask {
+    public:
+        explicit PreBite(SharedPtr<NeuralTree::Blackboard> blackboard) : EnemyTask(std::move(blackboard)) {}
+        OString GetEditorName() const override { return "PreBite"; }
+        void Init() override;
+        NeuralTree::eStatus Update(float dt) override;
+        void Exit(NeuralTree::eStatus status) override;
+        const Math::Vector4& GetTarget() const { return mTarget; }
+
+    private:
+        Math::Vector4 mTarget;
+        Math::Vector4 mDashDirection;
+    };
+
+    // The bite: runs while its animation plays.
+    class Bite : public EnemyTask {
+    public:
+        explicit Bite(SharedPtr<NeuralTree::Blackboard> blackboard) : EnemyTask(std::move(blackboard)) {}
+        OString GetEditorName() const override { return "Bite"; }
+        void Init() override;
+        NeuralTree::eStatus Update(float dt) override;
+        void Exit(NeuralTree::eStatus status) override;
+    };
+
+    // The defaults below and the handler.
+    BatAI();
+
+    static MetaData<BatAI> ReflectedFields();
+
+    // Builds the tree and its first Blackboard values; nothing without an AiController.
+    void Awake() override;
+    void Init() override;
+    // dt in seconds.
+    void Update(float dt) override;
+    void FixedUpdate(float dt) override;
+    void OnTriggerEnter(GameObject* other) override;
+
+    // ---- handler ----
+    void SetPlayerDeath(bool dead) { mbPlayerDied = dead; }
+
+    const Math::Vector4& GetHome() const { return mHome; }
+    const Math::Vector4& GetWanderTarget() const { return mWanderTarget; }
+    bool IsBiteWindowOpen() const { return mbBiteWindow; }
+
+    // Reflected fields in their stored order (seconds, world units, world units per second).
+    float CurrTaskTimer = 1.0f;
+    float AttackCooldown = 1.5f;
+    float AttackCooldownDelta = 1.5f;
+    float mfAttackDamage = 1.0f;
+    float mfAttackKnockback = 10.0f;
+    float mfMoveSpeed = 30.0f;
+    float mfDashMult = 3.0f;
+    bool mbIsGrounded = false;
+    bool mbFacingRight = true;
+    bool mbPlayerDied = false;
+    float mfMeleeRange = 800.0f;
+    float mfRangedRange = 0.0f;
+    float mfIdleRadius = 0.0f;
+
+private:
+    // Controller, Blackboard, player and own object, or false.
+    bool Ready(NeuralTree::Blackboard*& board, GameObject*& player) const;
+    void BeatWings(GameObject& self);
+    void CheckAlert(NeuralTree::Blackboard& board, GameObject& self, GameObject& player);
+
+    Math::Vector4 mHome;
+    Math::Vector4 mWanderTarget;
+    bool mbLookRight = true;
+    bool mbBiteWindow = false;
+    // References kept as object ids (none: all ones).
+    uint64_t mnPlayerID = ~uint64_t{0};
+    uint64_t mnParentID = ~uint64_t{0};
+    uint64_t mnAlertChildID = ~uint64_t{0};
 };
 
 } // namespace Quorvane

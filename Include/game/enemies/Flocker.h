@@ -1,5 +1,7 @@
-// One member of a flock of small creatures that scatter from the hero.
-// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// The sensor of a goblin's flock, on a direct child of the goblin that carries a
+// trigger collider: an enemy entering the trigger is reported to the goblin with
+// "AddToGoblinArray", one leaving with "RemoveFromGoblinArray". The goblin's own
+// colliders are never reported. The BehaviourSystem owns every instance; it is
 // registered, stored in scene files and cloned under its class name "Flocker".
 #pragma once
 
@@ -13,8 +15,11 @@ public:
 
     // Does nothing: whoever destroys the object sets the removal flag.
     void GameObjectDestroy() override {}
-    void OnTriggerEnter(GameObject*) override {}
-    void OnTriggerExit(GameObject*) override {}
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+
+private:
+    void Report(GameObject* other, const char* message);
 };
 
 } // namespace Quorvane

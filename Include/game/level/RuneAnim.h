@@ -1,5 +1,6 @@
-// The animation of a rune, played on request.
-// Its hooks do nothing yet. The BehaviourSystem owns every instance; it is
+// The rune sprite of the puzzle, on the object "Switch1": the first "Activate" plays
+// its sprite sheet "Activated" once; later ones do nothing. Without a sprite nothing
+// happens and it stays unlit. The BehaviourSystem owns every instance; it is
 // registered, stored in scene files and cloned under its class name "RuneAnim".
 #pragma once
 
@@ -11,8 +12,19 @@ class RuneAnim : public GameBehaviour<RuneAnim, eMessageHandlers::With> {
 public:
     static constexpr const char kBehaviourName[] = "RuneAnim";
 
+    // The handler.
+    RuneAnim();
+
     // Does nothing: whoever destroys the object sets the removal flag.
     void GameObjectDestroy() override {}
+
+    // ---- handler ----
+    void Activate();
+
+    bool IsActivated() const { return mbActivated; }
+
+private:
+    bool mbActivated = false;
 };
 
 } // namespace Quorvane

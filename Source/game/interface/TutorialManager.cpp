@@ -1,7 +1,163 @@
 #include "game/interface/TutorialManager.h"
 
+#include <algorithm>
+
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
+#include "game/interface/GameAccess.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextRenderer.h"
+#include "objects/AudioSource.h"
+#include "objects/GameObject.h"
+#include "objects/SceneSystem.h"
+#include "objects/Transform.h"
+
+namespace Quorvane {
+
+namespace {
+
+struct Step {
+    const char* mpHint;
+    // Null: the sprite keeps the animation the scene gives it.
+    const char* mpAnimation;
+    const char* mpIcon;
+};
+
+constexpr Step kSteps[TutorialManager::kStepCount] = {
+    {"(Attack)", nullptr, "FirstIcon"},          {"(4-Hit Combo)", "Punch", "SecondIcon"},
+    {"(Jump)", "Jump", "ThirdIcon"},             {"(Skill)", "Skill", "FourthIcon"},
+    {"(Aerial Skill)", "Jump Skill", "FifthIcon"}, {"(Dodge)", "Roll", "SixthIcon"},
+    {"(Change Skill)", "Swap", "SeventhIcon"},
+};
+
+// Where the first level starts, world units.
+constexpr float kForestSpawnX = -1100.0f;
+constexpr float kForestSpawnY = 410.0f;
+
+// Below this alpha the fading icon is switched off.
+constexpr float kIconOffAlpha = 0.1f;
+
+bool ActionMatches(int lastAction, int step) { return lastAction == step + 1; }
+
+void SetTextAlpha(GameObject* object, float alpha) {
+    if (TextRenderer* text = GameAccess::FirstText(object)) text->SetAlpha(alpha);
+}
+
+} // namespace
+
+TutorialManager::TutorialManager() { mHandlers = {{"TutorialComplete", &TutorialManager::TutorialComplete}}; }
+
+MetaData<TutorialManager> TutorialManager::ReflectedFields() {
+    using T = TutorialManager;
+    return {MakeReflectedField<T>("mfAttackDelayToMatch", &T::mfAttackDelayToMatch),
+            MakeReflectedField<T>("mfDelayTutorialIntervals", &T::mfDelayTutorialIntervals),
+            MakeReflectedField<T>("mfIntervalDt", &T::mfIntervalDt),
+            MakeReflectedField<T>("currentTutorial", &T::currentTutorial)};
+}
+
+void TutorialManager::Init() {
+    mbFadeDone = false;
+    mpPlayer = GameAccess::Find("CharacterController");
+    mpInput = GameAccess::Input();
+    mpFader = GameAccess::Find("Fader");
+    mpText = GameAccess::Find("TutorialText");
+    mpGlow = GameAccess::Find("GlowPart");
+    mpCurrentIcon = GameAccess::Find(kSteps[0].mpIcon);
+
+    std::fill(std::begin(maTests), std::end(maTests), &ActionMatches);
+    mnLastAction = 0;
+    currentTutorial = 0;
+    mfIntervalDt = 0.0f;
+
+    if (TextRenderer* text = GameAccess::FirstText(mpText)) text->SetText(kSteps[0].mpHint);
+    GameAccess::SetActive(mpCurrentIcon, true);
+}
+
+void TutorialManager::TutorialComplete(int action) { mnLastAction = action; }
+
+void TutorialManager::Update(float dt) {
+    if (!mpPlayer || !mpInput || !mpFader) return;
+
+    if (currentTutorial >= kStepCount) {
+        UpdateClosing();
+        return;
+    }
+
+    if (mfIntervalDt <= 0.0f) {
+        if (!maTests[currentTutorial](mnLastAction, currentTutorial)) return;
+        CompleteStep();
+        // Without a cross-fade time the next step shows at once.
+        if (currentTutorial < kStepCount && mfIntervalDt <= 0.0f) ShowTransition(0.0f);
+        return;
+    }
+
+    mfIntervalDt = std::max(0.0f, mfIntervalDt - dt);
+    ShowTransition(mfDelayTutorialIntervals > 0.0f ? mfIntervalDt / mfDelayTutorialIntervals : 0.0f);
+}
+
+void TutorialManager::CompleteStep() {
+    if (SpriteRenderer* glow = GameAccess::FirstSprite(mpGlow)) glow->SetAlpha(1.0f);
+    if (AudioSource* sound = mpGlow ? mpGlow->GetComponent<AudioSource>() : nullptr) {
+        sound->Stop();
+        sound->Play();
+    }
+    ++currentTutorial;
+    mfIntervalDt = mfDelayTutorialIntervals;
+    if (currentTutorial < kStepCount) return;
+
+    GameAccess::SetActive(mpFader, true);
+    mbFadeDone = false;
+    GameObject* owner = GetOwner();
+    if (SpriteRenderer* own = GameAccess::FirstSprite(owner)) own->SetActive(false);
+    if (owner)
+        for (Transform* child : owner->GetTransform().GetAllChild())
+            GameAccess::SetActive(child ? child->GetOwner() : nullptr, false);
+    GameAccess::Send(mpFader, "StartFade");
+}
+
+void TutorialManager::ShowTransition(float r) {
+    // The glow is gone within the first seventh of the cross-fade.
+    if (SpriteRenderer* glow = GameAccess::FirstSprite(mpGlow)) glow->SetAlpha(7.0f * r - 6.0f);
+    SpriteRenderer* demo = GameAccess::FirstSprite(GetOwner());
+
+    if (r >= 0.5f) {
+        const float a = 2.0f * r - 1.0f;
+        if (demo) demo->SetAlpha(a);
+        SetTextAlpha(mpText, a);
+        GameAccess::SetSpriteAlphaWithChildren(mpCurrentIcon, a);
+        if (a < kIconOffAlpha) GameAccess::SetActive(mpCurrentIcon, false);
+        return;
+    }
+
+    const float a = 1.0f - 2.0f * r;
+    const Step& step = kSteps[currentTutorial];
+    if (demo) {
+        demo->SetAlpha(a);
+        // Rests on the first frame of the new move until the cross-fade ends.
+        demo->Stop();
+        if (step.mpAnimation) demo->SetAnimation(step.mpAnimation);
+    }
+    mpCurrentIcon = GameAccess::Find(step.mpIcon);
+    GameAccess::SetActive(mpCurrentIcon, true);
+    if (demo) demo->Play();
+    GameAccess::SetSpriteAlphaWithChildren(mpCurrentIcon, a);
+    if (TextRenderer* text = GameAccess::FirstText(mpText)) {
+        text->SetAlpha(a);
+        text->SetText(step.mpHint);
+    }
+}
+
+void TutorialManager::UpdateClosing() {
+    if (mbFadeDone) {
+        GameAccess::WriteSpawnPosition(kForestSpawnX, kForestSpawnY);
+        if (SceneSystem* scenes = GameAccess::Scenes()) scenes->LoadScene("ForestFinal.qscene");
+    }
+    // A fader without a sprite counts as opaque at once, so the tutorial still leaves.
+    const SpriteRenderer* fade = GameAccess::FirstSprite(mpFader);
+    mbFadeDone = !fade || fade->GetTint()[3] >= 1.0f;
+}
+
+} // namespace Quorvane
 
 void Quorvane::RegisterTutorialManager() { BehaviourSystem::RegisterPrototype(new TutorialManager()); }
 

@@ -2,6 +2,23 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
+#include "game/interface/GameAccess.h"
+#include "graphics/SpriteRenderer.h"
+
+namespace Quorvane {
+
+RuneAnim::RuneAnim() { mHandlers = {{"Activate", &RuneAnim::Activate}}; }
+
+void RuneAnim::Activate() {
+    SpriteRenderer* sprite = GameAccess::FirstSprite(GetOwner());
+    if (!sprite || mbActivated) return;
+    sprite->Stop();
+    sprite->SetAnimation("Activated");
+    sprite->Play();
+    mbActivated = true;
+}
+
+} // namespace Quorvane
 
 void Quorvane::RegisterRuneAnim() { BehaviourSystem::RegisterPrototype(new RuneAnim()); }
 

@@ -1,0 +1,37 @@
+// The game's random numbers, written once for every behaviour that needs them. Two
+// sources: a 15-bit draw (0 to 32767) for the formulas tuned on a C library whose
+// rand() gives 15 bits (this one gives 31), with its own state seeded from the
+// calendar clock; and fresh Mersenne Twister engines, each seeded with one value
+// of std::random_device, for the events that want an engine of their own. Tests
+// replace either source with a fixed one. Process-wide state, one thread.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace Quorvane {
+
+class GameRandom {
+public:
+    // The largest 15-bit draw.
+    static constexpr int kDrawMax = 32767;
+
+    // A replacement of the draw (its results are clamped to 0..kDrawMax), and of
+    // the seed of each fresh engine.
+    using DrawSource = int (*)();
+    using SeedSource = uint32_t (*)();
+
+    // Seeds the draws with the current calendar time in seconds.
+    static void SeedFromClock();
+    static void Seed(uint32_t seed);
+    // The next draw, 0 to kDrawMax.
+    static int Draw();
+    // A new engine seeded with one value of std::random_device (or the test's seed).
+    static std::mt19937 FreshEngine();
+
+    // Install a fixed source; null restores the real one. Each answers the previous.
+    static DrawSource SetDrawSource(DrawSource source);
+    static SeedSource SetSeedSource(SeedSource source);
+};
+
+} // namespace Quorvane

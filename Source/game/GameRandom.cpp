@@ -1,0 +1,38 @@
+#include "game/GameRandom.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+namespace Quorvane {
+
+namespace {
+
+uint32_t gnDrawState = 1;
+GameRandom::DrawSource gpDrawSource = nullptr;
+GameRandom::SeedSource gpSeedSource = nullptr;
+
+} // namespace
+
+void GameRandom::SeedFromClock() { Seed(static_cast<uint32_t>(std::time(nullptr))); }
+
+void GameRandom::Seed(uint32_t seed) { gnDrawState = seed; }
+
+int GameRandom::Draw() {
+    if (gpDrawSource) return std::clamp(gpDrawSource(), 0, kDrawMax);
+    // A linear congruential step; the high bits of the state are the well-mixed ones.
+    gnDrawState = gnDrawState * 214013u + 2531011u;
+    return static_cast<int>((gnDrawState >> 16) & 0x7FFFu);
+}
+
+std::mt19937 GameRandom::FreshEngine() {
+    if (gpSeedSource) return std::mt19937(gpSeedSource());
+    std::random_device device;
+    return std::mt19937(device());
+}
+
+GameRandom::DrawSource GameRandom::SetDrawSource(DrawSource source) { return std::exchange(gpDrawSource, source); }
+
+GameRandom::SeedSource GameRandom::SetSeedSource(SeedSource source) { return std::exchange(gpSeedSource, source); }
+
+} // namespace Quorvane

@@ -1,0 +1,200 @@
+// The five tasks of "Charger AI Tree" (declared in ChargerAi.h).
+#include "game/enemies/ChargerAi.h"
+#include "game/enemies/EnemyAccess.h"
+#include "game/interface/GameAccess.h"
+#include "graphics/SpriteRenderer.h"
+#include "objects/AudioSource.h"
+#include "objects/GameObject.h"
+#include "objects/SceneSystem.h"
+#include "physics/RigidBody.h"
+
+namespace Quorvane {
+
+using NeuralTree::eStatus;
+
+namespace {
+
+// A one-shot on the charger's first AudioSource at a volume, then its pitch.
+void PlayChargerSound(GameObject& charger, const char* file, float volume, float pitch = 1.0f) {
+    AudioSource* source = charger.GetComponent<AudioSource>();
+    if (!source) return;
+    source->Stop();
+    source->SetVolume(volume);
+    source->ChangeAudio(file);
+    source->Play();
+    source->SetPitch(pitch);
+}
+
+} // namespace
+
+// ---- Death ----------------------------------------------------------------------
+
+void ChargerAi::Death::Init() {
+    ResolveObjects();
+    mfRemaining = 2.0f;
+    GameObject* charger = Self();
+    if (!GetBool("IsDead") || !charger) return;
+    if (RigidBody* body = charger->GetComponent<RigidBody>()) {
+        // Thrown away from the player and slightly up; with no player, or both at
+        // one point, there is no away and the throw is left out.
+        GameObject* player = Player();
+        Math::Vector4 d;
+        if (player && EnemyAccess::UnitBetween(EnemyAccess::Position(*player), EnemyAccess::Position(*charger), d)) {
+            if (d[0] > 0.0f) SetBool("LookAt", false);
+            else if (d[0] < 0.0f) SetBool("LookAt", true);
+            const float m = body->GetMass();
+            body->AddLinearImpulse(Math::Vector4(d[0] * 1350.0f * m, 300.0f * m, 0.0f, 0.0f));
+        }
+    }
+    if (AudioSource* source = charger->GetComponent<AudioSource>()) {
+        source->Stop();
+        source->ChangeAudio("goblin_flinch.wav");
+        source->Play();
+    }
+    if (SpriteRenderer* sprite = charger->GetComponent<SpriteRenderer>()) {
+        sprite->Stop();
+        // Its first frame stays.
+        sprite->SetAnimation("Idle");
+        EnemyAccess::UseDefaultShader(*charger);
+    }
+}
+
+eStatus ChargerAi::Death::Update(float dt) {
+    if (!GetBool("IsDead")) return eStatus::Failure;
+    mfRemaining -= dt;
+    if (mfRemaining < 0.0f) return eStatus::Success;
+    if (mfRemaining <= 1.0f)
+        if (GameObject* charger = Self())
+            if (SpriteRenderer* sprite = charger->GetComponent<SpriteRenderer>()) sprite->SetAlpha(mfRemaining);
+    return eStatus::Running;
+}
+
+void ChargerAi::Death::Exit(eStatus status) {
+    if (status != eStatus::Success) return;
+    if (GameObject* charger = Self()) charger->Destroy();
+}
+
+// ---- Idle -----------------------------------------------------------------------
+
+void ChargerAi::Idle::Init() {
+    ResolveObjects();
+    mfTurnTimer = mfParameter;
+    mfCooldown = GetFloat("ChargeCd");
+    if (GameObject* charger = Self()) EnemyAccess::StartAnimation(*charger, "Idle");
+}
+
+eStatus ChargerAi::Idle::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    mfTurnTimer -= dt;
+    mfCooldown -= dt;
+    // The Selector moves on to the charge in the same tick.
+    if (!GetBool("HitWall") && mfCooldown <= 0.0f && GetBool("IsAlert")) return eStatus::Failure;
+    if (mfTurnTimer < 0.0f) {
+        SetBool("LookAt", !GetBool("LookAt"));
+        mfTurnTimer = mfParameter;
+    }
+    return eStatus::Running;
+}
+
+// ---- PreCharge ------------------------------------------------------------------
+
+void ChargerAi::PreCharge::Init() {
+    ResolveObjects();
+    mfWindUpTimer = mfParameter;
+    GameObject* charger = Self();
+    if (!charger) return;
+    EnemyAccess::StartAnimation(*charger, "PreCharge");
+    PlayChargerSound(*charger, "goblin_rally.wav", 1.0f, 0.8f);
+    GameObject* player = Player();
+    if (!player) return;
+
+    const Math::Vector4 B = EnemyAccess::Position(*charger);
+    const float fHalfHeight = 0.5f * charger->GetTransform().GetGlobalScale()[1];
+    if (SceneSystem* scenes = GameAccess::Scenes())
+        scenes->Instantiate(OString("Exclamation.qobj"), B + Math::Vector4(0.0f, fHalfHeight + 64.0f, 1.0f, 0.0f));
+    // The charge aims 100 units beyond the player.
+    const Math::Vector4 A = EnemyAccess::Position(*player);
+    const bool bRight = A[0] - B[0] >= 0.0f;
+    SetBool("LookAt", bRight);
+    SetVector("LastKnownPos", Math::Vector4(bRight ? A[0] + 100.0f : A[0] - 100.0f, A[1], A[2], A[3]));
+}
+
+eStatus ChargerAi::PreCharge::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    mfWindUpTimer -= dt;
+    return mfWindUpTimer < 0.0f ? eStatus::Success : eStatus::Running;
+}
+
+// ---- Charge ---------------------------------------------------------------------
+
+void ChargerAi::Charge::Init() {
+    ResolveObjects();
+    mTarget = GetVector("LastKnownPos");
+    mfSpeed = GetFloat("ChargeSpeed");
+    mbFacing = GetBool("LookAt");
+    mDirection = Math::Vector4(mbFacing ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
+    if (GameObject* charger = Self()) {
+        EnemyAccess::StartAnimation(*charger, "Charge");
+        // The launch.
+        if (RigidBody* body = charger->GetComponent<RigidBody>())
+            body->AddLinearImpulse(mDirection * (body->GetMass() * mfSpeed * 10.0f));
+        PlayChargerSound(*charger, "goblin_attack.wav", 1.9f);
+    }
+    // The attack window opens.
+    SetBool("CanHitPlayer", true);
+}
+
+eStatus ChargerAi::Charge::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    const bool f = GetBool("LookAt");
+    GameObject* charger = Self();
+    if (charger) {
+        if (RigidBody* body = charger->GetComponent<RigidBody>()) {
+            // Along the slope the charger is tilted to.
+            const Math::Vector4 along(f ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
+            mDirection = charger->GetTransform().GetGlobalRotation().Rotate(along);
+            body->AddLinearImpulse(mDirection * (body->GetMass() * mfSpeed * (dt / 0.02f)));
+        }
+        const float d = mTarget[0] - EnemyAccess::Position(*charger)[0];
+        if (f ? d <= 0.0f : d >= 0.0f) return eStatus::Success;
+    }
+    return GetBool("HitWall") ? eStatus::Success : eStatus::Running;
+}
+
+// The attack window closes.
+void ChargerAi::Charge::Exit(eStatus) { SetBool("CanHitPlayer", false); }
+
+// ---- PostCharge -----------------------------------------------------------------
+
+void ChargerAi::PostCharge::Init() {
+    ResolveObjects();
+    mfSkidTimer = mfParameter;
+    GameObject* charger = Self();
+    if (!charger) return;
+    EnemyAccess::StartAnimation(*charger, "PostCharge");
+    // A charger that hit a wall brakes harder.
+    if (RigidBody* body = charger->GetComponent<RigidBody>())
+        body->SetLinearDamping(Math::Vector2(GetBool("HitWall") ? 0.96f : 0.77f, 0.0f), false);
+    PlayChargerSound(*charger, "Rock_Scrape.wav", 2.0f);
+}
+
+eStatus ChargerAi::PostCharge::Update(float dt) {
+    if (GetBool("IsDead")) return eStatus::Failure;
+    mfSkidTimer -= dt;
+    // The end of the skid ends the cycle.
+    return mfSkidTimer < 0.0f ? eStatus::Failure : eStatus::Running;
+}
+
+void ChargerAi::PostCharge::Exit(eStatus) {
+    GameObject* charger = Self();
+    if (charger)
+        if (RigidBody* body = charger->GetComponent<RigidBody>())
+            body->SetLinearDamping(Math::Vector2(0.999f, 0.0f), false);
+    // The cooldown starts with the next Idle.
+    SetFloat("ChargeCd", GetFloat("ChargeCdSetter"));
+    GameObject* player = Player();
+    if (charger && player)
+        SetBool("LookAt", EnemyAccess::Position(*player)[0] - EnemyAccess::Position(*charger)[0] >= 0.0f);
+}
+
+} // namespace Quorvane

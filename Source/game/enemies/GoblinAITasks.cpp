@@ -1,0 +1,482 @@
+// The ten tasks of "Goblin AI Tree" (declared in GoblinAI.h).
+#include <algorithm>
+#include <cmath>
+
+#include "game/enemies/EnemyAccess.h"
+#include "game/enemies/GoblinAI.h"
+#include "game/interface/GameAccess.h"
+#include "graphics/SpriteRenderer.h"
+#include "objects/AudioSource.h"
+#include "objects/GameObject.h"
+#include "objects/SceneSystem.h"
+#include "physics/Collider.h"
+#include "physics/CollisionEvent.h"
+#include "physics/RigidBody.h"
+
+namespace Quorvane {
+
+using NeuralTree::eStatus;
+
+namespace {
+
+// Stop, volume, pitch, file, Play, then pitch 1.1 (the sound system applies it at
+// its next update, so the goblin's sounds play at 1.1).
+void PlayGoblinSound(GameObject& goblin, const char* file, float volume, float pitch) {
+    AudioSource* source = goblin.GetComponent<AudioSource>();
+    if (!source) return;
+    source->Stop();
+    source->SetVolume(volume);
+    source->SetPitch(pitch);
+    source->ChangeAudio(file);
+    source->Play();
+    source->SetPitch(1.1f);
+}
+
+// Changes the velocity by v (a non-static body's impulse m x v).
+void PushBy(GameObject& goblin, const Math::Vector4& v) {
+    if (RigidBody* body = goblin.GetComponent<RigidBody>()) body->AddLinearImpulse(v * body->GetMass());
+}
+
+SpriteRenderer* Sprite(GameObject& goblin) { return goblin.GetComponent<SpriteRenderer>(); }
+
+bool AnimationOver(GameObject& goblin) {
+    const SpriteRenderer* sprite = Sprite(goblin);
+    return sprite && !sprite->IsPlaying();
+}
+
+void Spawn(const char* prefab, const Math::Vector4& at) {
+    if (SceneSystem* scenes = GameAccess::Scenes()) scenes->Instantiate(OString(prefab), at);
+}
+
+bool IsZero(const Math::Vector4& v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f && v[3] == 0.0f; }
+
+float Distance(const Math::Vector4& a, const Math::Vector4& b) { return (a - b).Magnitude(); }
+
+} // namespace
+
+// ---- shared steps ---------------------------------------------------------------
+
+void GoblinAI::GoblinTask::TurnAround(GameObject& goblin, bool faceRight) const {
+    Transform& transform = goblin.GetTransform();
+    const Math::Vector4 s = transform.GetGlobalScale();
+    transform.SetGlobalScale(Math::Vector4(-s[0], s[1], s[2], 0.0f));
+    SetBool("Is Facing Right", faceRight);
+}
+
+bool GoblinAI::GoblinTask::NoWaypoints() const {
+    return IsZero(GetVector("PatrolPoint1")) && IsZero(GetVector("PatrolPoint2"));
+}
+
+void GoblinAI::GoblinTask::SpawnMark(GameObject& goblin) {
+    Spawn("Exclamation.qobj", EnemyAccess::Position(goblin) + Math::Vector4(0.0f, 150.0f, 1.0f, 0.0f));
+}
+
+GameObject* GoblinAI::GoblinTask::RayAhead(GameObject& goblin, float sigma, float length) {
+    CollisionEvent hit;
+    if (!EnemyAccess::Ray(Math::Vector4(sigma, 0.0f, 0.0f, 0.0f), EnemyAccess::Position(goblin), length, 0x2000u,
+                          false, hit))
+        return nullptr;
+    return hit.mpOtherObject;
+}
+
+void GoblinAI::GoblinTask::Strike(GameObject& player, float sigma) const {
+    // The push goes first: the damage starts the player's invulnerability.
+    GameAccess::Send(&player, "TakeForce", 100.0f, Math::Vector2(sigma, 0.3f));
+    GameAccess::Send(&player, "TakeDamage", GetFloat("AttackDamage"), 1.0f);
+}
+
+// ---- Idle -----------------------------------------------------------------------
+
+void GoblinAI::Idle::Init() {
+    ResolveObjects();
+    mfRemaining = mfDuration;
+    if (GameObject* goblin = Self()) EnemyAccess::StartAnimation(*goblin, "Idle");
+    SetFloat("State Timer", 2.0f);
+}
+
+eStatus GoblinAI::Idle::Update(float dt) {
+    if (!Self()) return eStatus::Failure;
+    mfRemaining -= dt;
+    if (GetBool("IsAlert") || FlinchingOrDead()) return eStatus::Failure;
+    return mfRemaining <= 0.0f ? eStatus::Success : eStatus::Running;
+}
+
+void GoblinAI::Idle::Exit(eStatus) {
+    if (GameObject* goblin = Self())
+        if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetColor(Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+// ---- Patrol ---------------------------------------------------------------------
+
+void GoblinAI::Patrol::Init() {
+    ResolveObjects();
+    // The leader is kept while it lives; one that is gone is looked up again.
+    if (!EnemyAccess::FindByID(mnLeaderID)) mnLeaderID = mpBlackboard->GetObject(OString("Master"));
+    if (GameObject* goblin = Self()) EnemyAccess::StartAnimation(*goblin, "Run");
+    SetFloat("State Timer", 5.0f);
+    mbWalksRight = GetBool("Is Facing Right");
+    mbTowardTwo = GetBool("Point1or2");
+}
+
+eStatus GoblinAI::Patrol::Update(float dt) {
+    GameObject* goblin = Self();
+    if (!goblin) return eStatus::Failure;
+    const float speed = GetFloat("MoveSpeed");
+    const float k = dt / 0.02f;
+    mfStateTimer = GetFloat("State Timer");
+    if (GetBool("IsAlert") || FlinchingOrDead()) return eStatus::Failure;
+    if (mfStateTimer <= 0.0f) return eStatus::Success;
+
+    const float x = EnemyAccess::Position(*goblin)[0];
+    const GameObject* leader = EnemyAccess::FindByID(mnLeaderID);
+    float B = 0.0f;
+    if (NoWaypoints())
+        B = leader ? EnemyAccess::Position(*leader)[0] - x : (mbTowardTwo ? 10000000.0f : -10000000.0f) - x;
+    else
+        B = GetVector(mbTowardTwo ? "PatrolPoint2" : "PatrolPoint1")[0] - x;
+
+    if (B >= -1.0f && B <= 1.0f) {
+        const float sigma = GetBool("Is Facing Right") ? 1.0f : -1.0f;
+        SetBool("Point1or2", !mbTowardTwo);
+        PushBy(*goblin, Math::Vector4(mbTowardTwo ? sigma * 28.0f : sigma * 0.8f * speed * k, 0.0f, 0.0f, 0.0f));
+        return eStatus::Success;
+    }
+    mbWalksRight = B >= 0.0f;
+    if (GetBool("HitWall")) {
+        SetBool("HitWall", false);
+        if (mbWalksRight && mbTowardTwo) {
+            SetBool("Point1or2", false);
+            mbWalksRight = mbTowardTwo = false;
+        } else if (!mbWalksRight && !mbTowardTwo) {
+            SetBool("Point1or2", true);
+            mbWalksRight = mbTowardTwo = true;
+        }
+    }
+    const bool facing = GetBool("Is Facing Right");
+    if (mbWalksRight && !facing) TurnAround(*goblin, true);
+    if (!mbWalksRight && facing) TurnAround(*goblin, false);
+    PushBy(*goblin, Math::Vector4(mbWalksRight ? speed * k : -speed * k, 0.0f, 0.0f, 0.0f));
+    return eStatus::Running;
+}
+
+// ---- Alert ----------------------------------------------------------------------
+
+void GoblinAI::Alert::Init() {
+    ResolveObjects();
+    GameObject* goblin = Self();
+    if (!goblin || GetBool("IsFlinching")) return;
+    if (Sprite(*goblin)) {
+        EnemyAccess::StartAnimation(*goblin, "Rally");
+        if (GetInt("Rally Count") > 0)
+            Spawn("UI_Rally.qobj", EnemyAccess::Position(*goblin) + Math::Vector4(30.0f, 100.0f, 5.0f, 0.0f));
+    }
+    PlayGoblinSound(*goblin, "goblin_rally.wav", 1.0f, 1.01f);
+}
+
+eStatus GoblinAI::Alert::Update(float) {
+    GameObject* goblin = Self();
+    if (!goblin) return eStatus::Success;
+    if (GetBool("Has Player Died") || FlinchingOrDead()) return eStatus::Failure;
+    if (!AnimationOver(*goblin)) return eStatus::Running;
+    const int r = GetInt("Rally Count");
+    if (r > 0)
+        Spawn(GetBool("IsIce") ? "GoblinPack_Ice.qobj" : "GoblinPack.qobj",
+              EnemyAccess::Position(*goblin) + Math::Vector4(0.0f, 200.0f, 1.0f, 0.0f));
+    SetInt("Rally Count", r - 1);
+    return eStatus::Failure;
+}
+
+// ---- Flinch ---------------------------------------------------------------------
+
+void GoblinAI::Flinch::Init() {
+    ResolveObjects();
+    mfRemaining = mfDuration;
+    GameObject* goblin = Self();
+    GameObject* player = Player();
+    const bool flinching = GetBool("IsFlinching");
+    if (goblin && player && flinching) {
+        SetBool("IsAttackingCurr", false);
+        const float dx = EnemyAccess::Position(*goblin)[0] - EnemyAccess::Position(*player)[0];
+        const bool facing = GetBool("Is Facing Right");
+        if (dx > 0.0f && facing) TurnAround(*goblin, false);
+        else if (dx < 0.0f && !facing) TurnAround(*goblin, true);
+    }
+    if (flinching) SetBool("IsAlert", true);
+    SetFloat("State Timer", 0.3f);
+    if (goblin && flinching) EnemyAccess::StartAnimation(*goblin, "Flinch");
+}
+
+eStatus GoblinAI::Flinch::Update(float dt) {
+    if (GetBool("Has Player Died")) return eStatus::Success;
+    if (!GetBool("IsFlinching") || GetBool("IsDead")) return eStatus::Failure;
+    const bool grounded = GetBool("Is Grounded");
+    // The flinch does not run out in the air.
+    if (grounded) mfRemaining -= dt;
+    if (mfRemaining <= 0.0f && grounded) {
+        SetBool("IsFlinching", false);
+        return eStatus::Failure;
+    }
+    return eStatus::Running;
+}
+
+// ---- Death ----------------------------------------------------------------------
+
+void GoblinAI::Death::Init() {
+    ResolveObjects();
+    mfRemaining = mfDuration;
+    GameObject* goblin = Self();
+    if (!GetBool("IsDead") || !goblin) return;
+    SetFloat("State Timer", 0.3f);
+    EnemyAccess::StartAnimation(*goblin, "Flinch");
+    PlayGoblinSound(*goblin, "goblin_flinch.wav", 2.0f, 0.85f);
+    GameObject* player = Player();
+    RigidBody* body = goblin->GetComponent<RigidBody>();
+    Math::Vector4 d;
+    // Thrown away from the player; at one point with it there is no away.
+    if (body && player && EnemyAccess::UnitBetween(EnemyAccess::Position(*player), EnemyAccess::Position(*goblin), d)) {
+        const float m = body->GetMass();
+        body->AddLinearImpulse(Math::Vector4(4000.0f * d[0] * m, 800.0f * m, 0.0f, 0.0f));
+        if (!body->Get_IsStaticState()) body->ApplyAngularImpulse(Math::Vector4(0.0f, 0.0f, -10.0f * d[0] * m, 0.0f));
+    }
+    // Only the ground rays' layer is left.
+    for (Component* component : goblin->GetComponents<Collider>()) {
+        auto* collider = static_cast<Collider*>(component);
+        collider->ResetColLayer();
+        collider->SetColLayer(0x40000000u);
+    }
+    EnemyAccess::UseDefaultShader(*goblin);
+}
+
+eStatus GoblinAI::Death::Update(float dt) {
+    if (!GetBool("IsDead")) return eStatus::Failure;
+    mfRemaining -= dt;
+    GameObject* goblin = Self();
+    if (!goblin) return eStatus::Running;
+    if (RigidBody* body = goblin->GetComponent<RigidBody>(); body && !body->Get_IsStaticState()) {
+        // The spin stops once the body lies on its side.
+        if (std::fabs(goblin->GetTransform().GetGlobalRotation().ToEuler()[2]) >= 89.9f)
+            body->SetAngularVel(Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+    if (mfRemaining < 0.0f) {
+        Transform* parent = goblin->GetTransform().GetParent();
+        GameObject* group = parent ? parent->GetOwner() : nullptr;
+        const bool ice = GetBool("IsIce");
+        const char* proxy = ice ? "GoblinProxy_" : "GoblinProxy";
+        const char* pack = ice ? "GoblinPack_Ice" : "GoblinPack";
+        if (!group) {
+            goblin->Destroy();
+        } else if (GameAccess::IsNamed(group, proxy)) {
+            group->Destroy();
+        } else if (GameAccess::IsNamed(group, pack)) {
+            if (group->GetTransform().GetAllChild().size() <= 1) group->Destroy();
+            else goblin->Destroy();
+        } else if (!GameAccess::IsNamed(group, "GoblinProxy") && !GameAccess::IsNamed(group, "GoblinProxy_") &&
+                   !GameAccess::IsNamed(group, "GoblinPack") && !GameAccess::IsNamed(group, "GoblinPack_Ice")) {
+            // Under any other parent the goblin would otherwise stay dying for ever.
+            goblin->Destroy();
+        }
+        return eStatus::Running;
+    }
+    if (mfRemaining <= 1.0f)
+        if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetAlpha(mfRemaining);
+    return eStatus::Running;
+}
+
+// ---- Chase ----------------------------------------------------------------------
+
+void GoblinAI::Chase::Init() {
+    ResolveObjects();
+    if (GameObject* goblin = Self(); goblin && Sprite(*goblin)) {
+        EnemyAccess::StartAnimation(*goblin, "Run");
+        Sprite(*goblin)->SetSpeed(0.029f);
+    }
+    mfRemaining = mfDuration;
+    SetBool("IsAttackingCurr", false);
+}
+
+eStatus GoblinAI::Chase::Update(float dt) {
+    if (GetBool("Has Player Died") || FlinchingOrDead()) return eStatus::Failure;
+    mfRemaining -= dt;
+    GameObject* goblin = Self();
+    GameObject* player = Player();
+    if (!goblin) return eStatus::Failure;
+    const float speed = GetFloat("MoveSpeed");
+    const float k = dt / 0.02f;
+    if (!IsZero(GetVector("PatrolPoint1")) && !IsZero(GetVector("PatrolPoint2")) && mfRemaining < 0.0f)
+        return eStatus::Failure;
+    if (player) {
+        const float dx = EnemyAccess::Position(*goblin)[0] - EnemyAccess::Position(*player)[0];
+        if (dx != 0.0f) {
+            const float sigma = dx > 0.0f ? -1.0f : 1.0f;
+            const bool facing = GetBool("Is Facing Right");
+            if (sigma < 0.0f && facing) TurnAround(*goblin, false);
+            if (sigma > 0.0f && !facing) TurnAround(*goblin, true);
+            GameObject* hit = RayAhead(*goblin, sigma, 150.0f);
+            if (!hit) PushBy(*goblin, Math::Vector4(sigma * 1.28f * speed * k, 0.0f, 0.0f, 0.0f));
+            else if (hit->HasTag("Player")) return GetBool("CanAttackCurr") ? eStatus::Success : eStatus::Running;
+        }
+    }
+    if (!GetBool("HitWall")) return eStatus::Running;
+    SetBool("HitWall", false);
+    SetBool("IsAlert", false);
+    TurnAround(*goblin, !GetBool("Is Facing Right"));
+    return eStatus::Failure;
+}
+
+void GoblinAI::Chase::Exit(eStatus status) {
+    GameObject* goblin = Self();
+    if (!goblin) return;
+    if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetSpeed(0.035f);
+    if (status == eStatus::Success) SpawnMark(*goblin);
+}
+
+// ---- WaitSpecial ----------------------------------------------------------------
+
+eStatus GoblinAI::WaitSpecial::WaitUpdate(float) {
+    mpBlackboard->SetBool(OString("IsAttackingCurr"), false);
+    if (mpBlackboard->GetBool(OString("IsFlinching")) || mpBlackboard->GetBool(OString("IsDead")))
+        return eStatus::Failure;
+    return eStatus::Running;
+}
+
+// ---- Melee_Slash ----------------------------------------------------------------
+
+void GoblinAI::Melee_Slash::Init() {
+    ResolveObjects();
+    GameObject* goblin = Self();
+    if (goblin && Sprite(*goblin) && GetBool("CanAttackCurr")) {
+        Sprite(*goblin)->SetSpeed(0.028f);
+        EnemyAccess::StartAnimation(*goblin, "Attack");
+    }
+    mfRemaining = mfDuration;
+    SetBool("IsAttackingCurr", true);
+    if (goblin && mbLastSucceeded) SpawnMark(*goblin);
+}
+
+eStatus GoblinAI::Melee_Slash::Update(float dt) {
+    mfRemaining -= dt;
+    const float sigma = GetBool("Is Facing Right") ? 1.0f : -1.0f;
+    if (GetBool("Has Player Died") || FlinchingOrDead()) return eStatus::Failure;
+    GameObject* goblin = Self();
+    if (!goblin) return eStatus::Failure;
+    if (AnimationOver(*goblin)) {
+        SetFloat("Cooldown Timer", 2.0f);
+        SetBool("IsAttackingCurr", false);
+        return eStatus::Success;
+    }
+    if (mfRemaining <= 0.0f) {
+        SetBool("Has Attacked", true);
+        PlayGoblinSound(*goblin, "goblin_attack.wav", 1.3f, 1.0f);
+        Math::Vector4 d;
+        GameObject* player = Player();
+        CollisionEvent hit;
+        const Math::Vector4 from = EnemyAccess::Position(*goblin);
+        // Standing on the player's point there is no direction for the blade's ray.
+        if (player && EnemyAccess::UnitBetween(from, EnemyAccess::Position(*player), d) &&
+            EnemyAccess::Ray(d, from, 140.0f, 0x2000u, false, hit) && hit.mpOtherObject &&
+            hit.mpOtherObject->HasTag("Player"))
+            Strike(*player, sigma);
+    }
+    if (GetBool("HitWall")) {
+        SetBool("HitWall", false);
+        SetBool("IsAlert", false);
+        TurnAround(*goblin, !GetBool("Is Facing Right"));
+    }
+    return GetBool("CanAttackCurr") ? eStatus::Running : eStatus::Failure;
+}
+
+void GoblinAI::Melee_Slash::Exit(eStatus status) {
+    mbLastSucceeded = status == eStatus::Success;
+    if (GameObject* goblin = Self())
+        if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetSpeed(0.035f);
+}
+
+// ---- Melee_Lunge ----------------------------------------------------------------
+
+void GoblinAI::Melee_Lunge::Init() {
+    ResolveObjects();
+    GameObject* goblin = Self();
+    if (goblin) EnemyAccess::StartAnimation(*goblin, "Lunge_1");
+    SetBool("Has Lunged", false);
+    GameObject* player = Player();
+    if (goblin && player) {
+        const float dx = EnemyAccess::Position(*goblin)[0] - EnemyAccess::Position(*player)[0];
+        const bool f = GetBool("Is Facing Right");
+        if (goblin->GetComponent<RigidBody>()) {
+            if (dx > 0.0f && f) TurnAround(*goblin, false);
+            else if (dx < 0.0f && !f) TurnAround(*goblin, true);
+        }
+        // Along the side faced before the turn.
+        GameObject* hit = RayAhead(*goblin, f ? 1.0f : -1.0f, std::fabs(dx));
+        if (hit && !hit->HasTag("Player")) {
+            SetBool("HitWall", true);
+            SetBool("IsAlert", false);
+        }
+    }
+    if (GetBool("CanAttackCurr")) SetBool("IsAttackingCurr", true);
+}
+
+eStatus GoblinAI::Melee_Lunge::Update(float) {
+    if (NoWaypoints()) return eStatus::Failure;
+    if (FlinchingOrDead()) return eStatus::Failure;
+    GameObject* goblin = Self();
+    if (!goblin) return eStatus::Failure;
+    if (GameObject* player = Player();
+        player && Distance(EnemyAccess::Position(*goblin), EnemyAccess::Position(*player)) > 950.0f)
+        return eStatus::Failure;
+    if (!GetBool("HitWall")) {
+        if (!AnimationOver(*goblin)) return eStatus::Running;
+        SpawnMark(*goblin);
+        return eStatus::Success;
+    }
+    SetBool("HitWall", false);
+    SetBool("IsAlert", false);
+    TurnAround(*goblin, !GetBool("Is Facing Right"));
+    return eStatus::Failure;
+}
+
+// ---- Melee_LungeEnd -------------------------------------------------------------
+
+void GoblinAI::Melee_LungeEnd::Init() {
+    ResolveObjects();
+    GameObject* goblin = Self();
+    GameObject* player = Player();
+    if (!goblin || !player) return;
+    const float d = Distance(EnemyAccess::Position(*goblin), EnemyAccess::Position(*player));
+    const float a = std::min(800.0f, d - 55.0f);
+    RigidBody* body = goblin->GetComponent<RigidBody>();
+    if (!body || body->Get_IsStaticState()) return;
+    const float sigma = GetBool("Is Facing Right") ? 1.0f : -1.0f;
+    const float m = body->GetMass();
+    body->AddLinearImpulse(Math::Vector4(sigma * (8.0f * a * m + 200.0f), 0.5f * a * m, 0.0f, 0.0f));
+}
+
+eStatus GoblinAI::Melee_LungeEnd::Update(float) {
+    if (FlinchingOrDead()) return eStatus::Failure;
+    GameObject* goblin = Self();
+    if (!goblin) return eStatus::Failure;
+    if (GetBool("HitWall")) {
+        SetBool("HitWall", false);
+        TurnAround(*goblin, !GetBool("Is Facing Right"));
+        return eStatus::Failure;
+    }
+    const bool sprite = Sprite(*goblin) != nullptr;
+    if (sprite && !GetBool("Has Lunged") && GetBool("Is Grounded")) {
+        EnemyAccess::StartAnimation(*goblin, "Lunge_2");
+        SetBool("Has Lunged", true);
+    }
+    return sprite && GetBool("Has Lunged") && AnimationOver(*goblin) ? eStatus::Success : eStatus::Running;
+}
+
+void GoblinAI::Melee_LungeEnd::Exit(eStatus status) {
+    GameObject* goblin = Self();
+    if (!goblin) return;
+    if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetColor(Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    if (status != eStatus::Success) return;
+    const float sigma = GetBool("Is Facing Right") ? 1.0f : -1.0f;
+    SetBool("IsAttackingCurr", false);
+    GameObject* hit = RayAhead(*goblin, sigma, 140.0f);
+    if (hit && hit->HasTag("Player")) Strike(*hit, sigma);
+}
+
+} // namespace Quorvane
