@@ -6,6 +6,7 @@
 # seeds are only read); a crash, hang or sanitizer report leaves its input as
 # build-fuzz/findings/<Reader>/crash-* (or timeout-*, oom-*) and ends the script
 # with a failure. Replay one input with: build-fuzz/Tests/fuzz/fuzz_<Reader>Fuzz <file>
+# FUZZ_PARALLEL=n runs n targets at once; FUZZ_JOBS=n compile jobs (default 4).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
@@ -29,19 +30,22 @@ if [ ${#targets[@]} -eq 0 ]; then
     echo "fuzz.sh: no target matches '$pattern'" >&2
     exit 1
 fi
-cmake --build "$build" --target "${targets[@]}"
+# The machine is shared: at most FUZZ_JOBS compile jobs (default 4).
+cmake --build "$build" -j "${FUZZ_JOBS:-4}" --target "${targets[@]}"
 
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}"
 
-failed=()
-for target in "${targets[@]}"; do
+# One target's run; its result is left in build-fuzz/findings/<Reader>.status.
+run_target() {
+    local target="$1" name reader corpus findings
     name="${target#fuzz_}"
     reader="${name%Fuzz}"
     corpus="$build/corpus/$reader"
     findings="$build/findings/$reader"
+    rm -f "$build/findings/$reader.status"
     mkdir -p "$corpus" "$findings"
     echo "== $name: $seconds s =="
     # New inputs go to the first folder; the seeds are read only. A run longer
@@ -49,12 +53,37 @@ for target in "${targets[@]}"; do
     if ! "$build/Tests/fuzz/$target" "$corpus" "$root/Tests/fuzz/seeds/$reader" \
             -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
             -artifact_prefix="$findings/" 2>"$build/findings/$reader.log"; then
-        failed+=("$name")
-        tail -n 60 "$build/findings/$reader.log"
+        echo failed >"$build/findings/$reader.status"
+        echo "== $name: fault found ==" && tail -n 60 "$build/findings/$reader.log"
     else
-        grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb)" \
+        echo passed >"$build/findings/$reader.status"
+        echo "== $name: done ==" && grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb)" \
             "$build/findings/$reader.log" || true
     fi
+}
+
+# FUZZ_PARALLEL targets run at once (default 1: one after the other).
+parallel="${FUZZ_PARALLEL:-1}"
+running=0
+for target in "${targets[@]}"; do
+    if [ "$parallel" -le 1 ]; then
+        run_target "$target"
+        continue
+    fi
+    if [ "$running" -ge "$parallel" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    run_target "$target" &
+    running=$((running + 1))
+done
+wait || true
+
+failed=()
+for target in "${targets[@]}"; do
+    name="${target#fuzz_}"
+    reader="${name%Fuzz}"
+    [ "$(cat "$build/findings/$reader.status" 2>/dev/null)" = passed ] || failed+=("$name")
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite headless:
-# once as a normal build and once under AddressSanitizer and UBSan.
+# once as a normal build (in build-test) and once under AddressSanitizer and UBSan
+# (in build-asan). Usage: scripts/test.sh [all|plain|asan] (default all).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+builds="${1:-all}"
+case "$builds" in
+    all|plain|asan) ;;
+    *) echo "usage: scripts/test.sh [all|plain|asan]" >&2; exit 2 ;;
+esac
 "$root/scripts/setup.sh"
 # One compile job per core, but no more than about one per 2 GiB of free memory:
 # a few test programs instantiate large generated tables and need over 1 GiB each.
@@ -34,8 +40,12 @@ run_suite() {
         ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
-echo "== plain build =="
-run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== ASan + UBSan build =="
-run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF
+if [ "$builds" != asan ]; then
+    echo "== plain build =="
+    run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+if [ "$builds" != plain ]; then
+    echo "== ASan + UBSan build =="
+    run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF
+fi
 echo "All tests passed."

@@ -60,7 +60,11 @@ struct BehaviourMessage {
     template <typename... Args>
     static BehaviourMessage Make(Args&&... args) {
         using Payload = Tuple<Decay<Args>...>;
-        return BehaviourMessage(new Wrapper<Payload>(Payload{std::forward<Args>(args)...}));
+        // Fully braced (the tuple's base, then one leaf per value), as clang asks.
+        if constexpr (sizeof...(Args) == 0)
+            return BehaviourMessage(new Wrapper<Payload>(Payload{}));
+        else
+            return BehaviourMessage(new Wrapper<Payload>(Payload{{{std::forward<Args>(args)}...}}));
     }
 
     // The held values when the payload is exactly Tuple<P...> (no conversions: an int

@@ -52,8 +52,9 @@ public:
     void Shutdown() override;
 
     // ---- registration ----
-    // The game's table: 58 registrations of 54 classes, four of them twice; a
-    // second registration of a name is never looked up.
+    // Runs the game's table (GetGameBehaviourTable) in its order: 58
+    // registrations of 54 classes, four of them twice; a second registration of a
+    // name is never looked up.
     void RegisterAllBehaviours();
     // Takes the prototype over; appends an empty class list under the name. A
     // name already registered is not checked for.

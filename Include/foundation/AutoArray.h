@@ -7,6 +7,7 @@
 #include "foundation/DefaultAllocator.h"
 #include "foundation/IsBitwiseRelocatable.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -77,14 +78,27 @@ public:
         return *this;
     }
 
-    T& operator[](uint64_t i) { return mpBegin[i]; }
-    const T& operator[](uint64_t i) const { return mpBegin[i]; }
+    // Indexing, back() and the removals check their position in debug builds only.
+    T& operator[](uint64_t i) {
+        assert(i < size() && "AutoArray index out of range");
+        return mpBegin[i];
+    }
+    const T& operator[](uint64_t i) const {
+        assert(i < size() && "AutoArray index out of range");
+        return mpBegin[i];
+    }
     T* begin() { return mpBegin; }
     const T* begin() const { return mpBegin; }
     T* end() { return mpEnd; }
     const T* end() const { return mpEnd; }
-    T& back() { return mpEnd[-1]; }
-    const T& back() const { return mpEnd[-1]; }
+    T& back() {
+        assert(!IsEmpty() && "back() of an empty AutoArray");
+        return mpEnd[-1];
+    }
+    const T& back() const {
+        assert(!IsEmpty() && "back() of an empty AutoArray");
+        return mpEnd[-1];
+    }
     uint64_t size() const { return static_cast<uint64_t>(mpEnd - mpBegin); }
     uint64_t Cap() const { return static_cast<uint64_t>(mpCapacityEnd - mpBegin); }
     bool IsEmpty() const { return mpEnd == mpBegin; }
@@ -117,14 +131,19 @@ public:
 
     // Drops the last element.
     void Remove() {
+        assert(!IsEmpty() && "Remove() from an empty AutoArray");
         --mpEnd;
         Destroy(*mpEnd);
     }
     void pop_back() { Remove(); }
 
     // Removes one element, keeping the order of the rest.
-    void Remove(uint64_t i) { Remove(mpBegin + i); }
+    void Remove(uint64_t i) {
+        assert(i < size() && "AutoArray index out of range");
+        Remove(mpBegin + i);
+    }
     void Remove(T* position) {
+        assert(position >= mpBegin && position < mpEnd && "Remove of an element not in the AutoArray");
         for (T* p = position; p + 1 < mpEnd; ++p) *p = std::move(p[1]);
         Remove();
     }
@@ -140,8 +159,12 @@ public:
     }
 
     // Removes one element by putting the last element in its place.
-    void FastRemove(uint64_t i) { FastRemove(mpBegin + i); }
+    void FastRemove(uint64_t i) {
+        assert(i < size() && "AutoArray index out of range");
+        FastRemove(mpBegin + i);
+    }
     void FastRemove(T* position) {
+        assert(position >= mpBegin && position < mpEnd && "FastRemove of an element not in the AutoArray");
         --mpEnd;
         if (position != mpEnd) {
             if constexpr (IsBitwiseRelocatableV<T>) {
@@ -159,6 +182,7 @@ public:
     // elements fill the gap when enough follow it, otherwise the tail slides down.
     void FastRemoveRange(uint64_t i, uint64_t count) {
         if (count == 0) return;
+        assert(i <= size() && count <= size() - i && "AutoArray range out of range");
         const uint64_t n = size();
         using std::swap;
         if (i + count + count <= n) {

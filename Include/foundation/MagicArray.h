@@ -28,9 +28,9 @@ public:
     using BitwiseRelocatable = MagicArray;
     class Iterator;
 
-    // Storage for 64 elements and the mask of the slots that hold one. A block is a plain
-    // value: copying it copies the storage pointer, so only the array's own list, which
-    // relocates blocks by byte copy and destroys each once, may hold blocks with storage.
+    // Storage for 64 elements and the mask of the slots that hold one. A block owns its
+    // storage (its destructor frees it), so it cannot be copied; the array's own list
+    // relocates blocks by byte copy and destroys each once.
     class Block {
     public:
         using BitwiseRelocatable = Block;
@@ -38,8 +38,8 @@ public:
         static constexpr uint64_t Range = 0xFFFFFFFFFFFFFFFFull;
 
         Block() = default;
-        Block(const Block&) = default;
-        Block& operator=(const Block&) = default;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
         // Returns the storage to the pool; the elements were destroyed by the array.
         ~Block() {
             if (mpStorage != nullptr) {

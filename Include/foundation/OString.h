@@ -5,6 +5,7 @@
 // owns its buffer; literals are never freed.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -71,21 +72,34 @@ public:
     const char* last() const { return mnLength ? c_str() + mnLength - 1 : nullptr; }
     const char* clast() const { return last(); }
 
-    char operator[](uint64_t i) const { return c_str()[i]; }
-    char front() const { return c_str()[0]; }
-    char back() const { return c_str()[mnLength - 1]; }
+    // Reading may reach the terminating NUL; debug builds check the position.
+    char operator[](uint64_t i) const {
+        assert(i <= mnLength && c_str() && "OString index out of range");
+        return c_str()[i];
+    }
+    char front() const {
+        assert(mnLength > 0 && "front() of an empty OString");
+        return c_str()[0];
+    }
+    char back() const {
+        assert(mnLength > 0 && "back() of an empty OString");
+        return c_str()[mnLength - 1];
+    }
 
     // Writable access copies a literal into the buffer first. Writing through these does
     // not mark the hash stale: call Rehash after such a change.
     char& operator[](uint64_t i) {
+        assert(i < mnLength && "OString index out of range");
         MakeWritable();
         return mpBuffer[i];
     }
     char& front() {
+        assert(mnLength > 0 && "front() of an empty OString");
         MakeWritable();
         return mpBuffer[0];
     }
     char& back() {
+        assert(mnLength > 0 && "back() of an empty OString");
         MakeWritable();
         return mpBuffer[mnLength - 1];
     }

@@ -129,7 +129,7 @@ void Renderer::SetOverride(const char* name, const T& value) {
     else if constexpr (std::is_same_v<T, int>) tag = Gfx::eUniform_Int;
     else if constexpr (std::is_same_v<T, Math::Vector2>) tag = Gfx::eUniform_Vec2;
     else if constexpr (std::is_same_v<T, Math::Vector4>) tag = Gfx::eUniform_Vec4;
-    mOverrides.push_back(Override{OString(name), tag, OverrideValue(value)});
+    mOverrides.push_back(Override{{{OString(name)}, {tag}, {OverrideValue(value)}}});
 }
 
 } // namespace Quorvane

@@ -148,6 +148,9 @@ public:
     // component and behaviour and, recursively, of the children, placed where the
     // source is and parented where it is. Null when there is no scene.
     GameObject* Duplicate() const;
+    // Empties the component and behaviour lists without touching what they held
+    // (for an object whose parts were just marked and are freed by their systems).
+    void PurgeComponents();
 
 private:
     template <typename T>
@@ -155,7 +158,6 @@ private:
         return T::kMatchRealType ? component.GetRealComponentType() == T::kRealType
                                  : component.GetComponentType() == T::kFamily;
     }
-    void PurgeComponents();
 
     uint64_t mnID;
     uint32_t mnTags = 0;

@@ -58,10 +58,21 @@ public:
     // all and empties the pool and the tag results.
     void Shutdown();
 
-    // The scene id, the quoted name and the object count, then that many objects.
-    // An id of 0 becomes a new id and an empty name "Untitled". Stops early at the
-    // end of the file.
-    void Unserialise(TextSerialiser& serial);
+    // The opening of a scene file: its start line, then the scene id, the quoted
+    // name and the object count.
+    struct Header {
+        uint64_t mnID = 0;
+        OString mStrName;
+        uint64_t mnCount = 0;
+    };
+    // Reads the opening into `header`. False when it is missing or damaged (no
+    // start line at the top of the file, a value that does not parse or is
+    // missing, a name without its closing quote, or nothing after it): such a
+    // file is no scene, and nothing in it can be trusted.
+    static bool ReadHeader(TextSerialiser& serial, Header& header);
+    // Takes the header's id and name, then reads its count of objects. An id of 0
+    // becomes a new id and an empty name "Untitled". Stops early at the end of the file.
+    void Unserialise(TextSerialiser& serial, const Header& header);
 
 private:
     uint64_t mnID;

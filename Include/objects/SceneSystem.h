@@ -11,6 +11,7 @@
 #include "foundation/AutoArray.h"
 #include "foundation/OString.h"
 #include "foundation/Vector4.h"
+#include "objects/Scene.h"
 #include "runtime/Systems.h"
 
 namespace Quorvane {
@@ -101,7 +102,12 @@ public:
 
 private:
     void SceneChanged();
-    bool ReadSceneFile(TextSerialiser& serial);
+    // Logs a file whose opening is no scene's; the running scene and its path stay.
+    void RefuseSceneFile(const char* path);
+    // The objects, the component sections and the behaviours after the header.
+    bool ReadSceneFile(TextSerialiser& serial, const Scene::Header& header);
+    // Objects read with the removal mark lose what the file attached to them.
+    void DropMarkedObjects();
     void WakeAndInit();
 
     Scene* mpNextScene = nullptr;
@@ -109,6 +115,8 @@ private:
     bool mbRestart = false;
     OString mStrCurrentPath;
     OString mStrNextPath;
+    // The file the running scene was read from or saved to ("" for none).
+    OString mStrLoadedPath;
     AudioComponentPools* mpAudio = nullptr;
 };
 

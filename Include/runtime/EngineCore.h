@@ -9,7 +9,6 @@
 #include <string>
 
 #include "foundation/AutoArray.h"
-#include "foundation/MagicArrayBuilder.h"
 #include "runtime/Systems.h"
 #include "runtime/eSysMessage.h"
 
@@ -17,80 +16,51 @@ class OString;
 
 namespace Quorvane {
 
-// Sub-systems, by fixed index.
-class MeshSystem;
-class FontSystem;
-class LoggerSystem;
-class TextureSystem;
-class TagSystem;
-class ShaderSystem;
-// Sub-system 5: a pool of engine strings that nothing fills yet.
-using OStringPool = MagicArray<OString, Ctor::MagicArrayBuilder<OString, 64, 16, DefaultAllocator<OString[]>>>;
+// The one list of the engine's parts in their fixed index order: a part's place
+// here is its index for GetSystem/GetSubSystem, its settings block's place and
+// name, and its place in creation and teardown. Every other list derives from it.
+#define QUORVANE_SUB_SYSTEM_LIST(X)                                                                \
+    X(MeshSystem) X(FontSystem) X(LoggerSystem) X(TextureSystem) X(TagSystem) X(OStringPool)       \
+    X(ShaderSystem)
+#define QUORVANE_SYSTEM_LIST(X)                                                                    \
+    X(TimeSystem) X(InputManager) X(WindowManager) X(CollisionSystem) X(PhysicsSystem)             \
+    X(SceneSystem) X(SoundSystem) X(CameraSystem) X(GraphicsSystem) X(EventSystem) X(AISystem)     \
+    X(BehaviourSystem) X(EditorIntermediary) X(DatabaseSystem) X(FileSystem) X(ParticleSystem)    \
+    X(PostProcessSystem) X(Profiler) X(VideoSystem)
 
-// Systems, by fixed index.
-class TimeSystem;
-class InputManager;
-class WindowManager;
-class CollisionSystem;
-class PhysicsSystem;
-class SceneSystem;
-class SoundSystem;
-class CameraSystem;
-class GraphicsSystem;
-class EventSystem;
-class AISystem;
-class BehaviourSystem;
-class EditorIntermediary;
-class DatabaseSystem;
-class FileSystem;
-class ParticleSystem;
-class PostProcessSystem;
-class Profiler;
-class VideoSystem;
+#define QUORVANE_DECLARE_PART(Type) class Type;
+QUORVANE_SUB_SYSTEM_LIST(QUORVANE_DECLARE_PART)
+QUORVANE_SYSTEM_LIST(QUORVANE_DECLARE_PART)
+#undef QUORVANE_DECLARE_PART
 
 // The fixed index of each system and sub-system type.
+#define QUORVANE_INDEX_ENTRY(Type) Type,
+enum class eSubSystemIndex : size_t { QUORVANE_SUB_SYSTEM_LIST(QUORVANE_INDEX_ENTRY) Count };
+enum class eSystemIndex : size_t { QUORVANE_SYSTEM_LIST(QUORVANE_INDEX_ENTRY) Count };
+#undef QUORVANE_INDEX_ENTRY
+
 template <typename T>
 struct SystemIndex;
 template <typename T>
 struct SubSystemIndex;
 
-#define QUORVANE_FIXED_INDEX(Trait, Type, Index)                                                   \
+#define QUORVANE_FIXED_INDEX(Trait, Type)                                                          \
     template <>                                                                                    \
     struct Trait<Type> {                                                                           \
-        static constexpr size_t value = Index;                                                     \
+        static constexpr size_t value = static_cast<size_t>(e##Trait::Type);                       \
     };
-QUORVANE_FIXED_INDEX(SubSystemIndex, MeshSystem, 0)
-QUORVANE_FIXED_INDEX(SubSystemIndex, FontSystem, 1)
-QUORVANE_FIXED_INDEX(SubSystemIndex, LoggerSystem, 2)
-QUORVANE_FIXED_INDEX(SubSystemIndex, TextureSystem, 3)
-QUORVANE_FIXED_INDEX(SubSystemIndex, TagSystem, 4)
-QUORVANE_FIXED_INDEX(SubSystemIndex, OStringPool, 5)
-QUORVANE_FIXED_INDEX(SubSystemIndex, ShaderSystem, 6)
-QUORVANE_FIXED_INDEX(SystemIndex, TimeSystem, 0)
-QUORVANE_FIXED_INDEX(SystemIndex, InputManager, 1)
-QUORVANE_FIXED_INDEX(SystemIndex, WindowManager, 2)
-QUORVANE_FIXED_INDEX(SystemIndex, CollisionSystem, 3)
-QUORVANE_FIXED_INDEX(SystemIndex, PhysicsSystem, 4)
-QUORVANE_FIXED_INDEX(SystemIndex, SceneSystem, 5)
-QUORVANE_FIXED_INDEX(SystemIndex, SoundSystem, 6)
-QUORVANE_FIXED_INDEX(SystemIndex, CameraSystem, 7)
-QUORVANE_FIXED_INDEX(SystemIndex, GraphicsSystem, 8)
-QUORVANE_FIXED_INDEX(SystemIndex, EventSystem, 9)
-QUORVANE_FIXED_INDEX(SystemIndex, AISystem, 10)
-QUORVANE_FIXED_INDEX(SystemIndex, BehaviourSystem, 11)
-QUORVANE_FIXED_INDEX(SystemIndex, EditorIntermediary, 12)
-QUORVANE_FIXED_INDEX(SystemIndex, DatabaseSystem, 13)
-QUORVANE_FIXED_INDEX(SystemIndex, FileSystem, 14)
-QUORVANE_FIXED_INDEX(SystemIndex, ParticleSystem, 15)
-QUORVANE_FIXED_INDEX(SystemIndex, PostProcessSystem, 16)
-QUORVANE_FIXED_INDEX(SystemIndex, Profiler, 17)
-QUORVANE_FIXED_INDEX(SystemIndex, VideoSystem, 18)
+#define QUORVANE_SUB_SYSTEM_INDEX(Type) QUORVANE_FIXED_INDEX(SubSystemIndex, Type)
+#define QUORVANE_SYSTEM_INDEX(Type) QUORVANE_FIXED_INDEX(SystemIndex, Type)
+QUORVANE_SUB_SYSTEM_LIST(QUORVANE_SUB_SYSTEM_INDEX)
+QUORVANE_SYSTEM_LIST(QUORVANE_SYSTEM_INDEX)
+#undef QUORVANE_SYSTEM_INDEX
+#undef QUORVANE_SUB_SYSTEM_INDEX
 #undef QUORVANE_FIXED_INDEX
 
 class EngineCore {
 public:
-    static constexpr uint32_t kSystemCount = 19;
-    static constexpr uint32_t kSubSystemCount = 7;
+    static constexpr uint32_t kSystemCount = static_cast<uint32_t>(eSystemIndex::Count);
+    static constexpr uint32_t kSubSystemCount = static_cast<uint32_t>(eSubSystemIndex::Count);
     static constexpr uint32_t kMessageCapacity = 60;
 
     // The engine: a test engine while one exists, else the game's, built on first use.

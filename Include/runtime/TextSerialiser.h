@@ -92,7 +92,8 @@ public:
     // Each reads one value (unless the end-of-values flag is set) and then sets
     // the flag to !Validate(). A value line that ends where a value is expected
     // yields 0 and leaves the rest of the file readable. Text that is not a number
-    // of the type yields 0 and fails the stream: every later value reads 0.
+    // of the type (up to the next "," or line end) yields 0, logs one warning with
+    // the file, the line and the text, and reading goes on with the next value.
     // A bool is read as an integer (non-zero is true); signed and unsigned char as
     // numbers; char as one character.
     TextSerialiser& operator>>(bool& value);
@@ -119,8 +120,9 @@ public:
     // For readers that take several numbers as one value (x,y,z,w): extraction
     // without the end-of-values test and without Validate. Blanks before the
     // number are skipped, a line end is not. False (value 0) when no number was
-    // there; text that is not a number also fails the stream. Defined for every
-    // integer type, bool, char, float and double.
+    // there; text that is not a number is logged and skipped up to the next ","
+    // or line end, as for the value reads. Defined for every integer type, bool,
+    // char, float and double.
     template <typename V>
     bool Extract(V& value);
     // The next character, or EOF at the end of the file or once the stream failed.
@@ -130,8 +132,21 @@ public:
         if (mnPos < mData.size())
             ++mnPos;
     }
-    // False at the end of the file and after a failed extraction.
+    // False at the end of the file.
     bool IsGood() const { return mnPos < mData.size(); }
+
+    // The file this serialiser reads or writes, as it was given; for log lines.
+    const std::string& GetPath() const { return mPath; }
+    // While set, a value whose text is not a number leaves its destination as it
+    // was instead of setting it to 0 (the settings reader keeps the defaults so).
+    // A missing value still reads as 0.
+    void SetKeepOnBadValue(bool keep) { mbKeepOnBadValue = keep; }
+    // How many values so far were text that is not a number.
+    size_t GetBadValueCount() const { return mnBadValues; }
+    // Whether the last value read through >> was there whole: a number that
+    // parsed, or a string between both its quotes (not a 0 for a missing or bad
+    // value, nor a text cut off by the end of the file).
+    bool IsLastValueComplete() const { return mbLastValueComplete; }
 
 private:
     template <typename V>
@@ -144,7 +159,12 @@ private:
     void ReadString(std::string& text);
     void SkipThrough(char c);
     void SkipBlanks();
-    void Fail() { mnPos = mData.size(); }
+    // True when a number's text may end at `at`: a ",", a blank, a line end or the end.
+    bool EndsNumber(const char* at) const;
+    // Logs the value that starts at `start` and moves past it to its "," or line end.
+    void SkipBadValue(size_t start);
+    // The line (from 1) of a position in the file.
+    size_t LineOf(size_t pos);
     bool FlushWrites();
 
     // The whole file being read, with each CR LF pair turned into one LF.
@@ -159,6 +179,12 @@ private:
     bool mbOpen = false;
     bool mbEndOfValues = false;
     bool mbWriteFailed = false;
+    bool mbKeepOnBadValue = false;
+    bool mbLastValueComplete = false;
+    size_t mnBadValues = 0;
+    // LineOf counts forward from here.
+    size_t mnLinePos = 0;
+    size_t mnLineNumber = 1;
 };
 
 } // namespace Quorvane

@@ -37,8 +37,10 @@ bool GraphicsAPI::CreateContext(PlatformWindow& window) {
     bool made = false;
     for (const Version& version : kVersions) {
         if (!window.CreateGLContext(version.mnMajor, version.mnMinor, true)) {
-            refused += " " + std::to_string(version.mnMajor) + "." + std::to_string(version.mnMinor) + " (" +
-                       window.GetGLError() + ")";
+            // Appended piece by piece: " " + text trips GCC's Release -Wrestrict (a false report).
+            refused += ' ';
+            refused += std::to_string(version.mnMajor) + "." + std::to_string(version.mnMinor);
+            refused += " (" + window.GetGLError() + ")";
             continue;
         }
         // Drivers may grant another version or profile than asked: check.
@@ -51,9 +53,10 @@ bool GraphicsAPI::CreateContext(PlatformWindow& window) {
         const bool enough = major > version.mnMajor || (major == version.mnMajor && minor >= version.mnMinor);
         const bool core = (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
         if (!enough || (!core && (version.mnMajor > 3 || version.mnMinor >= 2))) {
-            refused += " " + std::to_string(version.mnMajor) + "." + std::to_string(version.mnMinor) +
-                       " (granted " + std::to_string(major) + "." + std::to_string(minor) +
-                       (core ? " core)" : " compatibility)");
+            refused += ' ';
+            refused += std::to_string(version.mnMajor) + "." + std::to_string(version.mnMinor);
+            refused += " (granted " + std::to_string(major) + "." + std::to_string(minor);
+            refused += core ? " core)" : " compatibility)";
             window.DestroyGLContext();
             continue;
         }

@@ -196,15 +196,15 @@ void GraphicsSystem::LoadSettings(TextSerialiser& serial) {
     nRead += nSize == 2 ? 1 : 0;
     if (nRead < kValueCount)
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: the graphics block holds %u of its %u values; the rest keep their defaults\n",
-                          nRead, kValueCount);
+                          "%s: the graphics block holds %u of its %u values; the rest keep their defaults\n",
+                          serial.GetPath().c_str(), nRead, kValueCount);
     // Targets of no size draw nothing and divide the blur steps by zero.
     if (fWidth >= 1.0f && fHeight >= 1.0f) {
         mfResolutionWidth = fWidth;
         mfResolutionHeight = fHeight;
     } else if (nSize) {
-        LoggerSystem::Log(eLogKind_Warning, "Settings.quor: render size %g x %g is unusable, keeping %g x %g\n",
-                          static_cast<double>(fWidth), static_cast<double>(fHeight),
+        LoggerSystem::Log(eLogKind_Warning, "%s: render size %g x %g is unusable, keeping %g x %g\n",
+                          serial.GetPath().c_str(), static_cast<double>(fWidth), static_cast<double>(fHeight),
                           static_cast<double>(mfResolutionWidth), static_cast<double>(mfResolutionHeight));
     }
     mnFlags = nVsync ? (mnFlags | kVsyncBit) : (mnFlags & ~kVsyncBit);
@@ -326,13 +326,13 @@ void GraphicsSystem::GatherTransparent() {
     mTransparent.clear();
     for (Renderer& renderer : ComponentDonor<Renderer>::mComponents)
         if (IsVisible(renderer) && renderer.HasTransparency())
-            mTransparent.push_back(TransparentEntry{&renderer, eDrawKind_Renderer});
+            mTransparent.push_back(TransparentEntry{{{&renderer}, {eDrawKind_Renderer}}});
     for (SpriteRenderer& sprite : ComponentDonor<SpriteRenderer>::mComponents)
         if (IsVisible(sprite) && sprite.HasTransparency())
-            mTransparent.push_back(TransparentEntry{&sprite, eDrawKind_Sprite});
+            mTransparent.push_back(TransparentEntry{{{&sprite}, {eDrawKind_Sprite}}});
     for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents)
         if (IsVisible(text) && text.HasTransparency())
-            mTransparent.push_back(TransparentEntry{&text, eDrawKind_Text});
+            mTransparent.push_back(TransparentEntry{{{&text}, {eDrawKind_Text}}});
 }
 
 void GraphicsSystem::SortOpaque() {

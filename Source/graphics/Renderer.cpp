@@ -94,7 +94,7 @@ void Renderer::SetShader(Shader* shader) {
     mStrShaderName.clear();
     mSlotNames.clear();
     if (shader->IsUniformsDirty()) shader->CompileUniforms();
-    for (const auto& sampler : shader->GetSamplers()) mTextures.push_back(TextureSlot{sampler.second, nullptr});
+    for (const auto& sampler : shader->GetSamplers()) mTextures.push_back(TextureSlot{{{sampler.second}, {nullptr}}});
     for (TextureSlot& slot : mTextures)
         if (slot.Get<0>() == 0) slot.Get<1>() = kept;
 }
@@ -187,7 +187,7 @@ void Renderer::Serialise(TextSerialiser& serial) const {
 void Renderer::ReadSlot(unsigned int unit, const std::string& fileName) {
     if (!mpShader) {
         // Headless: nothing to load; keep what the file said.
-        mSlotNames.push_back(Tuple<unsigned int, OString>{unit, OString(FileNameOf(fileName).c_str())});
+        mSlotNames.push_back(Tuple<unsigned int, OString>{{{unit}, {OString(FileNameOf(fileName).c_str())}}});
         return;
     }
     SetTexture(GraphicsSystem::HasContext() ? LoadSlotTexture(fileName) : nullptr, unit);
@@ -247,7 +247,7 @@ void Renderer::Unserialise(TextSerialiser& serial) {
         }
         default: break;
         }
-        mOverrides.push_back(Override{OString(strName.c_str()), static_cast<Gfx::eUniform_t>(nTag), value});
+        mOverrides.push_back(Override{{{OString(strName.c_str())}, {static_cast<Gfx::eUniform_t>(nTag)}, {value}}});
     }
     serial.ConsumeEndBlock();
 }

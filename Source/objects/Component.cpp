@@ -53,7 +53,9 @@ void Component::Serialise(TextSerialiser& serial) const { serial << mnID << mnFl
 void Component::Unserialise(TextSerialiser& serial) {
     uint64_t nOwnerID = 0;
     serial >> mnID >> mnFlags >> nOwnerID;
-    if (mnFlags & eObjFlag_EditorOnly) return;
+    // An editor-only component stays out of the scene; one marked for removal
+    // (never saved so: a damaged flag word) would be freed under its owner.
+    if (mnFlags & (eObjFlag_EditorOnly | eObjFlag_Remove)) return;
     const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
     Scene* scene = scenes ? scenes->GetLookupScene() : nullptr;
     if (!scene) return;

@@ -73,17 +73,21 @@ using WriterFunc = void (*)(TextSerialiser&, const DataSheetElementBase&);
 constexpr WriterFunc kWriters[DataSheet::NElements] = {&WriteValue<int>, &WriteValue<float>, &WriteValue<bool>,
                                                        &WriteValue<char>, &WriteValue<OString>};
 
-// Applies the element only when its block was complete: a value cut off by the end
-// of the file (or text that is no number) leaves the reader at the end.
+// Applies the element when its name and value were both there whole, whatever
+// follows them (a file may end right after the last value). False when it was not.
 template <typename T>
-void ReadValue(TextSerialiser& serial, DataSheet& sheet) {
+bool ReadValue(TextSerialiser& serial, DataSheet& sheet) {
     OString name;
     T value{};
-    serial >> name >> value;
-    if (serial.IsGood()) sheet.SetElement<T>(name, value);
+    serial >> name;
+    const bool bName = serial.IsLastValueComplete();
+    serial >> value;
+    if (!bName || !serial.IsLastValueComplete()) return false;
+    sheet.SetElement<T>(name, value);
+    return true;
 }
 
-using ReaderFunc = void (*)(TextSerialiser&, DataSheet&);
+using ReaderFunc = bool (*)(TextSerialiser&, DataSheet&);
 constexpr ReaderFunc kReaders[DataSheet::NElements] = {&ReadValue<int>, &ReadValue<float>, &ReadValue<bool>,
                                                        &ReadValue<char>, &ReadValue<OString>};
 
@@ -250,7 +254,10 @@ bool DataSheet::SaveSheet() {
     serial << static_cast<uint64_t>(mElements.size());
     serial.InsertEndBlock("_Number Of Elements");
     for (uint64_t i = 0; i < mElements.size(); ++i) {
-        const std::string strBlock = "_" + std::to_string(i);
+        // Appended rather than "_" + text, which GCC's Release build reports as a
+        // possible overlapping copy (it is not).
+        std::string strBlock("_");
+        strBlock += std::to_string(i);
         const uint32_t type = mElements[i]->GetDataType();
         serial.InsertStartBlock(strBlock);
         serial << type;
@@ -285,8 +292,10 @@ void DataSheet::LoadSheet() {
         }
         uint32_t type = 0;
         serial >> type;
-        if (type < NElements) {
-            kReaders[type](serial, *this);
+        if (!serial.IsLastValueComplete()) {
+            mbDamaged = true;
+        } else if (type < NElements) {
+            if (!kReaders[type](serial, *this)) mbDamaged = true;
         } else {
             LoggerSystem::Log(eLogKind_Warning, "DataSheet: \"%s\": element %llu has unknown type %u; skipped\n",
                               PathText(mStrPath), static_cast<unsigned long long>(i), type);

@@ -159,13 +159,18 @@ bool DatabaseSystem::NewData(const OString& name) {
     if (Find(key) >= 0) return false;
     OString path = GetPathFormatted(key);
     if (path.length() == 0) return false;
-    // A sheet kept in a sub-folder is used where it lies.
-    const FileSystem* files = Files();
-    const std::string strFound = files ? files->GetFullPath(std::string(Text(key)), eFileDir_Resource) : "";
-    if (!strFound.empty())
-        path = OString(FileSystem::NormalizePath(strFound).c_str());
-    else
-        CreateEmptyFile(Text(path));
+    // The sheet at the top of the resource folder comes first; one kept only in a
+    // sub-folder is used where it lies (the search, in name order, could otherwise
+    // find an old copy in a sub-folder before the top one).
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(Text(path), error)) {
+        const FileSystem* files = Files();
+        const std::string strFound = files ? files->GetFullPath(std::string(Text(key)), eFileDir_Resource) : "";
+        if (!strFound.empty())
+            path = OString(FileSystem::NormalizePath(strFound).c_str());
+        else
+            CreateEmptyFile(Text(path));
+    }
     mSheets.EmplaceBack(key, DataSheet(path));
     // Names are rebuilt whole: a growing list may have moved every stored name.
     mSheetNames.clear();

@@ -80,9 +80,27 @@ void Scene::Shutdown() {
     mTagResults.clear();
 }
 
-void Scene::Unserialise(TextSerialiser& serial) {
-    uint64_t nCount = 0;
-    serial >> mnID >> mStrName >> nCount;
+bool Scene::ReadHeader(TextSerialiser& serial, Header& header) {
+    // Only blank lines may come before the start line: a "[S" met further on, in
+    // random bytes, is no scene's opening.
+    while (serial.Peek() == '\n' || serial.Peek() == ' ' || serial.Peek() == '\t') serial.Ignore();
+    if (serial.Peek() != '[') return false;
+    serial.ConsumeStartBlock();
+    if (serial.IsEndOfValues()) return false;
+    const size_t nBadBefore = serial.GetBadValueCount();
+    serial >> header.mnID;
+    if (serial.IsEndOfValues() || serial.Peek() != '"') return false;
+    serial >> header.mStrName;
+    if (serial.IsEndOfValues()) return false;
+    serial >> header.mnCount;
+    // A file cut right after the count has no objects and no component sections.
+    return serial.GetBadValueCount() == nBadBefore && serial.IsGood();
+}
+
+void Scene::Unserialise(TextSerialiser& serial, const Header& header) {
+    const uint64_t nCount = header.mnCount;
+    mnID = header.mnID;
+    mStrName = header.mStrName;
     if (mnID == 0) mnID = GUIDGenerator::GetUniqueID();
     if (mStrName.length() == 0) mStrName = "Untitled";
     for (uint64_t i = 0; i < nCount; ++i) {

@@ -22,9 +22,6 @@ namespace Quorvane {
 namespace {
 
 constexpr const char* kSceneExtension = ".qscene";
-// Systems whose marked components a scene change frees before the next file is read.
-constexpr size_t kCollisionSystemIndex = 3;
-constexpr size_t kPhysicsSystemIndex = 4;
 
 const char* Text(const OString& s) { return s.length() ? s.c_str() : ""; }
 
@@ -175,36 +172,60 @@ void SceneSystem::SceneChanged() {
                               Text(mStrCurrentPath));
             return;
         }
+        Scene::Header header;
+        if (!Scene::ReadHeader(serial, header)) {
+            RefuseSceneFile(Text(mStrCurrentPath));
+            return;
+        }
         mpCurrentScene->PostUpdate();
         mpCurrentScene->Shutdown();
         // Every system frees what the shutdown marked (this one finds nothing left).
         EngineCore::GetInstance()->PostUpdate();
-        ReadSceneFile(serial);
+        ReadSceneFile(serial, header);
+        mStrLoadedPath = mStrCurrentPath;
         WakeAndInit();
         return;
     }
 
-    // The file is opened before anything is destroyed, so a file that went away
-    // since the request leaves the running scene in place.
+    // The file is opened and its opening checked before anything is destroyed,
+    // so a file that went away since the request, or one that is no scene, leaves
+    // the running scene in place.
     TextSerialiser serial(Text(mStrNextPath), TextSerialiser::eMode_Read);
     if (!serial.IsOpen()) {
         LoggerSystem::Log(eLogKind_Error, "SceneSystem: cannot read \"%s\"; the running scene goes on\n",
                           Text(mStrNextPath));
         mStrNextPath = OString();
+        mStrCurrentPath = mStrLoadedPath;
+        return;
+    }
+    Scene::Header header;
+    if (!Scene::ReadHeader(serial, header)) {
+        RefuseSceneFile(Text(mStrNextPath));
+        mStrNextPath = OString();
         return;
     }
     mpCurrentScene->Shutdown();
     const EngineCore* engine = EngineCore::GetInstance();
-    if (Systems* collision = engine->GetSystemAt(kCollisionSystemIndex)) collision->PostUpdate();
-    if (Systems* physics = engine->GetSystemAt(kPhysicsSystemIndex)) physics->PostUpdate();
-    ReadSceneFile(serial);
+    // The systems whose marked components must go before the next file is read.
+    if (Systems* collision = engine->GetSystemAt(SystemIndex<CollisionSystem>::value)) collision->PostUpdate();
+    if (Systems* physics = engine->GetSystemAt(SystemIndex<PhysicsSystem>::value)) physics->PostUpdate();
+    ReadSceneFile(serial, header);
+    mStrLoadedPath = mStrNextPath;
     mStrNextPath = OString();
     WakeAndInit();
 }
 
-bool SceneSystem::ReadSceneFile(TextSerialiser& serial) {
-    serial.ConsumeStartBlock();
-    mpCurrentScene->Unserialise(serial);
+void SceneSystem::RefuseSceneFile(const char* path) {
+    LoggerSystem::Log(eLogKind_Error,
+                      "SceneSystem: \"%s\" is not a scene file (its opening block is missing or damaged); the "
+                      "running scene goes on\n",
+                      path);
+    // A restart goes on reading the file the running scene came from.
+    mStrCurrentPath = mStrLoadedPath;
+}
+
+bool SceneSystem::ReadSceneFile(TextSerialiser& serial, const Scene::Header& header) {
+    mpCurrentScene->Unserialise(serial, header);
     mpCurrentScene->BuildIdIndex();
     UnserialiseComponentDonors(serial);
     const BehaviourLink& link = BehaviourLink::Get();
@@ -213,7 +234,20 @@ bool SceneSystem::ReadSceneFile(TextSerialiser& serial) {
     else
         BehaviourLink::UnserialiseEmpty(serial);
     serial.ConsumeEndBlock();
+    DropMarkedObjects();
     return true;
+}
+
+void SceneSystem::DropMarkedObjects() {
+    // An object read with the removal mark (saved in the frame it was destroyed,
+    // or a damaged flag word) is freed at the end of the next frame. What the
+    // file attached to it goes now, as for a destroyed object, and leaves its
+    // lists: the systems free marked components before the scene frees objects.
+    for (GameObject& object : mpCurrentScene->GetAllObjects()) {
+        if (!(object.GetFlags() & eObjFlag_Remove)) continue;
+        object.Destroy();
+        object.PurgeComponents();
+    }
 }
 
 void SceneSystem::WakeAndInit() {
@@ -266,8 +300,11 @@ bool SceneSystem::SaveScene(const std::string& path, const std::string& name) {
     else
         BehaviourLink::SerialiseEmpty(serial);
     serial.InsertEndBlock("Scene");
+    if (!serial.Close()) return false;
+    // Only a file that was stored can be read again by a restart.
     mStrCurrentPath = OString(path.c_str());
-    return serial.Close();
+    mStrLoadedPath = mStrCurrentPath;
+    return true;
 }
 
 // ---- prefabs ------------------------------------------------------------------------

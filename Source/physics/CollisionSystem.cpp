@@ -276,7 +276,8 @@ void CollisionSystem::LoadSettings(TextSerialiser& serial) {
                 ++nMissing;
                 continue;
             }
-            int32_t nCell = 0;
+            // A cell that does not parse keeps its default: the layers collide.
+            int32_t nCell = 1;
             serial >> nCell;
             mLayerMatrix[i][j] = nCell != 0 ? 1 : 0;
             if (nCell == 0) mIgnoreMasks[1u << i] |= 1u << j;
@@ -284,8 +285,8 @@ void CollisionSystem::LoadSettings(TextSerialiser& serial) {
     }
     if (nMissing > 0)
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: collision layer matrix lacks %u of its 1024 cells; those layers collide\n",
-                          nMissing);
+                          "%s: collision layer matrix lacks %u of its 1024 cells; those layers collide\n",
+                          serial.GetPath().c_str(), nMissing);
 }
 
 void CollisionSystem::SaveSettings(TextSerialiser& serial) {

@@ -120,8 +120,8 @@ void PhysicsSystem::LoadSettings(TextSerialiser& serial) {
     mbDebugPrint = nDebug != 0;
     if (nMissing > 0)
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: physics block lacks %d of its 8 values; they keep their defaults\n",
-                          nMissing);
+                          "%s: physics block lacks %d of its 8 values; they keep their defaults\n",
+                          serial.GetPath().c_str(), nMissing);
 }
 
 void PhysicsSystem::SaveSettings(TextSerialiser& serial) {

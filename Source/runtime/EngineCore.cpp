@@ -15,6 +15,7 @@
 #include "runtime/FileSystem.h"
 #include "runtime/InputManager.h"
 #include "runtime/LoggerSystem.h"
+#include "runtime/OStringPool.h"
 #include "runtime/Profiler.h"
 #include "runtime/SoundSystem.h"
 #include "runtime/TextSerialiser.h"
@@ -46,12 +47,9 @@ namespace {
 constexpr const char* kSettingsFileName = "Settings.quor";
 constexpr const char* kFirstScene = "SplashScreen.qscene";
 
-constexpr const char* kSystemNames[EngineCore::kSystemCount] = {
-    "TimeSystem",      "InputManager",    "WindowManager",      "CollisionSystem", "PhysicsSystem",
-    "SceneSystem",     "SoundSystem",     "CameraSystem",       "GraphicsSystem",  "EventSystem",
-    "AISystem",        "BehaviourSystem", "EditorIntermediary", "DatabaseSystem",  "FileSystem",
-    "ParticleSystem",  "PostProcessSystem", "Profiler",         "VideoSystem",
-};
+#define QUORVANE_NAME_ENTRY(Type) #Type,
+constexpr const char* kSystemNames[EngineCore::kSystemCount] = {QUORVANE_SYSTEM_LIST(QUORVANE_NAME_ENTRY)};
+#undef QUORVANE_NAME_ENTRY
 
 // The engine made by a test; GetInstance() prefers it.
 EngineCore* gTestEngine = nullptr;
@@ -76,11 +74,10 @@ void DeleteSubSystem(void* p) {
 }
 
 using SubSystemDeleter = void (*)(void*);
+#define QUORVANE_DELETER_ENTRY(Type) &DeleteSubSystem<Type>,
 constexpr SubSystemDeleter kSubSystemDeleters[EngineCore::kSubSystemCount] = {
-    &DeleteSubSystem<MeshSystem>,   &DeleteSubSystem<FontSystem>,  &DeleteSubSystem<LoggerSystem>,
-    &DeleteSubSystem<TextureSystem>, &DeleteSubSystem<TagSystem>,  &DeleteSubSystem<OStringPool>,
-    &DeleteSubSystem<ShaderSystem>,
-};
+    QUORVANE_SUB_SYSTEM_LIST(QUORVANE_DELETER_ENTRY)};
+#undef QUORVANE_DELETER_ENTRY
 
 } // namespace
 
@@ -118,41 +115,21 @@ void EngineCore::Construct(SystemFactory makeSystems) {
     } else {
         CreateSystems();
     }
-    mpTime = dynamic_cast<TimeSystem*>(mSystems[0]);
+    mpTime = dynamic_cast<TimeSystem*>(mSystems[SystemIndex<TimeSystem>::value]);
 }
 
 void EngineCore::CreateSubSystems() {
     mSubSystems.reserve(kSubSystemCount);
-    mSubSystems.push_back(NewSubSystem<MeshSystem>());
-    mSubSystems.push_back(NewSubSystem<FontSystem>());
-    mSubSystems.push_back(NewSubSystem<LoggerSystem>());
-    mSubSystems.push_back(NewSubSystem<TextureSystem>());
-    mSubSystems.push_back(NewSubSystem<TagSystem>());
-    mSubSystems.push_back(NewSubSystem<OStringPool>());
-    mSubSystems.push_back(NewSubSystem<ShaderSystem>());
+#define QUORVANE_CREATE_SUB_SYSTEM(Type) mSubSystems.push_back(NewSubSystem<Type>());
+    QUORVANE_SUB_SYSTEM_LIST(QUORVANE_CREATE_SUB_SYSTEM)
+#undef QUORVANE_CREATE_SUB_SYSTEM
 }
 
 void EngineCore::CreateSystems() {
     mSystems.reserve(kSystemCount);
-    mSystems.push_back(new TimeSystem());
-    mSystems.push_back(new InputManager());
-    mSystems.push_back(new WindowManager());
-    mSystems.push_back(new CollisionSystem());
-    mSystems.push_back(new PhysicsSystem());
-    mSystems.push_back(new SceneSystem());
-    mSystems.push_back(new SoundSystem());
-    mSystems.push_back(new CameraSystem());
-    mSystems.push_back(new GraphicsSystem());
-    mSystems.push_back(new EventSystem());
-    mSystems.push_back(new AISystem());
-    mSystems.push_back(new BehaviourSystem());
-    mSystems.push_back(new EditorIntermediary());
-    mSystems.push_back(new DatabaseSystem());
-    mSystems.push_back(new FileSystem());
-    mSystems.push_back(new ParticleSystem());
-    mSystems.push_back(new PostProcessSystem());
-    mSystems.push_back(new Profiler());
-    mSystems.push_back(new VideoSystem());
+#define QUORVANE_CREATE_SYSTEM(Type) mSystems.push_back(new Type());
+    QUORVANE_SYSTEM_LIST(QUORVANE_CREATE_SYSTEM)
+#undef QUORVANE_CREATE_SYSTEM
 }
 
 void EngineCore::DestroySystems() {
@@ -213,7 +190,7 @@ void EngineCore::Init() {
             mSystems[i] = nullptr;
         }
     }
-    mpTime = dynamic_cast<TimeSystem*>(mSystems[0]);
+    mpTime = dynamic_cast<TimeSystem*>(mSystems[SystemIndex<TimeSystem>::value]);
 }
 
 void EngineCore::PostInit() {
@@ -284,6 +261,8 @@ bool EngineCore::ReadSettingsFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error)) return false;
     TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Read);
     if (!serial.IsOpen()) return false;
+    // A value that does not parse leaves the system's default in place.
+    serial.SetKeepOnBadValue(true);
 
     // The file opens with the quoted word, a comma and a header line.
     std::string strWord;

@@ -277,7 +277,10 @@ std::string FileSystem::NormalizePath(std::string path) {
             const size_t at = path.find(from, 0, fromLength);
             if (at == std::string::npos)
                 return;
-            path.replace(at, fromLength, "/");
+            // Written as a store and an erase rather than replace(), which GCC's
+            // Release build reports as a possible overlapping copy (it is not).
+            path[at] = '/';
+            path.erase(at + 1, fromLength - 1);
         }
     };
     replaceAll("//", 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "runtime/LoggerSystem.h"
@@ -26,10 +27,10 @@ const char* NameText(const OString& name) { return name.c_str() ? name.c_str() :
 // A button code as read from the settings: anything outside 16 bits is no
 // button; a 16-bit code that names no key or pad button is kept (so the file
 // writes back the same) but can never be pressed, which is worth a line.
-eButton CheckedCode(long long code, const OString& name) {
+eButton CheckedCode(long long code, const OString& name, const char* path) {
     if (code < 0 || code > 0xFFFF) {
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: input binding \"%s\": button code %lld is out of range; no button\n",
+                          "%s: input binding \"%s\": button code %lld is out of range; no button\n", path,
                           NameText(name), code);
         return NONE;
     }
@@ -37,16 +38,16 @@ eButton CheckedCode(long long code, const OString& name) {
     const bool bPad = code >= InputManager::kFirstGamepadCode && code < XBUTTON_LAST;
     if (!bKey && !bPad)
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: input binding \"%s\": button code %lld names no key or pad button and "
+                          "%s: input binding \"%s\": button code %lld names no key or pad button and "
                           "is never pressed\n",
-                          NameText(name), code);
+                          path, NameText(name), code);
     return static_cast<eButton>(code);
 }
 
-float CheckedTuning(float value, float fallback, const char* what, const OString& name) {
+float CheckedTuning(float value, float fallback, const char* what, const OString& name, const char* path) {
     if (!std::isnan(value))
         return value;
-    LoggerSystem::Log(eLogKind_Warning, "Settings.quor: input binding \"%s\": %s is not a number; using %g\n",
+    LoggerSystem::Log(eLogKind_Warning, "%s: input binding \"%s\": %s is not a number; using %g\n", path,
                       NameText(name), what, static_cast<double>(fallback));
     return fallback;
 }
@@ -323,11 +324,18 @@ void InputManager::MapDefaultButtons() {
 // ---- settings block ---------------------------------------------------------
 
 void InputManager::LoadSettings(TextSerialiser& serial) {
+    const char* path = serial.GetPath().c_str();
+    // A value of a binding that does not parse keeps that binding's default (when
+    // the settings reader keeps bad values), so one typo cannot unbind a button.
     mBindings.clear();
+    MapDefaultButtons();
+    const BindingMap defaults = std::move(mBindings);
+    mBindings.clear();
+
     int32_t nCount = 0;
     serial >> nCount;
     if (nCount < 0) {
-        LoggerSystem::Log(eLogKind_Warning, "Settings.quor: input binding count %d is negative; no bindings\n",
+        LoggerSystem::Log(eLogKind_Warning, "%s: input binding count %d is negative; no bindings\n", path,
                           nCount);
         nCount = 0;
     }
@@ -336,20 +344,25 @@ void InputManager::LoadSettings(TextSerialiser& serial) {
         // name, each replacing the one before: one such record says it all, and a
         // damaged count cannot keep the loop going.
         const bool bPastEnd = serial.IsEndOfValues();
-        VirtualButton binding;
-        long long aCodes[4] = {};
-        int32_t nSnap = 0, nInvert = 0;
-        serial >> binding.mName >> binding.mPositiveDescription >> binding.mNegativeDescription;
+        OString name, positiveDescription, negativeDescription;
+        serial >> name >> positiveDescription >> negativeDescription;
+        const auto found = defaults.find(name);
+        VirtualButton binding = found != defaults.end() ? found->second : VirtualButton{};
+        binding.mName = name;
+        binding.mPositiveDescription = positiveDescription;
+        binding.mNegativeDescription = negativeDescription;
+        long long aCodes[4] = {binding.mePositive, binding.meNegative, binding.meAltPositive, binding.meAltNegative};
+        int32_t nSnap = binding.mbSnap ? 1 : 0, nInvert = binding.mbInvert ? 1 : 0;
         serial >> aCodes[0] >> aCodes[1] >> aCodes[2] >> aCodes[3];
         serial >> binding.mfGravity >> binding.mfDead >> binding.mfSensitivity;
         serial >> binding.mnType >> binding.mnAxis >> nSnap >> nInvert;
-        binding.mePositive = CheckedCode(aCodes[0], binding.mName);
-        binding.meNegative = CheckedCode(aCodes[1], binding.mName);
-        binding.meAltPositive = CheckedCode(aCodes[2], binding.mName);
-        binding.meAltNegative = CheckedCode(aCodes[3], binding.mName);
-        binding.mfGravity = CheckedTuning(binding.mfGravity, 3.0f, "gravity", binding.mName);
-        binding.mfDead = CheckedTuning(binding.mfDead, 0.01f, "dead band", binding.mName);
-        binding.mfSensitivity = CheckedTuning(binding.mfSensitivity, 3.0f, "sensitivity", binding.mName);
+        binding.mePositive = CheckedCode(aCodes[0], binding.mName, path);
+        binding.meNegative = CheckedCode(aCodes[1], binding.mName, path);
+        binding.meAltPositive = CheckedCode(aCodes[2], binding.mName, path);
+        binding.meAltNegative = CheckedCode(aCodes[3], binding.mName, path);
+        binding.mfGravity = CheckedTuning(binding.mfGravity, 3.0f, "gravity", binding.mName, path);
+        binding.mfDead = CheckedTuning(binding.mfDead, 0.01f, "dead band", binding.mName, path);
+        binding.mfSensitivity = CheckedTuning(binding.mfSensitivity, 3.0f, "sensitivity", binding.mName, path);
         binding.mfValue = 0.0f;
         binding.mbSnap = nSnap != 0;
         binding.mbInvert = nInvert != 0;

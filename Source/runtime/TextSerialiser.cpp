@@ -325,8 +325,39 @@ bool TextSerialiser::Validate() {
     return Peek() != '\n' && IsGood();
 }
 
+bool TextSerialiser::EndsNumber(const char* at) const {
+    return at == mData.data() + mData.size() || *at == ',' || *at == '\n' || IsBlank(*at);
+}
+
+size_t TextSerialiser::LineOf(size_t pos) {
+    // Reads only move forward, so the count goes on from where it last stopped.
+    if (pos < mnLinePos) {
+        mnLinePos = 0;
+        mnLineNumber = 1;
+    }
+    for (; mnLinePos < pos && mnLinePos < mData.size(); ++mnLinePos)
+        mnLineNumber += mData[mnLinePos] == '\n';
+    return mnLineNumber;
+}
+
+void TextSerialiser::SkipBadValue(size_t start) {
+    // The value runs to the next "," or the end of its line; the next value starts there.
+    size_t end = start;
+    while (end < mData.size() && mData[end] != ',' && mData[end] != '\n')
+        ++end;
+    constexpr size_t kShownLength = 64;
+    const size_t shown = end - start < kShownLength ? end - start : kShownLength;
+    LoggerSystem::Log(eLogKind_Warning, "%s:%zu: \"%.*s%s\" is not a number; %s\n", mPath.c_str(), LineOf(start),
+                      static_cast<int>(shown), mData.data() + start, shown < end - start ? "..." : "",
+                      mbKeepOnBadValue ? "the value keeps its default" : "it reads as 0");
+    ++mnBadValues;
+    mnPos = end;
+}
+
 template <typename V>
 bool TextSerialiser::Extract(V& value) {
+    // Read only when it is to be kept: otherwise the destination may be unset.
+    const V kept = mbKeepOnBadValue ? value : V{};
     value = V{};
     SkipBlanks();
     if (!IsGood())
@@ -343,7 +374,7 @@ bool TextSerialiser::Extract(V& value) {
         ++mnPos;
         return true;
     } else if constexpr (std::is_same_v<V, bool>) {
-        long long number = 0;
+        long long number = kept ? 1 : 0;
         const bool ok = Extract(number);
         value = number != 0;
         return ok;
@@ -361,9 +392,10 @@ bool TextSerialiser::Extract(V& value) {
                 value = std::copysign(std::numeric_limits<V>::max(), static_cast<V>(wide));
             else
                 value = static_cast<V>(0);
-        } else if (ec != std::errc()) {
-            value = V{};
-            Fail();
+        }
+        if (ec == std::errc::invalid_argument || !EndsNumber(end)) {
+            value = mbKeepOnBadValue ? kept : V{};
+            SkipBadValue(mnPos);
             return false;
         }
         mnPos = static_cast<size_t>(end - mData.data());
@@ -379,8 +411,9 @@ bool TextSerialiser::Extract(V& value) {
         using Wide = std::conditional_t<std::is_signed_v<V>, long long, unsigned long long>;
         unsigned long long magnitude = 0;
         auto [end, ec] = std::from_chars(start, last, magnitude);
-        if (ec != std::errc()) {
-            Fail();
+        if (ec != std::errc() || !EndsNumber(end)) {
+            value = mbKeepOnBadValue ? kept : V{};
+            SkipBadValue(mnPos);
             return false;
         }
         Wide result;
@@ -397,7 +430,8 @@ bool TextSerialiser::Extract(V& value) {
             result = negative ? static_cast<Wide>(static_cast<V>(0) - static_cast<V>(magnitude)) : magnitude;
         }
         if (!inRange) {
-            Fail();
+            value = mbKeepOnBadValue ? kept : V{};
+            SkipBadValue(mnPos);
             return false;
         }
         value = static_cast<V>(result);
@@ -423,10 +457,12 @@ template bool TextSerialiser::Extract<double>(double&);
 
 template <typename V>
 TextSerialiser& TextSerialiser::ReadValue(V& value) {
-    if (mbEndOfValues)
+    if (mbEndOfValues) {
         value = V{};
-    else
-        Extract(value);
+        mbLastValueComplete = false;
+    } else {
+        mbLastValueComplete = Extract(value);
+    }
     mbEndOfValues = !Validate();
     return *this;
 }
@@ -448,12 +484,14 @@ TextSerialiser& TextSerialiser::operator>>(double& value) { return ReadValue(val
 
 void TextSerialiser::ReadString(std::string& text) {
     text.clear();
+    mbLastValueComplete = false;
     if (!mbEndOfValues && Peek() == '"') {
         ++mnPos;
         const size_t start = mnPos;
         SkipThrough('"');
         // Without a closing quote the text runs to the end of the file.
-        const size_t end = (mnPos > start && mnPos <= mData.size() && mData[mnPos - 1] == '"') ? mnPos - 1 : mnPos;
+        mbLastValueComplete = mnPos > start && mnPos <= mData.size() && mData[mnPos - 1] == '"';
+        const size_t end = mbLastValueComplete ? mnPos - 1 : mnPos;
         text.assign(mData, start, end - start);
     }
     mbEndOfValues = !Validate();

@@ -47,19 +47,21 @@ void TimeSystem::LoadDefaults() {
 }
 
 void TimeSystem::LoadSettings(TextSerialiser& serial) {
+    // The defaults stay where the settings reader keeps a value that does not parse.
     int32_t nFixedFrame = 0;
-    float fScale = 0.0f;
-    int64_t nStep = 0;
-    int64_t nFrameNs = 0;
-    float fFrameSeconds = 0.0f;
+    float fScale = 1.0f;
+    int64_t nStep = kDefaultFixedStep;
+    int64_t nFrameNs = kDefaultFixedFrameNs;
+    float fFrameSeconds = kDefaultFixedFrameSeconds;
     serial >> nFixedFrame >> fScale >> nStep >> nFrameNs >> fFrameSeconds;
+    const char* path = serial.GetPath().c_str();
 
     mbFixedFrame = nFixedFrame != 0;
     // Whatever the file says, the game starts at normal speed.
     mfTimeScale = 1.0f;
     if (!SetFixedStep(nStep)) {
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: fixed step %lld ns is unusable, using %lld ns\n",
+                          "%s: fixed step %lld ns is unusable, using %lld ns\n", path,
                           static_cast<long long>(nStep), static_cast<long long>(kDefaultFixedStep));
         mnFixedStep = kDefaultFixedStep;
     }
@@ -68,7 +70,7 @@ void TimeSystem::LoadSettings(TextSerialiser& serial) {
         mnFixedFrameNs = nFrameNs;
     } else {
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: fixed frame time %lld ns is unusable, using %lld ns\n",
+                          "%s: fixed frame time %lld ns is unusable, using %lld ns\n", path,
                           static_cast<long long>(nFrameNs), static_cast<long long>(kDefaultFixedFrameNs));
         mnFixedFrameNs = kDefaultFixedFrameNs;
     }
@@ -76,7 +78,7 @@ void TimeSystem::LoadSettings(TextSerialiser& serial) {
         mfFixedFrameSeconds = fFrameSeconds;
     } else {
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: fixed frame time %g s is unusable, using 1/60 s\n",
+                          "%s: fixed frame time %g s is unusable, using 1/60 s\n", path,
                           static_cast<double>(fFrameSeconds));
         mfFixedFrameSeconds = kDefaultFixedFrameSeconds;
     }

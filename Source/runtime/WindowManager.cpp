@@ -69,9 +69,10 @@ void WindowManager::LoadDefaults() {
 }
 
 void WindowManager::LoadSettings(TextSerialiser& serial) {
-    int32_t nFullscreen = 0;
-    uint32_t nStyle = 0, nExStyle = 0;
-    int32_t nWidth = 0, nHeight = 0;
+    // The defaults stay where the settings reader keeps a value that does not parse.
+    int32_t nFullscreen = 1;
+    uint32_t nStyle = kDefaultStyle, nExStyle = kDefaultExStyle;
+    int32_t nWidth = kDefaultWidth, nHeight = kDefaultHeight;
     serial >> nFullscreen >> nStyle >> nExStyle >> nWidth >> nHeight;
     mbFullscreen = nFullscreen != 0;
     mnStyle = nStyle;
@@ -82,7 +83,7 @@ void WindowManager::LoadSettings(TextSerialiser& serial) {
         mnHeight = nHeight;
     } else {
         LoggerSystem::Log(eLogKind_Warning,
-                          "Settings.quor: window size %d x %d is unusable, using %d x %d\n", nWidth,
+                          "%s: window size %d x %d is unusable, using %d x %d\n", serial.GetPath().c_str(), nWidth,
                           nHeight, kDefaultWidth, kDefaultHeight);
         mnWidth = kDefaultWidth;
         mnHeight = kDefaultHeight;

@@ -215,7 +215,8 @@ TEST(BehaviourMessage, CopyClonesThePayloadAndMoveEmptiesTheSource) {
     EXPECT_TRUE(original.IsEmpty());
     EXPECT_NE((moved.GetIf<int, float>()), nullptr);
     EXPECT_EQ(BehaviourMessage().GetIf<>(), nullptr);
-    copy = copy; // self-assignment keeps the payload
+    const BehaviourMessage& same = copy;
+    copy = same; // self-assignment keeps the payload
     EXPECT_NE((copy.GetIf<int, float>()), nullptr);
 }
 

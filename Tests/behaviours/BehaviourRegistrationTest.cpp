@@ -200,7 +200,8 @@ TEST_F(BehaviourRegistrationTest, FourClassesStandTwiceAndOnlyTheFirstRegistrati
         EXPECT_NE(prototypes[entry.mnFirst]->mpPrototype, prototypes[entry.mnSecond]->mpPrototype);
         Behaviour* live = System().RequestBehaviour(4242, entry.mName);
         ASSERT_NE(live, nullptr);
-        EXPECT_EQ(typeid(*live), typeid(*prototypes[entry.mnFirst]->mpPrototype));
+        const Behaviour& prototype = *prototypes[entry.mnFirst]->mpPrototype;
+        EXPECT_EQ(typeid(*live), typeid(prototype));
         ASSERT_EQ(lists[entry.mnFirst].second.size(), 1u);
         EXPECT_EQ(lists[entry.mnFirst].second[0].first, 4242u);
         EXPECT_EQ(lists[entry.mnFirst].second[0].second, live);
@@ -262,7 +263,9 @@ TEST(GameBehaviourClasses, DuplicateMakesACopyOfTheSameClassWithANewIdAndTheFlag
         source->SetOwner(&owner);
         std::unique_ptr<Behaviour> copy(source->Duplicate());
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(typeid(*copy), typeid(*source));
+        const Behaviour& copied = *copy;
+        const Behaviour& original = *source;
+        EXPECT_EQ(typeid(copied), typeid(original));
         EXPECT_NE(copy->GetID(), source->GetID());
         EXPECT_EQ(copy->GetFlags(), 0x20000001u);
         EXPECT_EQ(copy->GetOwner(), nullptr);

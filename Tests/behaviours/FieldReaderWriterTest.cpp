@@ -297,7 +297,7 @@ TEST_F(FieldReaderWriter, TruncatedFileReadsZeroAndStops) {
     EXPECT_FALSE(serial.IsGood());
 }
 
-TEST_F(FieldReaderWriter, TextThatIsNotANumberReadsZeroAndFailsTheRest) {
+TEST_F(FieldReaderWriter, TextThatIsNotANumberReadsZeroAndTheNextFieldReads) {
     Tuned target;
     target.mnInt = 3;
     target.mfFloat = 3.0f;
@@ -305,7 +305,7 @@ TEST_F(FieldReaderWriter, TextThatIsNotANumberReadsZeroAndFailsTheRest) {
     Read(target, "mnInt", serial);
     Read(target, "mfFloat", serial);
     EXPECT_EQ(target.mnInt, 0);
-    EXPECT_EQ(target.mfFloat, 0.0f);
+    EXPECT_EQ(target.mfFloat, 2.5f);
 }
 
 TEST_F(FieldReaderWriter, BlankCharIsWrittenAsItselfAndReadsBackAsTheComma) {

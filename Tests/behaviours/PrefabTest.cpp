@@ -245,3 +245,24 @@ TEST_F(PrefabTest, InstantiationFromAnUpdateJoinsThePassOnlyInListsNotYetReached
     EXPECT_EQ(static_cast<Probe*>(probes[1].second)->mnUpdate, 1);
     EXPECT_EQ(static_cast<FieldBehaviour<int>*>(counters[0].second)->mnUpdate, 2);
 }
+
+// Deliberate: a component record stores its owner's file id, and a scene object
+// may carry that id too; the component still goes to the object being read.
+TEST_F(PrefabTest, ComponentsGoToTheObjectReadEvenWhenASceneObjectCarriesTheStoredId) {
+    GameObject* bystander = Current().CreateGameObject(501);
+    bystander->SetName("Bystander");
+    GameObject* child = Current().CreateGameObject(502);
+    child->SetName("BystanderChild");
+    GameObject* root = Instantiate("Tower", 0.0f, 0.0f);
+    ASSERT_NE(root, nullptr);
+    Camera* camera = root->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetOwner(), root);
+    EXPECT_TRUE(bystander->GetAllComponents().IsEmpty());
+    EXPECT_TRUE(child->GetAllComponents().IsEmpty());
+    AiController* controller = Child(root)->GetComponent<AiController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetOwner(), Child(root));
+    for (GameObject& object : Current().GetAllObjects())
+        for (Component* component : object.GetAllComponents()) EXPECT_EQ(component->GetOwner(), &object);
+}

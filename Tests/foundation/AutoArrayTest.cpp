@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,7 +181,10 @@ TEST(AutoArray, SelfAssignmentKeepsTheElements) {
     const AutoArray<std::string>& alias = array;
     array = alias;
     EXPECT_EQ(Contents(array), (std::vector<std::string>{"a long string that lives on the heap", "b"}));
-    array = std::move(array);
+    // Through a second name, as self-moves happen in real code (and so the compiler
+    // does not flag the deliberate one).
+    AutoArray<std::string>& same = array;
+    array = std::move(same);
     EXPECT_EQ(array.size(), 2u);
 }
 
@@ -372,3 +376,19 @@ TEST(AutoArray, ReleasesItsStorageToThePool) {
     }
     EXPECT_EQ(PoolFreeBytes(), before);
 }
+
+#ifndef NDEBUG
+// Debug builds stop at a position outside the array instead of reading past it.
+TEST(AutoArrayDeathTest, DebugBuildsAssertOnPositionsOutsideTheArray) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    AutoArray<int> empty;
+    AutoArray<int> three = Make<int>({1, 2, 3});
+    EXPECT_DEATH((void)three[3], "index out of range");
+    EXPECT_DEATH((void)std::as_const(three)[7], "index out of range");
+    EXPECT_DEATH((void)empty.back(), "back\\(\\) of an empty AutoArray");
+    EXPECT_DEATH(empty.Remove(), "Remove\\(\\) from an empty AutoArray");
+    EXPECT_DEATH(three.Remove(uint64_t{3}), "index out of range");
+    EXPECT_DEATH(three.FastRemove(uint64_t{5}), "index out of range");
+    EXPECT_EQ(Contents(three), (std::vector<int>{1, 2, 3})) << "nothing was touched";
+}
+#endif

@@ -151,9 +151,9 @@ TEST(Delegate, SurvivesByteRelocationInTextureList) {
     {
         AutoArray<Tuple<Image*, ImageCallback>> list;
         for (int i = 0; i < 10; ++i) {
-            list.push_back(Tuple<Image*, ImageCallback>{&images[i], ImageCallback([token, i](Image& image) {
-                                                            image.mnWidth = i + *token;
-                                                        })});
+            list.push_back(Tuple<Image*, ImageCallback>{{{&images[i]}, {ImageCallback([token, i](Image& image) {
+                                                              image.mnWidth = i + *token;
+                                                          })}}});
         }
         *token = 100;
         for (auto& entry : list) entry.Get<1>()(*entry.Get<0>());

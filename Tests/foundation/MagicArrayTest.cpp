@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -55,6 +56,10 @@ std::vector<int> FirstN(int n) {
 }
 
 } // namespace
+
+// A block frees its storage when destroyed: a copy would free it twice.
+static_assert(!std::is_copy_constructible_v<MagicArray<int>::Block>);
+static_assert(!std::is_copy_assignable_v<MagicArray<int>::Block>);
 
 TEST(MagicArray, NewArrayIsEmptyAndAllocatesOnlyItsBlockList) {
     const uint64_t before = PoolFreeBytes();

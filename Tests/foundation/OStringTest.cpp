@@ -584,3 +584,18 @@ TEST(OString, SurvivesByteRelocationInAutoArray) {
 }
 
 } // namespace
+
+#ifndef NDEBUG
+// Debug builds stop at a position outside the text; reading its terminating NUL is fine.
+TEST(OStringDeathTest, DebugBuildsAssertOnPositionsOutsideTheText) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const OString text = Owned("abc");
+    OString writable = Owned("abc");
+    const OString empty;
+    EXPECT_EQ(text[3], '\0');
+    EXPECT_DEATH((void)text[4], "OString index out of range");
+    EXPECT_DEATH((void)writable[3], "OString index out of range");
+    EXPECT_DEATH((void)empty[0], "OString index out of range");
+    EXPECT_DEATH((void)empty.back(), "back\\(\\) of an empty OString");
+}
+#endif

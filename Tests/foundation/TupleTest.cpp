@@ -27,7 +27,8 @@ static_assert(Array<int, 4>::mnSize == 4);
 static_assert(sizeof(Array<int, 4>) == 16);
 
 TEST(Tuple, HoldsItsValuesInDeclarationOrderAtAscendingAddresses) {
-    Tuple<char, double, int> tuple{'q', 2.5, 7};
+    // Fully braced: the tuple's base, then one leaf per value.
+    Tuple<char, double, int> tuple{{{'q'}, {2.5}, {7}}};
     EXPECT_EQ(tuple.Get<0>(), 'q');
     EXPECT_EQ(tuple.Get<1>(), 2.5);
     EXPECT_EQ(get<2>(tuple), 7);
@@ -43,18 +44,18 @@ TEST(Tuple, HoldsItsValuesInDeclarationOrderAtAscendingAddresses) {
 }
 
 TEST(Tuple, CopiesMemberByMemberAndDestroysInReverse) {
-    Tuple<std::string, int> original{"text", 3};
+    Tuple<std::string, int> original{{{"text"}, {3}}};
     Tuple<std::string, int> copy = original;
     original.Get<0>() = "changed";
     EXPECT_EQ(copy.Get<0>(), "text");
     EXPECT_EQ(copy.Get<1>(), 3);
     gDestroyed.clear();
-    { Tuple<Noisy, Noisy, Noisy> noisy{Noisy{1}, Noisy{2}, Noisy{3}}; }
+    { Tuple<Noisy, Noisy, Noisy> noisy{{{Noisy{1}}, {Noisy{2}}, {Noisy{3}}}}; }
     EXPECT_EQ(gDestroyed, (std::vector<int>{3, 2, 1}));
 }
 
 TEST(Tuple, SameTypesStayDistinct) {
-    Tuple<int, int> pair{1, 2};
+    Tuple<int, int> pair{{{1}, {2}}};
     pair.Get<1>() = 5;
     EXPECT_EQ(pair.Get<0>(), 1);
     EXPECT_EQ(pair.Get<1>(), 5);

@@ -1,13 +1,15 @@
 // Fuzz target of the scene file reader: the input is a ".qscene" file, loaded by
 // SceneSystem::LoadScene into an engine with the object model's systems on the
 // fake platform (one engine for the whole run, as scene changes follow each other
-// in the game). After the load every attached component belongs to its object and
+// in the game). A file whose opening is no scene's is refused and the running scene
+// stays. After any load every attached component belongs to its object and
 // every parent is an object of the scene; the scene then saves, loads and saves
 // again to the same bytes, except for the placements of transforms: under an
 // ancestor that is rotated and scaled unevenly (or whose rotation is not of unit
 // length), a child's world placement is sheared, which scale, position and
 // rotation cannot hold, and Matrix4::AffineInverse assumes no shear, so those
-// values move a little with each load and save. The parent ids are still compared.
+// values move a little with each load and save, and with them the angle a rigid
+// body takes from its owner. The parent ids are still compared.
 // Last, a few physics steps and rays through the loaded colliders stay finite.
 #include <cmath>
 #include <cstddef>
@@ -54,19 +56,22 @@ std::string Save(ObjectsEngine& engine, const char* file) {
     return QuorvaneFuzz::ReadFile(path);
 }
 
-// The saved text with the ten placement values of every transform line
-// (scale, position, rotation) replaced by "#".
-std::string WithoutPlacements(const std::string& text) {
-    static const std::string kOpening = "[START_Transform]\n";
+// The text with `count` values after each `opening` line, from the `skip`-th on,
+// replaced by "#".
+std::string Masked(const std::string& text, const std::string& opening, int skip, int count) {
     std::string out;
     size_t at = 0;
     for (;;) {
-        const size_t found = text.find(kOpening, at);
+        const size_t found = text.find(opening, at);
         if (found == std::string::npos) break;
-        const size_t lineStart = found + kOpening.size();
-        out.append(text, at, lineStart - at);
-        size_t pos = lineStart;
-        for (int field = 0; field < 10 && pos < text.size() && text[pos] != '\n'; ++field) {
+        size_t pos = found + opening.size();
+        for (int field = 0; field < skip && pos < text.size() && text[pos] != '\n'; ++field) {
+            const size_t comma = text.find_first_of(",\n", pos);
+            if (comma == std::string::npos || text[comma] == '\n') break;
+            pos = comma + 1;
+        }
+        out.append(text, at, pos - at);
+        for (int field = 0; field < count && pos < text.size() && text[pos] != '\n'; ++field) {
             const size_t comma = text.find_first_of(",\n", pos);
             if (comma == std::string::npos || text[comma] == '\n') break;
             out += "#,";
@@ -76,6 +81,13 @@ std::string WithoutPlacements(const std::string& text) {
     }
     out.append(text, at, std::string::npos);
     return out;
+}
+
+// The saved text without what follows the placements: the ten placement values of
+// every transform line (scale, position, rotation), and the angle of every rigid
+// body, which a body takes from its owner's placement when it wakes.
+std::string WithoutPlacements(const std::string& text) {
+    return Masked(Masked(text, "[START_Transform]\n", 0, 10), "[START_RigidBody]\n", 3, 1);
 }
 
 void CheckLinks(Scene& scene) {
@@ -137,8 +149,13 @@ void CheckRaysStayFinite(ObjectsEngine& engine) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ObjectsEngine& engine = Engine();
     QuorvaneFuzz::SilenceLogger();
-    Load(engine, QuorvaneFuzz::WriteInput("Resource/Fuzz.qscene", data, size));
+    const std::string input = QuorvaneFuzz::WriteInput("Resource/Fuzz.qscene", data, size);
+    Load(engine, input);
     CheckLinks(engine.Scenes().GetCurrentScene());
+    // A file that is no scene is refused and the running scene goes on: there is
+    // no new scene to save and read back.
+    const OString& current = engine.Scenes().GetCurrentPath();
+    if (current.length() == 0 || input != current.c_str()) return 0;
     const std::string first = Save(engine, "First.qscene");
     Load(engine, (QuorvaneFuzz::ScratchFolder() / "First.qscene").string());
     CheckLinks(engine.Scenes().GetCurrentScene());

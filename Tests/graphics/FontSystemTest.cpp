@@ -388,18 +388,21 @@ TEST_F(FontSystemTest, DamagedOrShortMetricsFileIsLoggedAndTheFontRenderedAgain)
         const char* name;
         std::string text;
     };
+    // Joined with append: "text" + string trips GCC's Release -Wrestrict (a false report).
+    const auto joined = [](const char* head, const std::string& tail) { return std::string(head).append(tail); };
+    const std::string afterCount = good.substr(good.find(','));
+    const std::string afterTwoLines = good.substr(good.find('\n', good.find('\n') + 1) + 1);
     const std::vector<Case> cases = {
         {"empty", ""},
-        {"a huge count", "18446744073709551615" + good.substr(good.find(','))},
-        {"one glyph too many", "96" + good.substr(good.find(','))},
-        {"a count of five", "5" + good.substr(good.find(','))},
+        {"a huge count", joined("18446744073709551615", afterCount)},
+        {"one glyph too many", joined("96", afterCount)},
+        {"a count of five", joined("5", afterCount)},
         {"cut in the glyph lines", good.substr(0, good.size() / 3)},
         {"no atlas block", good.substr(0, atlasAt)},
         {"atlas cut short", good.substr(0, atlasAt + 200)},
-        {"a glyph outside the atlas", "95,[START_FONT_DATA]\n1020,0,50,50,0,0,1,[START_PARTITION]\n" +
-                                          good.substr(good.find('\n', good.find('\n') + 1) + 1)},
-        {"text where a number belongs", "95,[START_FONT_DATA]\nx,y,[START_PARTITION]\n" +
-                                            good.substr(good.find('\n', good.find('\n') + 1) + 1)},
+        {"a glyph outside the atlas",
+         joined("95,[START_FONT_DATA]\n1020,0,50,50,0,0,1,[START_PARTITION]\n", afterTwoLines)},
+        {"text where a number belongs", joined("95,[START_FONT_DATA]\nx,y,[START_PARTITION]\n", afterTwoLines)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

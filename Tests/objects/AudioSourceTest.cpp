@@ -158,8 +158,9 @@ TEST(AudioSource, RecordCutShortReadsZerosForWhatIsMissing) {
         {"7,1,18446744073709551615,1,1,1,\"Hit.wav\",", "Hit.wav", 0.0f, 0.0f},
         // Ends after the volume.
         {"7,1,18446744073709551615,1,1,1,\"Hit.wav\",0.75,", "Hit.wav", 0.75f, 0.0f},
-        // A name without quotes keeps the old name, and nothing after it reads.
-        {"7,1,18446744073709551615,1,1,1,Hit.wav,0.75,1,1,1,1,", "Samsara.mp3", 0.0f, 0.0f},
+        // A name without quotes keeps the old name; the text is then read as the
+        // volume (a bad number, 0) and the later values each read one place early.
+        {"7,1,18446744073709551615,1,1,1,Hit.wav,0.75,1,1,1,1,", "Samsara.mp3", 0.0f, 1.0f},
     };
     for (const auto& c : cases) {
         AudioSource source;

@@ -296,3 +296,48 @@ TEST_F(DataSheetTest, WriterKilledDuringItsSaveLeavesTheOldOrTheNewFile) {
     EXPECT_GT(nOld, 0);
     EXPECT_EQ(nNew, 1);
 }
+
+TEST_F(DataSheetTest, ElementWhoseTypeNameAndValueWereReadIsKeptWhateverFollows) {
+    const std::string head = Count(2) + Block(0, "0,\"A\",1,");
+    const struct {
+        const char* mpTail;
+        bool mbKept;
+        const char* mpValue; // as a float, or the string value
+    } cases[] = {
+        {"[START__1]\n1,\"B\",2,\n", true, "2"},        // no closing line
+        {"[START__1]\n1,\"B\",2,", true, "2"},          // not even the line end
+        {"[START__1]\n1,\"B\",2", true, "2"},           // ends right after the value
+        {"[START__1]\n1,\"B\",2.5\n[END__1]\n", true, "2.5"},
+        {"[START__1]\n4,\"B\",\"two\"", true, "two"},   // a string value, both quotes
+        {"[START__1]\n4,\"B\",\"tw", false, ""},        // a string cut inside
+        {"[START__1]\n1,\"B\",", false, ""},            // the value is missing
+        {"[START__1]\n1,\"B\"", false, ""},
+        {"[START__1]\n1,\"B", false, ""},               // the name is cut
+        {"[START__1]\n1,", false, ""},
+        {"[START__1]\n1", false, ""},                   // only the type
+        {"[START__1]\n1,\"B\",x2,\n[END__1]\n", false, ""}, // a value that is no number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpTail);
+        const std::string path = SheetFile(head + c.mpTail);
+        {
+            DataSheet sheet(OString(path.c_str()));
+            ASSERT_TRUE(sheet.OpenSheet());
+            EXPECT_EQ(sheet.GetElement<int>("A"), 1);
+            ASSERT_EQ(sheet.GetAllElements().size(), c.mbKept ? 2u : 1u);
+            if (!c.mbKept) continue;
+            if (std::string(c.mpValue) == "two")
+                EXPECT_STREQ(sheet.GetElement<OString>("B").c_str(), "two");
+            else
+                EXPECT_EQ(sheet.GetElement<float>("B"), std::stof(c.mpValue));
+            // A change saves the sheet with both elements.
+            sheet.SetElement<int>("A", 3);
+            EXPECT_TRUE(sheet.CloseSheet(true));
+        }
+        DataSheet again(OString(path.c_str()));
+        ASSERT_TRUE(again.OpenSheet());
+        EXPECT_EQ(again.GetAllElements().size(), 2u);
+        EXPECT_FALSE(again.IsDamaged());
+        EXPECT_EQ(again.GetElement<int>("A"), 3);
+    }
+}

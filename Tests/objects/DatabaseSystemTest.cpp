@@ -88,6 +88,23 @@ TEST_F(DatabaseSystemTest, SheetInASubfolderIsOpenedWhereItLies) {
     EXPECT_FALSE(std::filesystem::exists(mDir.Path() / "Resource/Form_Skills.qdata"));
 }
 
+TEST_F(DatabaseSystemTest, SheetAtTheTopOfTheResourceFolderComesBeforeACopyInASubfolder) {
+    // "Archive" sorts before the top folder's own files: the search would find it first.
+    const std::string old =
+        "[START__Number Of Elements]\n1,\n[END__Number Of Elements]\n[START__0]\n1,\"Blast_Cost\",99,\n[END__0]\n";
+    mDir.Write("Resource/Archive/Force_Skills.qdata", old);
+    DatabaseSystem& database = Start("1,\"Force_Skills\",");
+    DataSheet* force = database.GetDatabase("Force_Skills");
+    ASSERT_NE(force, nullptr);
+    EXPECT_EQ(force->GetElement<float>("Blast_Cost"), 25.0f);
+    EXPECT_EQ(std::filesystem::path(force->GetOpened().c_str()), mDir.Path() / "Resource/Force_Skills.qdata");
+    // A save goes to the top copy too; the archived one is left alone.
+    force->SetElement<float>("Blast_Cost", 30.0f);
+    EXPECT_TRUE(force->CloseSheet(true));
+    EXPECT_NE(ReadFile(mDir.Path() / "Resource/Force_Skills.qdata").find("\"Blast_Cost\",30,"), std::string::npos);
+    EXPECT_EQ(ReadFile(mDir.Path() / "Resource/Archive/Force_Skills.qdata"), old);
+}
+
 TEST_F(DatabaseSystemTest, MissingSheetIsCreatedEmptyInTheResourceFolder) {
     DatabaseSystem& database = Start("1,\"Interactable\",");
     DataSheet* sheet = database.GetDatabase("Interactable");

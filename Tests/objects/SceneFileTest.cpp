@@ -40,6 +40,8 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
+const char* Text(const OString& s) { return s.length() ? s.c_str() : ""; }
+
 std::string Golden(const char* name) { return ReadFile(std::string(QUORVANE_TEST_DATA) + "/" + name); }
 
 std::vector<std::string> gLog;
@@ -279,4 +281,78 @@ TEST_F(SceneFileTest, AudioBlockEndingEarlyReadsZerosAndAnEmptyName) {
     EXPECT_EQ(audio->GetPitch(), 0.0f);
     EXPECT_EQ(audio->GetMaxDistance(), 0.0f);
     EXPECT_TRUE(audio->IsALoop());
+}
+
+namespace {
+
+// Every component an object lists is alive in its pool and owned by that object.
+void ExpectSoundLinks(Scene& scene) {
+    for (GameObject& object : scene.GetAllObjects()) {
+        for (Quorvane::Component* component : object.GetAllComponents()) {
+            ASSERT_NE(component, nullptr);
+            EXPECT_EQ(component->GetOwner(), &object) << Text(object.GetName());
+            EXPECT_FALSE(component->GetFlags() & Quorvane::eObjFlag_Remove) << Text(object.GetName());
+        }
+    }
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+TEST_F(SceneFileTest, RecordsMarkedForRemovalNeverLeaveAFreedComponentListed) {
+    const std::string golden = Golden("HierarchyScene.qscene");
+    const struct {
+        const char* mpWhat;
+        std::string mText;
+    } cases[] = {
+        // Found by fuzzing: a camera record marked for removal, and two objects of one id.
+        {"fuzz finding", ReadFile(std::string(QUORVANE_SOURCE_DIR) +
+                                  "/Tests/fuzz/seeds/SceneFile/MarkedCameraAndRepeatedId.qscene")},
+        {"marked camera", Replaced(golden, "[START_Camera]\n5000,1,1000,", "[START_Camera]\n5000,2147483649,1000,")},
+        {"marked object", Replaced(golden, "1003,0,\"Rotated\"", "1003,2147483648,\"Rotated\"")},
+        {"repeated id", Replaced(golden, "1003,0,\"Rotated\"", "1002,0,\"Rotated\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        Load(c.mText, "Damaged.qscene");
+        ExpectSoundLinks(Current());
+        // The frame after the load frees what was marked.
+        mpEngine->EndFrame();
+        ExpectSoundLinks(Current());
+        const std::string saved = Save("Damaged");
+        Load(saved, "Resaved.qscene");
+        ExpectSoundLinks(Current());
+        EXPECT_EQ(Save("Damaged"), saved);
+    }
+}
+
+TEST_F(SceneFileTest, ObjectReadMarkedForRemovalGoesWithWhatWasAttachedToIt) {
+    const std::string golden = Golden("HierarchyScene.qscene");
+    Load(Replaced(golden, "1003,0,\"Rotated\"", "1003,2147483648,\"Rotated\""));
+    GameObject* rotated = Current().FindGameObject(1003);
+    ASSERT_NE(rotated, nullptr);
+    EXPECT_TRUE(rotated->GetAllComponents().IsEmpty());
+    mpEngine->EndFrame();
+    EXPECT_EQ(Current().FindGameObject(1003), nullptr);
+    EXPECT_EQ(Current().GetAllObjects().size(), 3u);
+    // Its components were freed with it: nothing of it is saved.
+    const std::string saved = Save("Hierarchy");
+    EXPECT_EQ(saved.find(",1003,\n"), std::string::npos) << saved;
+}
+
+TEST_F(SceneFileTest, RepeatedIdGivesTheComponentsToTheFirstObjectOfThatId) {
+    Load(Replaced(Golden("HierarchyScene.qscene"), "1003,0,\"Rotated\"", "1002,0,\"Rotated\""));
+    GameObject* first = Current().FindGameObject(1002);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), OString("Grandchild"));
+    GameObject* second = Current().FindGameObject(OString("Rotated"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->GetAllComponents().IsEmpty());
+    ExpectSoundLinks(Current());
 }

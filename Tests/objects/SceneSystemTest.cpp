@@ -297,3 +297,91 @@ TEST_F(SceneSystemTest, SavedSceneIsReadBackWithItsIdNameAndObjects) {
     EXPECT_NE(Scenes().FindGameObject_cstr("Well"), nullptr);
     EXPECT_STREQ(Scenes().GetCurrentSceneName().c_str(), "Renamed");
 }
+
+namespace {
+
+// Files whose opening block is missing or damaged: none of them is a scene.
+struct NotASceneCase {
+    const char* mpWhat;
+    std::string mText;
+};
+
+std::vector<NotASceneCase> NotScenes() {
+    const std::string town = SceneText("Town", {"Mayor", "Well"});
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 600; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 24);
+    }
+    return {
+        {"empty file", ""},
+        {"random bytes", noise},
+        {"random bytes before a scene", noise + "\n" + town},
+        {"cut inside the start line", town.substr(0, 8)},
+        {"cut after the start line", "[START_Scene]\n"},
+        {"cut inside the id", "[START_Scene]\n9"},
+        {"cut inside the name", "[START_Scene]\n9,\"To"},
+        {"cut before the count", "[START_Scene]\n9,\"Town\","},
+        {"cut right after the count", "[START_Scene]\n9,\"Town\",2,"},
+        {"id that is not a number", "[START_Scene]\nnine,\"Town\",0,\n[END_Scene]\n"},
+        {"name without quotes", "[START_Scene]\n9,Town,0,\n[END_Scene]\n"},
+        {"count that is not a number", "[START_Scene]\n9,\"Town\",two,\n[END_Scene]\n"},
+    };
+}
+
+} // namespace
+
+TEST_F(SceneSystemTest, FileThatIsNoSceneIsRefusedAndTheRunningSceneStays) {
+    Scenes().LoadScene("Town");
+    mpEngine->EndFrame();
+    const std::string townPath = Scenes().GetCurrentPath().c_str();
+    GameObject* mayor = Scenes().FindGameObject_cstr("Mayor");
+    ASSERT_NE(mayor, nullptr);
+    for (const NotASceneCase& c : NotScenes()) {
+        const std::string path = mDir.Write("Resource/Broken.qscene", c.mText).string();
+        gLog.clear();
+        Scenes().LoadScene("Broken");
+        mpEngine->EndFrame();
+        EXPECT_EQ(SceneName(), "Town") << c.mpWhat;
+        EXPECT_EQ(Scenes().FindGameObject_cstr("Mayor"), mayor) << c.mpWhat << ": the very same objects";
+        EXPECT_EQ(Current().GetAllObjects().size(), 2u) << c.mpWhat;
+        EXPECT_NE(mayor->GetComponent<Camera>(), nullptr) << c.mpWhat;
+        EXPECT_EQ(Scenes().GetActiveScene(), &Current()) << c.mpWhat;
+        EXPECT_STREQ(Scenes().GetCurrentPath().c_str(), townPath.c_str()) << c.mpWhat;
+        // One error line names the file (a value that does not parse has its own warning).
+        size_t nErrors = 0;
+        for (const std::string& line : gLog) nErrors += line.find("is not a scene file") != std::string::npos;
+        EXPECT_EQ(nErrors, 1u) << c.mpWhat;
+        ASSERT_FALSE(gLog.empty()) << c.mpWhat;
+        EXPECT_NE(gLog.back().find("\"" + path + "\" is not a scene file"), std::string::npos) << gLog.back();
+    }
+    // A restart still reads the running scene's own file.
+    Scenes().RestartScene();
+    mpEngine->EndFrame();
+    EXPECT_EQ(SceneName(), "Town");
+    EXPECT_NE(Scenes().FindGameObject_cstr("Well"), nullptr);
+}
+
+TEST_F(SceneSystemTest, RestartOfAFileThatBecameNoSceneKeepsTheScene) {
+    Scenes().LoadScene("Cave");
+    mpEngine->EndFrame();
+    mDir.Write("Resource/Levels/Cave.qscene", "\x01\x02[S\x7f garbage");
+    Scenes().RestartScene();
+    mpEngine->EndFrame();
+    EXPECT_EQ(SceneName(), "Cave");
+    EXPECT_NE(Scenes().FindGameObject_cstr("Bat"), nullptr);
+}
+
+TEST_F(SceneSystemTest, SaveThatFailsKeepsThePathOfTheLastFile) {
+    Scenes().LoadScene("Town");
+    mpEngine->EndFrame();
+    const std::string townPath = Scenes().GetCurrentPath().c_str();
+    gLog.clear();
+    EXPECT_FALSE(Scenes().SaveScene((mDir.Path() / "no/such/folder/Saved.qscene").string(), "Town"));
+    EXPECT_STREQ(Scenes().GetCurrentPath().c_str(), townPath.c_str());
+    EXPECT_FALSE(gLog.empty());
+    Scenes().RestartScene();
+    mpEngine->EndFrame();
+    EXPECT_NE(Scenes().FindGameObject_cstr("Mayor"), nullptr);
+}

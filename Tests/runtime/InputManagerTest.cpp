@@ -626,7 +626,7 @@ TEST_F(InputManagerTest, BadCodesFromTheSettingsAreLoggedAndNeverPressed) {
     EXPECT_EQ(jump->meAltNegative, NONE) << "a code beyond 16 bits is no button";
     EXPECT_EQ(jump->mfGravity, 3.0f) << "a gravity that is not a number falls back to the default";
     EXPECT_EQ(gLog.size(), 5u);
-    for (const std::string& line : gLog) EXPECT_EQ(line.rfind("Settings.quor: input binding \"Jump\"", 0), 0u) << line;
+    for (const std::string& line : gLog) EXPECT_EQ(line.rfind(path + ": input binding \"Jump\"", 0), 0u) << line;
 
     mPad.SetButtons(0xFFFF);
     for (uint16_t key = 1; key < 256; ++key) mPlatform.InjectKeyDown(key);

@@ -31,19 +31,13 @@ using QuorvaneTest::TempDir;
 
 namespace {
 
-const char* const kNames[EngineCore::kSystemCount] = {
-    "TimeSystem",     "InputManager",    "WindowManager",      "CollisionSystem", "PhysicsSystem",
-    "SceneSystem",    "SoundSystem",     "CameraSystem",       "GraphicsSystem",  "EventSystem",
-    "AISystem",       "BehaviourSystem", "EditorIntermediary", "DatabaseSystem",  "FileSystem",
-    "ParticleSystem", "PostProcessSystem", "Profiler",         "VideoSystem",
-};
-
 // A settings file with the given value lines, one per block (missing blocks are
 // left out, so a short list makes a file that ends early).
 std::string SettingsText(const std::vector<std::string>& valueLines, const std::string& head = "\"SENTRY\",") {
     std::string text = head + "[START_Settings]\n";
     for (size_t i = 0; i < valueLines.size(); ++i)
-        text += std::string("[START_") + kNames[i] + "]\n" + valueLines[i] + "\n[END_" + kNames[i] + "]\n";
+        text += std::string("[START_") + EngineCore::GetSystemName(i) + "]\n" + valueLines[i] + "\n[END_" +
+                EngineCore::GetSystemName(i) + "]\n";
     return text + "\n[END_Settings]\n";
 }
 
@@ -75,7 +69,8 @@ protected:
         mpEngine = std::make_unique<EngineCore>(nullptr);
         // Quiet: the mended values log warnings.
         Quorvane::LoggerSystem::GetInstance()->SetOutput(&CaptureLog);
-        mpEngine->LoadSettings(mDir.Write("Settings.quor", text).string());
+        mSettingsPath = mDir.Write("Settings.quor", text).string();
+        mpEngine->LoadSettings(mSettingsPath);
         return *mpEngine;
     }
 
@@ -91,8 +86,16 @@ protected:
         return *mpEngine->GetSystem<T>();
     }
 
+    // Log lines that begin with the path of the file read.
+    size_t WarningsAboutTheFile() const {
+        size_t n = 0;
+        for (const std::string& line : gLog) n += line.rfind(mSettingsPath + ":", 0) == 0;
+        return n;
+    }
+
     Quorvane::PlatformFake mPlatform;
     TempDir mDir;
+    std::string mSettingsPath;
     std::unique_ptr<EngineCore> mpEngine;
 };
 
@@ -221,7 +224,7 @@ TEST_F(SettingsFileTest, CommittedFileReadsAsTheDefaultsWithAWindowedWindow) {
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0xFFFFFFFFu);
     EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
               (std::vector<std::string>{"Force_Skills.qdata", "Form_Skills.qdata", "Interactable.qdata"}));
-    for (const std::string& line : gLog) EXPECT_NE(line.rfind("Settings.quor:", 0), 0u) << line;
+    EXPECT_EQ(WarningsAboutTheFile(), 0u);
 }
 
 TEST_F(SettingsFileTest, CommittedLayerMatrixLetsTheGamesRaysMeetWhatTheyLookFor) {
@@ -356,9 +359,7 @@ TEST_F(SettingsFileTest, EmptyBlocksReadZerosExceptWhereZeroWouldStallTheEngine)
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0u);
     EXPECT_TRUE(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames().empty());
     // Each mended value says so once.
-    size_t nWarnings = 0;
-    for (const std::string& line : gLog) nWarnings += line.rfind("Settings.quor:", 0) == 0;
-    EXPECT_EQ(nWarnings, 7u);
+    EXPECT_EQ(WarningsAboutTheFile(), 7u);
 }
 
 TEST_F(SettingsFileTest, FileEndingAfterTheInputBlockReadsZerosForTheRestWithoutDefaults) {
@@ -463,7 +464,7 @@ TEST_F(SettingsFileTest, CompleteFileReadsExactlyAsWritten) {
     EXPECT_EQ(graphics.GetSpareColour().a, 0.8f);
     EXPECT_EQ(graphics.GetResolutionWidth(), 320.0f);
     EXPECT_EQ(graphics.GetResolutionHeight(), 180.0f);
-    for (const std::string& line : gLog) EXPECT_NE(line.rfind("Settings.quor:", 0), 0u) << line;
+    EXPECT_EQ(WarningsAboutTheFile(), 0u);
 }
 
 TEST_F(SettingsFileTest, StepsThatWouldHangTheLoopAreReplaced) {
@@ -485,4 +486,81 @@ TEST_F(SettingsFileTest, HugeCountsInADamagedFileEndAtTheEndOfTheBlock) {
     EngineCore& engine = LoadReal(SettingsText(lines));
     EXPECT_NE(engine.GetSystem<Quorvane::InputManager>()->FindBinding("Jump"), nullptr);
     EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(), std::vector<std::string>{"One.qdata"});
+}
+
+namespace {
+
+// One typo in the committed file: what it replaces, and the line it is on.
+struct BadValueCase {
+    const char* mpWhat;
+    const char* mpFind;
+    const char* mpReplace;
+    const char* mpBadText;
+    size_t mnLine;
+};
+
+const BadValueCase kBadValues[] = {
+    {"fixed step", "\n0,1,20000000,", "\n0,1,2x0000000,", "2x0000000", 3},
+    {"Jump's key", "\"Jump\",\"Description for Positive Button\",\"Description for Negative Button\",32,",
+     "\"Jump\",\"Description for Positive Button\",\"Description for Negative Button\",3z2,", "3z2", 6},
+    {"window style", "[START_WindowManager]\n0,113967104,", "[START_WindowManager]\n0,0x6CB0000,", "0x6CB0000", 9},
+    {"layer cell", "[START_CollisionSystem]\n1,", "[START_CollisionSystem]\nl,", "l", 12},
+};
+
+} // namespace
+
+TEST_F(SettingsFileTest, OneBadValueKeepsItsDefaultAndEveryOtherValueOfTheFile) {
+    // The layer matrix as the committed file has it.
+    const auto& committed = *LoadReal(ReadFile(CommittedSettingsPath())).GetSystem<Quorvane::CollisionSystem>();
+    const int nCell00 = committed.GetLayerCell(0, 0);
+    const uint32_t nMask1 = committed.GetIgnoreMask(1u);
+    const int nCell3131 = committed.GetLayerCell(31, 31);
+    mpEngine->Shutdown();
+    mpEngine.reset();
+    for (const BadValueCase& c : kBadValues) {
+        std::string text = ReadFile(CommittedSettingsPath());
+        const size_t at = text.find(c.mpFind);
+        ASSERT_NE(at, std::string::npos) << c.mpWhat;
+        text.replace(at, std::string(c.mpFind).size(), c.mpReplace);
+        gLog.clear();
+        EngineCore& engine = LoadReal(text);
+
+        // The bad value keeps its default...
+        const TimeSystem& time = *engine.GetSystem<TimeSystem>();
+        EXPECT_EQ(time.GetFixedStep(), 20000000) << c.mpWhat;
+        const auto& input = *engine.GetSystem<Quorvane::InputManager>();
+        const auto* jump = input.FindBinding("Jump");
+        ASSERT_NE(jump, nullptr) << c.mpWhat;
+        EXPECT_EQ(jump->mePositive, KEYBOARD_SPACEBAR) << c.mpWhat;
+        EXPECT_EQ(jump->meAltPositive, XBUTTON_A) << c.mpWhat;
+        const WindowManager& window = *engine.GetSystem<WindowManager>();
+        EXPECT_EQ(window.GetStyle(), 0x06CB0000u) << c.mpWhat;
+        // ...and everything after it reads as written.
+        EXPECT_EQ(time.GetFixedFrameNanoseconds(), 16666667) << c.mpWhat;
+        EXPECT_EQ(input.GetBindings().size(), 17u) << c.mpWhat;
+        const auto* vertical = input.FindBinding("Vertical");
+        ASSERT_NE(vertical, nullptr) << c.mpWhat;
+        EXPECT_EQ(vertical->meAltNegative, XBUTTON_DPAD_DOWN) << c.mpWhat;
+        EXPECT_FALSE(window.IsFullscreen()) << c.mpWhat;
+        EXPECT_EQ(window.GetExStyle(), 0x00040100u) << c.mpWhat;
+        EXPECT_EQ(window.GetHeight(), 1080) << c.mpWhat;
+        // (The bad cell is the first one, which the committed file sets to 1, the default.)
+        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), nCell00) << c.mpWhat;
+        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1u), nMask1) << c.mpWhat;
+        EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(31, 31), nCell3131) << c.mpWhat;
+        EXPECT_FLOAT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetSleepBias(), 0.97f) << c.mpWhat;
+        EXPECT_FLOAT_EQ(engine.GetSystem<Quorvane::GraphicsSystem>()->GetThreshold(), 0.958f) << c.mpWhat;
+        EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0xFFFFFFFFu) << c.mpWhat;
+
+        // One warning, naming the file, the line and the text.
+        ASSERT_EQ(WarningsAboutTheFile(), 1u) << c.mpWhat;
+        std::string warning;
+        for (const std::string& line : gLog)
+            if (line.rfind(mSettingsPath + ":", 0) == 0) warning = line;
+        EXPECT_EQ(warning.rfind(mSettingsPath + ":" + std::to_string(c.mnLine) + ":", 0), 0u) << warning;
+        EXPECT_NE(warning.find(std::string("\"") + c.mpBadText + "\""), std::string::npos) << warning;
+
+        mpEngine->Shutdown();
+        mpEngine.reset();
+    }
 }

@@ -252,7 +252,7 @@ TEST_F(TextSerialiserTest, ABracketSInsideAValueIsTakenForABlockByASkippingReade
     int n = 5;
     s >> n;
     EXPECT_EQ(n, 0);
-    EXPECT_FALSE(s.IsGood());
+    EXPECT_EQ(s.GetBadValueCount(), 1u);
 }
 
 TEST_F(TextSerialiserTest, ABracketEInsideAValueEndsTheBlockForASkippingReader) {
@@ -324,20 +324,98 @@ TEST_F(TextSerialiserTest, EmptyValueLineReadsZeroAndLeavesLaterBlocksReadable) 
     EXPECT_EQ(text, "n");
 }
 
-TEST_F(TextSerialiserTest, TextThatIsNotANumberFailsEveryLaterValue) {
-    TextSerialiser s(WriteFile("a.txt", "[START_A]\n1,x,3,\n[END_A]\n[START_B]\n4,\n[END_B]\n").c_str(),
-                     TextSerialiser::eMode_Read);
+TEST_F(TextSerialiserTest, TextThatIsNotANumberReadsZeroAndReadingGoesOn) {
+    const std::string path =
+        WriteFile("a.txt", "[START_A]\n1,x,3,\n[END_A]\n[START_B]\n4,\n[END_B]\n");
+    TextSerialiser s(path.c_str(), TextSerialiser::eMode_Read);
     s.ConsumeStartBlock();
     int a = 0, b = 9, c = 9, d = 9;
     s >> a >> b >> c;
     s.ConsumeEndBlock();
     s.ConsumeStartBlock();
-    EXPECT_TRUE(s.IsEndOfValues());
     s >> d;
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
-    EXPECT_EQ(c, 0);
-    EXPECT_EQ(d, 0);
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(d, 4);
+    ASSERT_EQ(gLogLines.size(), 1u);
+    EXPECT_EQ(gLogLines[0].rfind(path + ":2: \"x\"", 0), 0u) << gLogLines[0];
+}
+
+// A value line of three ints: the middle one's text, what it reads as, and the
+// third value (which must always read, whatever the middle one was).
+struct MiddleValueCase {
+    const char* mpText;
+    long long mnExpected;
+    bool mbBad;
+};
+
+const MiddleValueCase kMiddleValues[] = {
+    {"2x0000000", 0, true},            // a typo inside a number
+    {"12", 12, false},
+    {"-7", -7, false},
+    {"0x10", 0, true},                 // no hexadecimal
+    {"3.5", 0, true},                  // not an integer
+    {"99999999999999999999", 0, true}, // out of range
+    {"- 4", 0, true},
+    {"[END_A]", 0, true},
+    {"\"text\"", 0, true},
+};
+
+TEST_F(TextSerialiserTest, OneBadIntegerReadsZeroAndTheNextValueStillReads) {
+    for (const MiddleValueCase& c : kMiddleValues) {
+        gLogLines.clear();
+        const std::string path = WriteFile("m.txt", std::string("[START_A]\n1,") + c.mpText + ",5,\n[END_A]\n");
+        TextSerialiser s(path.c_str(), TextSerialiser::eMode_Read);
+        s.ConsumeStartBlock();
+        long long first = 0, middle = 9, last = 0;
+        s >> first >> middle >> last;
+        EXPECT_EQ(first, 1) << c.mpText;
+        EXPECT_EQ(middle, c.mnExpected) << c.mpText;
+        EXPECT_EQ(last, 5) << c.mpText;
+        EXPECT_EQ(s.GetBadValueCount(), c.mbBad ? 1u : 0u) << c.mpText;
+        EXPECT_EQ(gLogLines.size(), c.mbBad ? 1u : 0u) << c.mpText;
+    }
+}
+
+TEST_F(TextSerialiserTest, BadFloatAndBoolReadZeroUnlessBadValuesKeepTheirDestination) {
+    const std::string path = WriteFile("f.txt", "[START_A]\n1.5q,2e,7,zz,0.25,\n[END_A]\n");
+    for (const bool keep : {false, true}) {
+        TextSerialiser s(path.c_str(), TextSerialiser::eMode_Read);
+        s.SetKeepOnBadValue(keep);
+        s.ConsumeStartBlock();
+        float f = 8.0f, g = 8.0f;
+        int n = 0;
+        bool b = true;
+        double d = 0.0;
+        s >> f >> g >> n >> b >> d;
+        EXPECT_EQ(f, keep ? 8.0f : 0.0f);
+        EXPECT_EQ(g, keep ? 8.0f : 0.0f);
+        EXPECT_EQ(n, 7);
+        EXPECT_EQ(b, keep);
+        EXPECT_EQ(d, 0.25);
+        EXPECT_EQ(s.GetBadValueCount(), 3u);
+    }
+}
+
+TEST_F(TextSerialiserTest, BadValueWarningsNameTheLineOfTheValue) {
+    const std::string path =
+        WriteFile("l.txt", "[START_A]\n1,\n[END_A]\n[START_B]\n2,bad,\n[END_B]\n[START_C]\n\n\nworse,\n[END_C]\n");
+    TextSerialiser s(path.c_str(), TextSerialiser::eMode_Read);
+    int a = 0, b = 0, c = 0, d = 0;
+    s.ConsumeStartBlock();
+    s >> a;
+    s.ConsumeEndBlock();
+    s.ConsumeStartBlock();
+    s >> b >> c;
+    s.ConsumeEndBlock();
+    s.ConsumeStartBlock();
+    // Raw extraction skips blanks, not line ends: step over the empty lines.
+    while (s.Peek() == '\n') s.Ignore();
+    s.Extract(d);
+    ASSERT_EQ(gLogLines.size(), 2u);
+    EXPECT_EQ(gLogLines[0].rfind(path + ":5: \"bad\"", 0), 0u) << gLogLines[0];
+    EXPECT_EQ(gLogLines[1].rfind(path + ":10: \"worse\"", 0), 0u) << gLogLines[1];
 }
 
 TEST_F(TextSerialiserTest, IntegersRoundTripAtTheirLimits) {

@@ -49,9 +49,12 @@ bool FormatArguments(const Quorvane::BehaviourMessage& message, std::string& out
     const auto* values = message.GetIf<P...>();
     if (!values) return false;
     out = "(";
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((out += (I ? ", " : "") + FormatArgument(values->template Get<I>())), ...);
-    }(std::index_sequence_for<P...>{});
+    // Tuple<> has no Get at all, which clang checks even for an empty pack.
+    if constexpr (sizeof...(P) > 0) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((out += (I ? ", " : "") + FormatArgument(values->template Get<I>())), ...);
+        }(std::index_sequence_for<P...>{});
+    }
     out += ")";
     return true;
 }

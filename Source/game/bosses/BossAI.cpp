@@ -2,7 +2,7 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "behaviours/NeuralTreeBuilder.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/interface/GameAccess.h"

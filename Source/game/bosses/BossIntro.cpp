@@ -2,7 +2,7 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/Renderer.h"
 #include "graphics/VideoRenderer.h"

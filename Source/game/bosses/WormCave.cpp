@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Vector4.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/SpriteRenderer.h"

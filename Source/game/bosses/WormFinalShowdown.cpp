@@ -1,7 +1,7 @@
 #include "game/bosses/WormFinalShowdown.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterWormFinalShowdown() { BehaviourSystem::RegisterPrototype(new WormFinalShowdown()); }
 

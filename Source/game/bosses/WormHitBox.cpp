@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/DataSheet.h"

@@ -1,7 +1,7 @@
 #include "game/bosses/WormHorizontalCharge.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Vector4.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/SpriteRenderer.h"

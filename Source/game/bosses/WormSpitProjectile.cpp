@@ -1,7 +1,7 @@
 #include "game/bosses/WormSpitProjectile.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"

@@ -5,7 +5,7 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "behaviours/NeuralTreeBuilder.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Radians.h"

@@ -7,7 +7,7 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Radians.h"
 #include "foundation/Quaternion.h"
 #include "game/GameRandom.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/BarEasing.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/SpriteRenderer.h"

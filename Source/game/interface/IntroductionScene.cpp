@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/DurationRatio.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/ShaderSystem.h"

@@ -1,7 +1,7 @@
 #include "game/interface/MainMenu.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/GameAccess.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/BarEasing.h"
 #include "game/interface/DurationRatio.h"
 #include "game/interface/GameAccess.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Radians.h"
 #include "game/enemies/EnemyAccess.h"

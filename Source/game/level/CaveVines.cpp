@@ -1,7 +1,7 @@
 #include "game/level/CaveVines.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterCaveVines() { BehaviourSystem::RegisterPrototype(new CaveVines()); }
 

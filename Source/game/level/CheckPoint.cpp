@@ -1,7 +1,7 @@
 #include "game/level/CheckPoint.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/DurationRatio.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/SpriteRenderer.h"

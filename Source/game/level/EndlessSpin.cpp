@@ -1,7 +1,7 @@
 #include "game/level/EndlessSpin.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Radians.h"
 #include "foundation/Quaternion.h"
 #include "objects/GameObject.h"

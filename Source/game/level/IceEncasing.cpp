@@ -1,7 +1,7 @@
 #include "game/level/IceEncasing.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/OString.h"
 #include "game/interface/GameAccess.h"
 #include "game/level/PropRandom.h"

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/OString.h"
 #include "game/interface/GameAccess.h"
 #include "game/level/PropRandom.h"

@@ -1,7 +1,7 @@
 #include "game/level/IciclePackManager.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterIciclePackManager() { BehaviourSystem::RegisterPrototype(new IciclePackManager()); }
 

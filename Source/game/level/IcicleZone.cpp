@@ -1,7 +1,7 @@
 #include "game/level/IcicleZone.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterIcicleZone() { BehaviourSystem::RegisterPrototype(new IcicleZone()); }
 

@@ -1,7 +1,7 @@
 #include "game/level/Icicles.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 
 void Quorvane::RegisterIcicles() { BehaviourSystem::RegisterPrototype(new Icicles()); }
 

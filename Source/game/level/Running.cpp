@@ -1,7 +1,7 @@
 #include "game/level/Running.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "objects/GameObject.h"
 
 namespace Quorvane {

@@ -1,7 +1,7 @@
 #include "game/level/VinesPlatform.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/interface/GameAccess.h"
 #include "game/level/InteractableSheet.h"
 #include "game/level/PropPulse.h"

@@ -4,7 +4,7 @@
 
 #include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "physics/RigidBody.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Radians.h"
 #include "foundation/PerlinNoise.h"
 #include "foundation/Quaternion.h"

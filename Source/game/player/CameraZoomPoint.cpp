@@ -2,7 +2,7 @@
 
 #include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Vector4.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"

@@ -8,7 +8,7 @@
 
 #include "CharacterControllerStates.h"
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Radians.h"
 #include "foundation/Quaternion.h"
 #include "graphics/SpriteRenderer.h"

@@ -1,7 +1,7 @@
 #include "game/player/CharacterHitBox.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
 #include "objects/Scene.h"

@@ -2,7 +2,7 @@
 
 #include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "game/player/MirrorScaleToFacing.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"

@@ -1,7 +1,7 @@
 #include "game/player/GauntletFollow.h"
 
 #include "behaviours/BehaviourSystem.h"
-#include "behaviours/GameBehaviourTable.h"
+#include "game/GameBehaviourTable.h"
 #include "foundation/Vector4.h"
 #include "objects/GameObject.h"
 

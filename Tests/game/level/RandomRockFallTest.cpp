@@ -82,8 +82,11 @@ TEST_F(RandomRockFallTest, TogglesTheSameChildAtEachIntervalWithAFixedSeed) {
     // 1 s is 50 steps of 20 ms: the toggle comes on the step that passes it.
     mWorld.FramesUntil([&] { return AllOn(*maChildren[k], true); }, 200);
     EXPECT_NEAR(fall.GetIntervalTimer(), 0.0f, 0.021f);
-    for (int i = 0; i < 3; ++i)
-        if (i != k) EXPECT_TRUE(AllOn(*maChildren[i], false)) << i;
+    for (int i = 0; i < 3; ++i) {
+        if (i != k) {
+            EXPECT_TRUE(AllOn(*maChildren[i], false)) << i;
+        }
+    }
     // Picked again at the next interval: off again.
     mWorld.FramesUntil([&] { return AllOn(*maChildren[k], false); }, 200);
 

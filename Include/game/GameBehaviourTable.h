@@ -1,7 +1,8 @@
 // The registration functions of the game's behaviour classes, one per class, in the
 // order of the class names. Each is defined beside its class in the game folders
 // and makes one prototype with new and hands it to BehaviourSystem::RegisterPrototype;
-// the BehaviourSystem's registration table calls them at start-up.
+// the game's registration table (GameBehaviourTable.cpp), which the BehaviourSystem
+// asks for at start-up, calls them.
 #pragma once
 
 namespace Quorvane {
