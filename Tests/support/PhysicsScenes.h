@@ -170,7 +170,7 @@ inline std::vector<BodySpec> RaycastFieldSpecs(uint32_t count) {
     return specs;
 }
 
-// One object per spec, with ids 1, 2, ... in order.
+// One object per body description, with ids 1, 2, ... in order.
 inline void BuildScene(Quorvane::Scene& scene, const std::vector<BodySpec>& specs) {
     for (size_t i = 0; i < specs.size(); ++i) MakeBody(scene, 1 + i, specs[i]);
 }
