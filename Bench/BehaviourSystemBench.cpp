@@ -4,6 +4,7 @@
 // section). The named-message cost against a direct virtual call is measured in
 // BehavioursBench. BehaviourSystem::PostUpdate over 5000 objects with one marked
 // behaviour, against the same PostUpdate with nothing marked.
+#include "BenchFolder.h"
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -38,24 +39,7 @@ namespace {
 constexpr int kControllers = 1000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A working folder for the engine, removed at exit.
-struct BenchFolder {
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-bench-XXXXXX").string();
-        mPath = mkdtemp(pattern.data()) ? pattern : std::string();
-        std::filesystem::create_directories(mPath + "/Resource");
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(mPath, error);
-    }
-    std::string mPath;
-};
-
-BenchFolder& Folder() {
-    static BenchFolder sFolder;
-    return sFolder;
-}
+using QuorvaneBench::Folder;
 
 // A patrol step: succeeds every third tick, counting its ticks.
 class Patrol : public NT::Task {

@@ -2,6 +2,7 @@
 // components (objects per second), against writing and reading the same number of
 // values with the text serialiser alone; and finding an object by name and by id
 // against a hash map from id to object, as the object count grows.
+#include "BenchFolder.h"
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -28,24 +29,7 @@ namespace {
 
 constexpr uint32_t kSceneObjects = 10000;
 
-// A working folder for the engine, removed at exit.
-struct BenchFolder {
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-bench-XXXXXX").string();
-        mPath = mkdtemp(pattern.data()) ? pattern : std::string();
-        std::filesystem::create_directories(mPath + "/Resource");
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(mPath, error);
-    }
-    std::string mPath;
-};
-
-BenchFolder& Folder() {
-    static BenchFolder sFolder;
-    return sFolder;
-}
+using QuorvaneBench::Folder;
 
 std::unique_ptr<ObjectsEngine> StartEngine(uint32_t objects) {
     auto engine = std::make_unique<ObjectsEngine>(Folder().mPath, Folder().mPath + "/User");

@@ -9,6 +9,7 @@
 // pairs and the awake bodies (averaged over the steps); after the run the
 // engine / Box2D ratio of each scene is printed. The broad phase alone is timed
 // for random, grid and sorted insertion against a brute-force all-pairs test.
+#include "BenchFolder.h"
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -45,23 +46,7 @@ namespace {
 constexpr int kSteps = 200;
 constexpr float kUnitsPerMetre = 100.0f;
 
-struct BenchFolder {
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-bench-XXXXXX").string();
-        mPath = mkdtemp(pattern.data()) ? pattern : std::string();
-        std::filesystem::create_directories(mPath + "/Resource");
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(mPath, error);
-    }
-    std::string mPath;
-};
-
-BenchFolder& Folder() {
-    static BenchFolder sFolder;
-    return sFolder;
-}
+using QuorvaneBench::Folder;
 
 struct Result {
     double mdMsPerStep = 0.0;

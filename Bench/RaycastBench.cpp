@@ -8,6 +8,7 @@
 // and layer checks, the edges made per query and the events. Each case reports
 // ns per ray and the hits it found (which must match between the two); after
 // the run the engine / baseline ratio of each case is printed.
+#include "BenchFolder.h"
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -36,23 +37,7 @@ namespace {
 constexpr eColLayer kLayer = 0x1;
 constexpr int kRays = 64;
 
-struct BenchFolder {
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-raybench-XXXXXX").string();
-        mPath = mkdtemp(pattern.data()) ? pattern : std::string();
-        std::filesystem::create_directories(mPath + "/Resource");
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(mPath, error);
-    }
-    std::string mPath;
-};
-
-BenchFolder& Folder() {
-    static BenchFolder sFolder;
-    return sFolder;
-}
+using QuorvaneBench::Folder;
 
 struct Ray {
     float mfOx, mfOy, mfDx, mfDy;
