@@ -101,8 +101,18 @@ public:
     // Also run by a scene restart, inside the SceneSystem's own PostUpdate.
     void PostUpdate();
     void Shutdown();
-    // One frame of the main loop: messages, fixed steps, Update, PostUpdate.
+    // One frame of the main loop: messages, fixed steps, Update, PostUpdate, then
+    // the frame hook.
     void RunFrame();
+
+    // Called once at the end of every frame, after every system's PostUpdate and
+    // before the loop tests the quit flag: tooling that drives a running game (a
+    // scripted replay) works from here. Null removes it. One hook at a time.
+    using FrameHook = void (*)(void* user);
+    void SetFrameHook(FrameHook hook, void* user) {
+        mpFrameHook = hook;
+        mpFrameHookUser = user;
+    }
 
     // Queues a system message for delivery at the start of the next frame. When 60
     // are already waiting the oldest is dropped, so the newest 60 arrive.
@@ -170,6 +180,8 @@ private:
     AutoArray<Systems*> mSystems;
     // Entry 0 when it is a TimeSystem (always, outside tests).
     TimeSystem* mpTime = nullptr;
+    FrameHook mpFrameHook = nullptr;
+    void* mpFrameHookUser = nullptr;
 };
 
 } // namespace Quorvane

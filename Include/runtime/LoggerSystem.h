@@ -21,6 +21,8 @@ enum eLogKind : uint32_t {
 class LoggerSystem {
 public:
     using OutputFunc = void (*)(const std::string& text);
+    // An output that is also told the message's kind (one eLogKind bit).
+    using KindOutputFunc = void (*)(uint32_t kind, const std::string& text);
 
     // Flags 15 (every kind), output to standard error. The first logger made
     // becomes the one GetInstance returns until it is destroyed.
@@ -42,8 +44,12 @@ public:
     OutputFunc GetOutput() const { return mpOutput; }
     // Null drops every message. Returns the previous output (tests restore it).
     OutputFunc SetOutput(OutputFunc output);
+    // When set, every enabled message goes here instead of to the plain output
+    // (tooling that must tell errors from warnings in the log). Null goes back to
+    // the plain output. Returns the previous one.
+    KindOutputFunc SetKindOutput(KindOutputFunc output);
 
-    // Teardown: clears the flag word and the output.
+    // Teardown: clears the flag word and both outputs.
     void Clear();
 
     // The default output.
@@ -57,6 +63,7 @@ private:
 
     uint32_t mnFlags;
     OutputFunc mpOutput;
+    KindOutputFunc mpKindOutput = nullptr;
 };
 
 } // namespace Quorvane

@@ -172,6 +172,7 @@ void EngineCore::RunFrame() {
     FixedUpdate();
     Update();
     PostUpdate();
+    if (mpFrameHook) mpFrameHook(mpFrameHookUser);
 }
 
 void EngineCore::PreInit() {

@@ -63,7 +63,15 @@ void LoggerSystem::LogMessage(uint32_t kind, const char* format, ...) {
 }
 
 void LoggerSystem::Format(uint32_t kind, const char* format, va_list args) {
-    if (!(mnFlags & kind) || !mpOutput)
+    if (!(mnFlags & kind))
+        return;
+    if (mpKindOutput) {
+        char buffer[kMessageBufferSize];
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        mpKindOutput(kind, std::string(buffer));
+        return;
+    }
+    if (!mpOutput)
         return;
     // The default output is for a command-line user: errors and warnings only.
     if (mpOutput == &LoggerSystem::WriteToStandardError && !(kind & (eLogKind_Error | eLogKind_Warning)))
@@ -79,9 +87,16 @@ LoggerSystem::OutputFunc LoggerSystem::SetOutput(OutputFunc output) {
     return previous;
 }
 
+LoggerSystem::KindOutputFunc LoggerSystem::SetKindOutput(KindOutputFunc output) {
+    KindOutputFunc previous = mpKindOutput;
+    mpKindOutput = output;
+    return previous;
+}
+
 void LoggerSystem::Clear() {
     mnFlags = 0;
     mpOutput = nullptr;
+    mpKindOutput = nullptr;
 }
 
 void LoggerSystem::WriteToStandardError(const std::string& text) {

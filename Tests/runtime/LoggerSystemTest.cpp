@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Quorvane::LoggerSystem;
@@ -84,6 +86,36 @@ TEST(LoggerSystem, ClearedLoggerPrintsNothing) {
     testing::internal::CaptureStderr();
     logger.LogMessage(Quorvane::eLogKind_Error, "nothing\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+std::vector<std::pair<uint32_t, std::string>> gKindLines;
+
+void CaptureWithKind(uint32_t kind, const std::string& text) {
+    gKindLines.emplace_back(kind, text);
+}
+
+TEST(LoggerSystem, AKindOutputTakesEveryEnabledMessageWithItsKindUntilRemovedOrCleared) {
+    LoggerSystem logger;
+    logger.SetOutput(&Capture);
+    gLines.clear();
+    gKindLines.clear();
+    EXPECT_EQ(logger.SetKindOutput(&CaptureWithKind), nullptr);
+    logger.SetFlags(Quorvane::eLogKind_Error | Quorvane::eLogKind_Warning);
+    logger.LogMessage(Quorvane::eLogKind_Error, "error %d\n", 1);
+    logger.LogMessage(Quorvane::eLogKind_Warning, "warning\n");
+    logger.LogMessage(Quorvane::eLogKind_Debug, "debug\n");
+    ASSERT_EQ(gKindLines.size(), 2u);
+    EXPECT_EQ(gKindLines[0], std::make_pair(uint32_t(Quorvane::eLogKind_Error), std::string("error 1\n")));
+    EXPECT_EQ(gKindLines[1], std::make_pair(uint32_t(Quorvane::eLogKind_Warning), std::string("warning\n")));
+    EXPECT_TRUE(gLines.empty());
+
+    EXPECT_EQ(logger.SetKindOutput(nullptr), &CaptureWithKind);
+    logger.LogMessage(Quorvane::eLogKind_Error, "plain\n");
+    EXPECT_EQ(gLines.size(), 1u);
+
+    logger.SetKindOutput(&CaptureWithKind);
+    logger.Clear();
+    EXPECT_EQ(logger.SetKindOutput(nullptr), nullptr);
 }
 
 } // namespace
