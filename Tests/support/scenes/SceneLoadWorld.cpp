@@ -1,0 +1,149 @@
+#include "support/scenes/SceneLoadWorld.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "behaviours/AISystem.h"
+#include "behaviours/BehaviourSystem.h"
+#include "graphics/CameraSystem.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/ParticleSystem.h"
+#include "graphics/VideoSystem.h"
+#include "objects/DataSheet.h"
+#include "objects/DatabaseSystem.h"
+#include "objects/Scene.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/fake/PlatformFake.h"
+#include "platform/fake/PlatformFakeAudio.h"
+#include "runtime/EventSystem.h"
+#include "runtime/FileSystem.h"
+#include "runtime/InputManager.h"
+#include "runtime/LoggerSystem.h"
+#include "runtime/SoundSystem.h"
+#include "runtime/TimeSystem.h"
+#include "support/TempDir.h"
+
+namespace QuorvaneTest {
+
+using namespace Quorvane;
+
+namespace {
+
+std::string& WorkingFolder() {
+    static std::string sFolder;
+    return sFolder;
+}
+
+std::vector<std::string>& Errors() {
+    static std::vector<std::string> sLines;
+    return sLines;
+}
+
+// The logger's output carries no kind: with only the error kind enabled, every
+// line that arrives is an error line.
+void Collect(const std::string& text) { Errors().push_back(text); }
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ReplaceBlock(std::string& text, const std::string& block, const std::string& values) {
+    for (const char* end : {"\r\n", "\n"}) {
+        const std::string start = "[START_" + block + "]" + end;
+        const size_t from = text.find(start);
+        const size_t to = text.find(std::string(end) + "[END_" + block + "]", from);
+        if (from == std::string::npos || to == std::string::npos) continue;
+        text.replace(from + start.size(), to - from - start.size(), values);
+        return;
+    }
+}
+
+void MakeSystems(AutoArray<Systems*>& systems) {
+    for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
+    systems[SystemIndex<TimeSystem>::value] = new TimeSystem();
+    systems[SystemIndex<InputManager>::value] = new InputManager();
+    systems[SystemIndex<CollisionSystem>::value] = new CollisionSystem();
+    systems[SystemIndex<PhysicsSystem>::value] = new PhysicsSystem();
+    systems[SystemIndex<SceneSystem>::value] = new SceneSystem();
+    systems[SystemIndex<SoundSystem>::value] = new SoundSystem(std::make_unique<PlatformFakeAudio>());
+    systems[SystemIndex<CameraSystem>::value] = new CameraSystem();
+    systems[SystemIndex<GraphicsSystem>::value] = new GraphicsSystem();
+    systems[SystemIndex<EventSystem>::value] = new EventSystem();
+    systems[SystemIndex<AISystem>::value] = new AISystem();
+    systems[SystemIndex<BehaviourSystem>::value] = new BehaviourSystem();
+    systems[SystemIndex<DatabaseSystem>::value] = new DatabaseSystem();
+    systems[SystemIndex<FileSystem>::value] = new FileSystem(WorkingFolder());
+    systems[SystemIndex<ParticleSystem>::value] = new ParticleSystem();
+    systems[SystemIndex<VideoSystem>::value] = new VideoSystem();
+}
+
+} // namespace
+
+struct SceneLoadWorld::Impl {
+    TempDir mDir;
+    PlatformFake mPlatform;
+};
+
+SceneLoadWorld::SceneLoadWorld(const std::string& sourceDir,
+                               const std::vector<std::pair<std::string, float>>& appDataFloats)
+    : mpImpl(std::make_unique<Impl>()) {
+    Errors().clear();
+    mpImpl->mPlatform.SetUserDataFolder((mpImpl->mDir.Path() / "User").string());
+    mpImpl->mPlatform.SetSystemTime100ns(17000000000000000ull);
+    std::string settings = ReadText(sourceDir + "/Settings.quor");
+    ReplaceBlock(settings, "TimeSystem", "1,1,20000000,20000000,0.02,");
+    const std::string settingsPath = mpImpl->mDir.Write("Settings.quor", settings).string();
+
+    WorkingFolder() = sourceDir;
+    mpEngine = std::make_unique<EngineCore>(&MakeSystems);
+    LoggerSystem::GetInstance()->SetOutput(&Collect);
+    LoggerSystem::GetInstance()->SetFlags(eLogKind_Error);
+    mpEngine->PreInit();
+    mpEngine->LoadSettings(settingsPath);
+    mpEngine->Init();
+    mpEngine->PostInit();
+
+    if (!appDataFloats.empty())
+        if (DataSheet* sheet = mpEngine->GetSystem<DatabaseSystem>()->GetAppDataSheet(); sheet && sheet->OpenSheet()) {
+            for (const auto& [name, value] : appDataFloats) sheet->SetElement<float>(OString(name.c_str()), value);
+            sheet->CloseSheet(true);
+        }
+}
+
+SceneLoadWorld::~SceneLoadWorld() {
+    mpEngine->Shutdown();
+    mpEngine.reset();
+}
+
+SceneSystem& SceneLoadWorld::Scenes() { return *mpEngine->GetSystem<SceneSystem>(); }
+
+GameObject* SceneLoadWorld::Find(const char* name) { return Scenes().FindGameObject(OString(name)); }
+
+std::vector<GameObject*> SceneLoadWorld::Objects() {
+    std::vector<GameObject*> objects;
+    for (GameObject& object : Scenes().GetCurrentScene().GetAllObjects()) objects.push_back(&object);
+    return objects;
+}
+
+void SceneLoadWorld::Load(const std::string& name) {
+    // By name, as the game asks: the file is found below the resource folder.
+    Scenes().LoadScene((name + ".qscene").c_str());
+    Frames(1);
+}
+
+void SceneLoadWorld::LoadFile(const std::string& path) {
+    Scenes().LoadScene(path);
+    Frames(1);
+}
+
+void SceneLoadWorld::Frames(int count) {
+    for (int i = 0; i < count; ++i) mpEngine->RunFrame();
+}
+
+const std::vector<std::string>& SceneLoadWorld::ErrorLines() { return Errors(); }
+
+} // namespace QuorvaneTest

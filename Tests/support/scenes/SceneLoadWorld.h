@@ -1,0 +1,54 @@
+// An engine that loads one committed scene from the repository's own game data:
+// the real systems on the fake platform (no window, so graphics runs headless),
+// the working folder the repository (its Resource/ tree), the committed settings
+// with the frame fixed at one 20 ms step, and a fresh per-user folder. It records
+// the lines of the logger's error kind (the only kind it enables) and runs frames
+// through the engine's own loop. One world at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "objects/GameObject.h"
+#include "objects/SceneSystem.h"
+#include "runtime/EngineCore.h"
+
+namespace QuorvaneTest {
+
+class SceneLoadWorld {
+public:
+    // sourceDir: the repository. appDataFloats: floats written into the
+    // application-data sheet before anything loads (the worm's points, a spawn).
+    explicit SceneLoadWorld(const std::string& sourceDir,
+                            const std::vector<std::pair<std::string, float>>& appDataFloats = {});
+    ~SceneLoadWorld();
+    SceneLoadWorld(const SceneLoadWorld&) = delete;
+    SceneLoadWorld& operator=(const SceneLoadWorld&) = delete;
+
+    // Asks for "<name>.qscene" and runs the frame in which the change happens.
+    void Load(const std::string& name);
+    // The same for a scene file anywhere (full path).
+    void LoadFile(const std::string& path);
+    // Whole frames of the engine loop (system messages, fixed steps, Update,
+    // PostUpdate), 20 ms each.
+    void Frames(int count);
+
+    Quorvane::EngineCore& Engine() { return *mpEngine; }
+    Quorvane::SceneSystem& Scenes();
+    // The first object of that name in the current scene, or null.
+    Quorvane::GameObject* Find(const char* name);
+    // Every object of the current scene, in pool order.
+    std::vector<Quorvane::GameObject*> Objects();
+
+    // Lines of the logger's error kind since the world started.
+    static const std::vector<std::string>& ErrorLines();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mpImpl;
+    std::unique_ptr<Quorvane::EngineCore> mpEngine;
+};
+
+} // namespace QuorvaneTest
