@@ -723,3 +723,48 @@ TEST(WormFinalShowdown, TheHitBoxOnTheWormReachesTheRealController) {
     ASSERT_GT(arena.mWorld.FramesUntil([&] { return fight.IsFinished(); }, 100), 0);
     EXPECT_TRUE(arena.mpPortal->IsActive());
 }
+
+TEST(WormFinalShowdownStates, EdgesOfChargePeekAndSpit) {
+    GameTestWorld world;
+    GameObject& worm = world.MakeObject("WormBody", nullptr, 0.0f, 0.0f);
+    worm.GetTransform().SetScale(-100.0f, 100.0f, 1.0f);
+    world.AttachBox(worm, true);
+    GameObject& spit = world.MakeObject("WormSpit", nullptr, 0.0f, 0.0f);
+    Quorvane::RigidBody& body = world.Attach<Quorvane::RigidBody>(spit);
+    body.SetMass(1.0f);
+    world.AttachSprite(spit);
+    world.AttachBehaviour<Quorvane::WormSpitProjectile>(spit);
+    world.StartScene();
+    world.Frame();
+    ASSERT_FALSE(body.IsActive());
+
+    // A charge whose ends share their x keeps the facing; without a sprite it never
+    // leaves its build-up.
+    W::ChargeState charge;
+    charge.mpTarget = &worm;
+    charge.mStart = charge.mEnd = Math::Vector2(40.0f, 60.0f);
+    charge.Begin();
+    EXPECT_EQ(worm.GetTransform().GetGlobalScale()[0], -100.0f);
+    EXPECT_EQ(worm.GetTransform().GetGlobalPosition()[0], 40.0f);
+    for (int i = 0; i < 100; ++i) ASSERT_FALSE(charge.Enter(0.02f));
+
+    // A peek of no length still takes its whole time.
+    W::PeekState peek;
+    peek.mpTarget = &worm;
+    peek.mStart = peek.mEnd = Math::Vector2(10.0f, 20.0f);
+    peek.mfDuration = 0.125f;
+    peek.Begin();
+    int steps = 1;
+    while (!peek.Update(0.03125f) && steps < 100) ++steps;  // steps exact in binary
+    EXPECT_EQ(steps, 4);
+
+    // Without a hero the spit is still activated but keeps its own velocity.
+    body.SetLinearVel(Math::Vector4(3.0f, 4.0f, 0.0f, 0.0f));
+    W::SpitState spitState;
+    spitState.mpTarget = &worm;
+    spitState.Launch(&spit);
+    EXPECT_TRUE(body.IsActive());
+    EXPECT_EQ(body.GetLinearVelocity()[0], 3.0f);
+    EXPECT_EQ(body.GetLinearVelocity()[1], 4.0f);
+    spitState.Launch(nullptr);
+}
