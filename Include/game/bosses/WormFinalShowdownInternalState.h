@@ -32,8 +32,8 @@ struct WormFinalShowdownInternalState {
     void MoveAlong(float t) const;
 
     GameObject* mpTarget = nullptr;
-    Math::Vector2 mStart{};
-    Math::Vector2 mEnd{};
+    Math::Vector2 mStart{}; // global position, world units
+    Math::Vector2 mEnd{};   // global position, world units
     float mfDuration = 1.0f; // seconds of the move from start to end
     float mfTimer = 0.0f;    // seconds into the move
 

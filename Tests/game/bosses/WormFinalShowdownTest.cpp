@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,18 @@ TEST(WormFinalShowdown, StageZeroStartsTheFightAndLaterStagesQueueTheirPattern) 
     EXPECT_EQ(fight.GetCurrentStage(), 4);
     EXPECT_EQ(fight.GetQueuedState(), W::eState_None);
     EXPECT_EQ(fight.GetQueuedStage(), -1);
+    // A copy carries the machine and its state objects.
+    std::unique_ptr<Quorvane::Behaviour> copy(fight.Duplicate());
+    const W& twin = static_cast<const W&>(*copy);
+    EXPECT_EQ(twin.GetCurrentState(), W::eState_Shadow);
+    EXPECT_EQ(twin.GetCurrentStage(), 4);
+    EXPECT_EQ(twin.GetShadow().mStart.x, -3900.0f);
+    EXPECT_EQ(twin.GetCharge().mEnd.x, -3900.0f);
+    EXPECT_EQ(twin.GetShadow().mpTarget, arena.mpShadow);
+    EXPECT_EQ(twin.GetOwner(), nullptr);
+    EXPECT_NE(twin.GetID(), fight.GetID());
+    EXPECT_EQ(twin.mfShadowMoveTime, 0.25f);
+
     // The stage already running is ignored; another one queues again.
     arena.Stage(4);
     EXPECT_EQ(fight.GetQueuedState(), W::eState_None);
