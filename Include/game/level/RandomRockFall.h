@@ -1,13 +1,11 @@
 // The cave's falling debris: while on, every mfInterval seconds one child with a
 // ParticleEmitter, picked at random, has its emitters flipped; "Obscurer" can be
 // flipped every mfObscureInterval seconds; "BlanketFall" is started and stopped on
-// command. Every pick makes a fresh std::mt19937 from one seed; the seed comes from
-// std::random_device unless a test has fixed the source. The BehaviourSystem owns
+// command. Every pick makes a fresh std::mt19937 (GameRandom::FreshEngine: one seed
+// of std::random_device, unless a test has fixed the source). The BehaviourSystem owns
 // every instance; it is registered, stored in scene files and cloned under its class
 // name "RandomRockFall".
 #pragma once
-
-#include <cstdint>
 
 #include "behaviours/GameBehaviour.h"
 #include "foundation/AutoArray.h"
@@ -17,8 +15,6 @@ namespace Quorvane {
 class RandomRockFall : public GameBehaviour<RandomRockFall, eMessageHandlers::With> {
 public:
     static constexpr const char kBehaviourName[] = "RandomRockFall";
-
-    using SeedSource = uint32_t (*)();
 
     RandomRockFall();
     RandomRockFall(const RandomRockFall& other) = default;
@@ -37,9 +33,6 @@ public:
     void StartObscurer() { mbUseObscurer = true; }
     void StopObscurer() { mbUseObscurer = false; }
 
-    // Where the seeds of the fresh engines come from; null restores std::random_device.
-    static void SetSeedSource(SeedSource source) { spSeedSource = source; }
-
     const AutoArray<GameObject*>& GetEmitterChildren() const { return maEmitterChildren; }
     float GetIntervalTimer() const { return mfIntervalTimer; }
 
@@ -50,8 +43,6 @@ public:
 
 private:
     void RandomToggle();
-
-    static inline SeedSource spSeedSource = nullptr;
 
     float mfIntervalTimer = 0.0f;
     float mfObscureTimer = 0.0f;

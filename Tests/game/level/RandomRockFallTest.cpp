@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "game/GameRandom.h"
 #include "game/level/RandomRockFall.h"
 #include "graphics/Emitter.h"
 #include "graphics/ParticleEmitter.h"
@@ -25,8 +26,8 @@ uint32_t FixedSeed() { return kSeed; }
 
 class RandomRockFallTest : public ::testing::Test {
 protected:
-    void SetUp() override { RandomRockFall::SetSeedSource(&FixedSeed); }
-    void TearDown() override { RandomRockFall::SetSeedSource(nullptr); }
+    void SetUp() override { mpPreviousSeed = Quorvane::GameRandom::SetSeedSource(&FixedSeed); }
+    void TearDown() override { Quorvane::GameRandom::SetSeedSource(mpPreviousSeed); }
 
     ParticleEmitter& WithEmitters(GameObject& object, int count, bool on) {
         ParticleEmitter& particles = mWorld.Attach<ParticleEmitter>(object);
@@ -64,6 +65,7 @@ protected:
         return std::uniform_int_distribution<int>(0, n - 1)(engine);
     }
 
+    Quorvane::GameRandom::SeedSource mpPreviousSeed = nullptr;
     GameTestWorld mWorld;
     GameObject* mpController = nullptr;
     std::vector<GameObject*> maRocks;
