@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -235,6 +236,14 @@ TEST(IciclePackManagerTest, SplitsTheChildrenAndMovesOnePackPerMessage) {
     EXPECT_EQ(manager.GetPackB()[0], icicles[0]);
     EXPECT_EQ(manager.GetPackB()[1], icicles[2]);
     EXPECT_EQ(manager.GetPackB()[2], icicles[4]);
+    // A copy keeps both packs, without an owner.
+    std::unique_ptr<Quorvane::Behaviour> copy(manager.Duplicate());
+    const auto& duplicate = static_cast<const IciclePackManager&>(*copy);
+    EXPECT_EQ(copy->GetOwner(), nullptr);
+    ASSERT_EQ(duplicate.GetPackA().size(), 2u);
+    ASSERT_EQ(duplicate.GetPackB().size(), 3u);
+    EXPECT_EQ(duplicate.GetPackA()[1], icicles[3]);
+    EXPECT_EQ(duplicate.GetPackB()[2], icicles[4]);
     auto y = [&](int i) { return icicles[i]->GetTransform().GetGlobalPosition()[1]; };
 
     world.Behaviours().SendMessage(&pack, "ExecuteMechanic");
