@@ -7,6 +7,8 @@
 // name "RandomRockFall".
 #pragma once
 
+#include <cstdint>
+
 #include "behaviours/GameBehaviour.h"
 #include "foundation/AutoArray.h"
 
@@ -32,6 +34,19 @@ public:
     void BlanketStop();
     void StartObscurer() { mbUseObscurer = true; }
     void StopObscurer() { mbUseObscurer = false; }
+
+    // The child a pick takes, uniform in [0, n-1], from 32-bit draws: a draw v is
+    // taken as v mod n when v / n < 4294967295 / n or 4294967295 mod n is n - 1, and
+    // drawn again otherwise. With n = 1 nothing is drawn; n must be at least 1.
+    template <typename Draw>
+    static uint32_t PickIndex(Draw&& draw, uint32_t n) {
+        if (n <= 1) return 0;
+        constexpr uint32_t kMax = 4294967295u;
+        for (;;) {
+            const uint32_t v = static_cast<uint32_t>(draw());
+            if (v / n < kMax / n || kMax % n == n - 1) return v % n;
+        }
+    }
 
     const AutoArray<GameObject*>& GetEmitterChildren() const { return maEmitterChildren; }
     float GetIntervalTimer() const { return mfIntervalTimer; }

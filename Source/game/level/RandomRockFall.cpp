@@ -86,8 +86,7 @@ void RandomRockFall::RandomToggle() {
     if (count == 0) return;
     // A fresh engine for every pick, never reused.
     std::mt19937 engine = GameRandom::FreshEngine();
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(count) - 1);
-    Flip(maEmitterChildren[static_cast<uint64_t>(pick(engine))]);
+    Flip(maEmitterChildren[PickIndex(engine, static_cast<uint32_t>(count))]);
 }
 
 void RandomRockFall::FixedUpdate(float dt) {
