@@ -5,7 +5,8 @@
 // bursts once on a solid collider or on "WormBody", never on another trigger nor
 // before the blast, hurting and stunning what it hit with one float each; the vine
 // group goes mfDeathDelay later. End to end: a real worm hit box on "WormBody"
-// passes the damage and the stun on to "WormController".
+// passes the damage and the stun on to "WormController", and the burst sets the
+// arena's icicle pack sliding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,8 @@
 
 #include "game/bosses/WormHitBox.h"
 #include "game/level/CaveVines.h"
+#include "game/level/IciclePackManager.h"
+#include "game/level/Icicles.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/DataSheet.h"
@@ -320,8 +323,18 @@ TEST(CaveVinesEndToEndTest, BlastedVinesFallOnTheWormAndTheHitBoxPassesDamageAnd
     sheet->SetElement<float>(OString("WormMaxHP"), 400.0f);
     sheet->SetElement<float>(OString("WormCurHP"), 200.0f);
     sheet->CloseSheet(true);
-    for (const char* name : {"Main Camera", "BossUI", "IciclePack", "WormController"})
+    for (const char* name : {"Main Camera", "BossUI", "WormController"})
         world.AttachRecorder(world.MakeObject(name));
+    // The arena's icicle pack, far to the side: one icicle in each pack.
+    GameObject& pack = world.MakeObject("IciclePack", nullptr, 2000.0f, 0.0f);
+    world.AttachRecorder(pack);
+    for (const char* name : {"IcicleB", "IcicleA"}) {
+        GameObject& icicle = world.MakeObject(name, &pack);
+        world.AttachBehaviour<Quorvane::Icicles>(icicle);
+    }
+    auto& packs = world.AttachBehaviour<Quorvane::IciclePackManager>(pack);
+    packs.mfMoveEndDistance = -100.0f;
+    packs.mfMoveDuration = 0.05f;
     GameObject& worm = world.MakeObject("WormBody", nullptr, 0.0f, -200.0f);
     worm.GetTransform().SetScale(300.0f, 100.0f, 1.0f);
     world.AttachBox(worm, true);
@@ -345,4 +358,9 @@ TEST(CaveVinesEndToEndTest, BlastedVinesFallOnTheWormAndTheHitBoxPassesDamageAnd
     EXPECT_EQ(log("BossUI"), (Lines{"BossGoToHealthPercentage(0.5)", "BossGoToHealthPercentage(0)"}));
     EXPECT_EQ(log("Main Camera"), (Lines{"InvokeShake(500, 40, 32, 0.8)"}));
     EXPECT_EQ(log("IciclePack"), (Lines{"ExecuteMechanic()"}));
+    // The burst set the first icicle pack sliding; it has arrived.
+    EXPECT_TRUE(packs.IsDoneA());
+    EXPECT_FALSE(packs.IsMovingB() || packs.IsDoneB());
+    ASSERT_EQ(packs.GetPackA().size(), 1u);
+    EXPECT_LT(packs.GetPackA()[0]->GetTransform().GetGlobalPosition()[1], -99.0f);
 }
