@@ -14,7 +14,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         // {"Tutorial", &BuildSceneTutorial, true, false},
 
-        // {"ForestFinal", &BuildSceneForestFinal, true, false},
+        {"ForestFinal", &BuildSceneForestFinal, true, false},
 
         // {"Town", &BuildSceneTown, true, false},
 
