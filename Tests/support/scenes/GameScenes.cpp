@@ -16,7 +16,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         {"ForestFinal", &BuildSceneForestFinal, true, false},
 
-        // {"Town", &BuildSceneTown, true, false},
+        {"Town", &BuildSceneTown, true, false},
 
         // {"Cave", &BuildSceneCave, true, false},
 
