@@ -18,7 +18,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         {"Town", &BuildSceneTown, true, false},
 
-        // {"Cave", &BuildSceneCave, true, false},
+        {"Cave", &BuildSceneCave, true, false},
 
         // {"ChargingArea", &BuildSceneChargingArea, true, true},
 
