@@ -20,7 +20,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         {"Cave", &BuildSceneCave, true, false},
 
-        // {"ChargingArea", &BuildSceneChargingArea, true, true},
+        {"ChargingArea", &BuildSceneChargingArea, true, true},
 
         // {"ChargingAreaTwo", &BuildSceneChargingAreaTwo, true, true},
 
