@@ -12,7 +12,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         // {"IntroCutScene", &BuildSceneIntroCutScene, false, false},
 
-        // {"Tutorial", &BuildSceneTutorial, true, false},
+        {"Tutorial", &BuildSceneTutorial, true, false},
 
         {"ForestFinal", &BuildSceneForestFinal, true, false},
 
