@@ -32,6 +32,7 @@
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
 #include "support/scenes/GameScenes.h"
+#include "support/scenes/LevelPieces.h"
 #include "support/scenes/SceneKit.h"
 
 namespace QuorvaneTest {
@@ -175,7 +176,7 @@ void BuildSceneCave(SceneKit& kit) {
     kit.Object("CinematicWaypoint1", nullptr, -1100.0f, kGroundTop + 300.0f);
     kit.Object("CinematicWaypoint2", nullptr, -1500.0f, kGroundTop + 300.0f);
     MakeIntro(kit, *common.mpUICamera);
-    BossBar(kit, *common.mpUICamera, "Zup");
+    WormBossBar(kit, *common.mpUICamera, "Zup");
     MakeRockFall(kit);
     MakeIcicles(kit, 2000.0f);
     MakeIcePillar(kit, -2350.0f);

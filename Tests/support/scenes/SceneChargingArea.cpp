@@ -27,6 +27,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "physics/Convex.h"
 #include "support/scenes/GameScenes.h"
+#include "support/scenes/LevelPieces.h"
 #include "support/scenes/SceneKit.h"
 
 namespace QuorvaneTest {
@@ -128,7 +129,7 @@ void BuildSceneChargingArea(SceneKit& kit) {
     Floors(kit);
     Relays(kit);
     Worm(kit);
-    BossBar(kit, *common.mpUICamera, "Zup");
+    WormBossBar(kit, *common.mpUICamera, "Zup");
     Exit(kit, 6, 9000.0f, kFloor3 + 300.0f, 400.0f, 600.0f);
 }
 

@@ -23,6 +23,7 @@
 #include "game/level/Running.h"
 #include "graphics/SpriteRenderer.h"
 #include "support/scenes/GameScenes.h"
+#include "support/scenes/LevelPieces.h"
 #include "support/scenes/SceneKit.h"
 
 namespace QuorvaneTest {

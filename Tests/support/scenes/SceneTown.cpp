@@ -24,6 +24,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "physics/RigidBody.h"
 #include "support/scenes/GameScenes.h"
+#include "support/scenes/LevelPieces.h"
 #include "support/scenes/SceneKit.h"
 
 namespace QuorvaneTest {
