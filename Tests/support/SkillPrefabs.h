@@ -183,7 +183,9 @@ inline Quorvane::GameObject* BuildFormSlamChild(HeroEngine& engine) {
 
     GameObject& hitBox = Make(engine, ids, "Slam_HitBox", 0.0f, 0.0f, 0.0f, 240.0f, 120.0f, &rock);
     AttachTrigger(engine, ids, hitBox, kSlamHitBoxLayer);
-    Attach<AudioSource>(engine, ids, hitBox)->SetPlayOnStart(false);
+    AudioSource* sound = Attach<AudioSource>(engine, ids, hitBox);
+    sound->SetPlayOnStart(false);
+    sound->SetFileName(""); // the hit box picks its sounds; a stored name is loaded (and missed) at start
     AttachBehaviour<Behaviour>(engine, hitBox, "CharacterHitBox");
     Attach<ParticleEmitter>(engine, ids, hitBox)->SetActive(false);
     return &rock;
