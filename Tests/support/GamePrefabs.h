@@ -20,6 +20,8 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/Blackboard.h"
+#include "game/bosses/WormSpitProjectile.h"
+#include "game/enemies/Flocker.h"
 #include "game/enemies/GoblinAI.h"
 #include "game/enemies/PrimativeEnemy.h"
 #include "game/interface/Fader.h"
@@ -271,7 +273,7 @@ inline Quorvane::ParticleEmitter* AttachBurst(HeroEngine& engine, Ids& ids, Quor
     return emitter;
 }
 
-// A mark: a sprite of the texture's first sheet played once, then faded out.
+// A mark: a sprite showing the texture's first sheet from the start, faded out.
 inline Quorvane::GameObject* BuildMark(HeroEngine& engine, const std::string& sourceDir, uint64_t base,
                                        const char* name, const char* texture, float width, float height,
                                        float secondsPerCell, float fadeSeconds) {
@@ -282,7 +284,7 @@ inline Quorvane::GameObject* BuildMark(HeroEngine& engine, const std::string& so
     return &mark;
 }
 
-// One goblin of a pack, on its own layer, with what its behaviours use: the body's
+// One goblin of a pack, on the enemies' layer, with what its behaviours use: the body's
 // polygon and a wider contact trigger (through which its health behaviour pushes
 // the hero off), the body, the sheets with the hit-flash shader, a sound source,
 // the controller whose tree GoblinAI builds, then PrimativeEnemy before GoblinAI
@@ -324,7 +326,7 @@ inline Quorvane::GameObject& MakePackGoblin(HeroEngine& engine, Ids& ids, const 
     AttachCircleTrigger(engine, ids, alert, 4.0f);
     GameObject& flock = Make(engine, ids, "FlockRadius", x, 0.0f, 0.0f, 500.0f, 500.0f, &goblin);
     AttachCircleTrigger(engine, ids, flock, 1.0f);
-    AttachBehaviour<Behaviour>(engine, flock, "Flocker");
+    AttachBehaviour<Flocker>(engine, flock, Flocker::kBehaviourName);
     return goblin;
 }
 
@@ -406,7 +408,7 @@ inline Quorvane::GameObject* BuildWormSpit(HeroEngine& engine, const std::string
     AttachBody(engine, ids, spit, 1.0f);
     AttachCircleTrigger(engine, ids, spit, 1.0f);
     AttachSheets(engine, ids, spit, sourceDir, "Worm_Spit.png", "Default Shader", 0.1f, true);
-    AttachBehaviour<Behaviour>(engine, spit, "WormSpitProjectile");
+    AttachBehaviour<WormSpitProjectile>(engine, spit, WormSpitProjectile::kBehaviourName);
     GameObject& splash = Make(engine, ids, "SpitImpactVfx", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, &spit);
     AttachBurst(engine, ids, splash, sourceDir,
                 {"Worm_Spit.png", 14, 0.3f, 0.6f, -250.0f, 250.0f, 50.0f, 350.0f, 900.0f, 10.0f, 22.0f,

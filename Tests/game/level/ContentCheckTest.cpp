@@ -507,8 +507,9 @@ std::vector<std::string> TrapProblems(QuorvaneTest::HeroEngine& engine, const st
         // Nothing but its own fader removes a mark or a number.
         const uint64_t id = root.GetID();
         const Fader* fader = FindBehaviour<Fader>(&root);
+        const bool bSelfRemoving = fader && fader->DestroyOnceComplete; // read now: the fader goes with it
         for (int i = 0; i < 250 && engine.Scenes().FindGameObject(id); ++i) engine.Frame();
-        if (!fader || !fader->DestroyOnceComplete || engine.Scenes().FindGameObject(id))
+        if (!bSelfRemoving || engine.Scenes().FindGameObject(id))
             problems.push_back(file + ": no self-removing Fader; nothing else removes it");
     }
     return problems;
