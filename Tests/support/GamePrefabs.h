@@ -64,7 +64,7 @@ inline constexpr int kPackGoblins = 2;
 // A pack goblin's horizontal damping: 1 - (1 - 35 / 250)^50, so that its walk
 // levels off near 250 units a second.
 inline constexpr float kGoblinDamping = 0.99947f;
-// The damping number's throw (1200 up) comes back down within its 1 s fade.
+// The damage number's throw (1200 up) comes back down within its 1 s fade.
 inline constexpr float kCounterGravityScale = 6.0f;
 
 // The font of the damage numbers and taunts, under Resource/Fonts/.
