@@ -15,9 +15,10 @@
 //   then the chase starts: the worm runs right at 300 units a second from x -1800,
 //   and touching it kills the hero even in god mode, so keep running right (the
 //   hero is faster). Rocks start falling all over the cave.
-// On the way of the chase: at x 2000 a hanging group of icicles that fall when the
-//   worm reaches their zone (they land in front of it; 50 a hit); the worm stops at
-//   the rock pile "WormStopper" at x 3700, before the exit.
+// The chase: at x -300, above the way, hangs a group of icicles that fall when
+//   the worm runs into their zone (the hero is far ahead by then); they break on
+//   the worm for 50 a hit. The worm stops at the rock pile "WormStopper" at x 3700,
+//   before the exit.
 // Behind the spawn (x -2350, off the way): an ice pillar that only an enemy breaks.
 #include "game/bosses/StageRelay.h"
 #include "game/bosses/WormCave.h"
@@ -30,7 +31,6 @@
 #include "graphics/VideoRenderer.h"
 #include "physics/Collider.h"
 #include "physics/Convex.h"
-#include "physics/RigidBody.h"
 #include "support/scenes/GameScenes.h"
 #include "support/scenes/LevelPieces.h"
 #include "support/scenes/SceneKit.h"
@@ -131,12 +131,14 @@ void MakeIcicles(SceneKit& kit, float x) {
         GameObject& icicle = kit.Object("Icicle", &group, ix, 1100.0f, 60.0f, 160.0f);
         SceneKit::Depth(icicle, 2.0f);
         kit.Sprite(icicle, "Icicle.png", PropSprite());
-        RigidBody& body = kit.DynamicBody(icicle, 5.0f);
-        body.Set_ToggleGravity(false);
+        // Held weightless by its behaviour until "Fall" gives it gravity.
+        kit.DynamicBody(icicle, 5.0f);
         kit.Trigger(icicle, kGroundLayer);
         kit.Attach<ParticleEmitter>(icicle);
         kit.Audio(icicle);
-        kit.Behaviour<Icicles>(icicle);
+        auto& falling = kit.Behaviour<Icicles>(icicle);
+        falling.mfFallScale = 1.0f;
+        falling.mfDeathDelay = 1.0f;
     }
 }
 
@@ -178,7 +180,7 @@ void BuildSceneCave(SceneKit& kit) {
     MakeIntro(kit, *common.mpUICamera);
     WormBossBar(kit, *common.mpUICamera, "Zup");
     MakeRockFall(kit);
-    MakeIcicles(kit, 2000.0f);
+    MakeIcicles(kit, -300.0f);
     MakeIcePillar(kit, -2350.0f);
 
     GameObject& stopper = kit.Object("WormStopper", nullptr, 3700.0f, kGroundTop + 150.0f, 100.0f, 300.0f);
