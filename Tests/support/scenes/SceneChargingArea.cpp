@@ -2,17 +2,20 @@
 // charges across from its holes while the hero climbs down.
 //
 // Walk: the hero starts at (2485, -1575) (the cave's exit stores it) on floor 1,
-// whose top is y = -1675, and walks right all the way:
-// - floor 1 (top -1675, x -4600..3400): the stage 1 trigger at x 2750..3050; then
-//   the hero walks off the floor's end at x 3400 and drops 1700 units (about
-//   2.5 s, drifting up to some 1000 units to the right while right is held) onto
-// - floor 2 (top -3375, x -5600..6200): the stage 2 trigger, a column at x
-//   5050..5350 from floor 2 up to floor 1's height (entered falling or walking);
-//   off the end at x 6200, a drop of 2090 units onto
-// - floor 3 (top -5465, x -5600..9600): the stage 3 trigger, a column at x
-//   8250..8550 from floor 3 up to floor 2's height, and the exit at x 9000
-//   (trigger 8800..9200, index 6: "ChargingAreaTwo.qscene", spawn (-2153, -1863)).
-// Nothing on the way needs a jump; the far ends are walled.
+// whose top is y = -1675, and runs right all the way (the hero runs far faster
+// than it falls, so each drop has a wall without friction that catches it near
+// the floor's end; it slides down the wall and runs on under it):
+// - floor 1 (top -1675, x -4600..3400): the stage 1 trigger at x 2750..3050; off
+//   the floor's end at x 3400 into the shaft wall at x 3600..3700 (bottom y -2900),
+//   down 1700 units onto
+// - floor 2 (top -3375, x -5600..5400): under the shaft wall (a gap of 475), the
+//   stage 2 trigger at x 4150..4450; off the end at x 5400 into the shaft wall at
+//   x 5600..5700 (bottom y -5000), down 2090 units onto
+// - floor 3 (top -5465, x -5600..8000): under that wall, the stage 3 trigger at x
+//   6350..6650, the exit at x 7300 (trigger 7100..7500, index 6:
+//   "ChargingAreaTwo.qscene", spawn (-2153, -1863)); a wall closes the floor at
+//   x 7900..8000.
+// Nothing on the way needs a jump.
 // The worm: each stage trigger (a child of "WormCharger") selects its track; the
 // worm "Worm" then comes up from its hole and charges along the track's floor
 // again and again (a new stage takes over after the current charge): track 1 on
@@ -26,6 +29,7 @@
 #include "game/bosses/WormShadow.h"
 #include "graphics/SpriteRenderer.h"
 #include "physics/Convex.h"
+#include "physics/RigidBody.h"
 #include "support/scenes/GameScenes.h"
 #include "support/scenes/LevelPieces.h"
 #include "support/scenes/SceneKit.h"
@@ -45,15 +49,28 @@ constexpr float kFloor1 = kSpawnY - 100.0f;
 constexpr float kFloor2 = -3375.0f;
 constexpr float kFloor3 = -5465.0f;
 
+// A shaft wall without friction: the hero running into it slides down instead
+// of sticking to it.
+void ShaftWall(SceneKit& kit, const char* name, float x, float bottomY, float topY) {
+    GameObject& wall = kit.Wall(name, x, bottomY, topY, 100.0f, kTiles);
+    if (RigidBody* body = wall.GetComponent<RigidBody>()) {
+        body->SetStaticFriction(0.0f);
+        body->SetKineticFriction(0.0f);
+    }
+}
+
 void Floors(SceneKit& kit) {
     kit.Ground("Floor1", -4600.0f, 3400.0f, kFloor1, kTiles);
-    kit.Ground("Floor2", -5600.0f, 6200.0f, kFloor2, kTiles);
-    kit.Ground("Floor3", -5600.0f, 9600.0f, kFloor3, kTiles);
+    kit.Ground("Floor2", -5600.0f, 5400.0f, kFloor2, kTiles);
+    kit.Ground("Floor3", -5600.0f, 8000.0f, kFloor3, kTiles);
     kit.Wall("WallLeft1", -4550.0f, kFloor1, kFloor1 + 1500.0f, 100.0f, kTiles);
     kit.Wall("WallLeft2", -5550.0f, kFloor2, kFloor2 + 1300.0f, 100.0f, kTiles);
     kit.Wall("WallLeft3", -5550.0f, kFloor3, kFloor3 + 1800.0f, 100.0f, kTiles);
-    kit.Wall("WallRight", 9550.0f, kFloor3, kFloor1 + 1500.0f, 100.0f, kTiles);
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 2000.0f, -3500.0f, 16000.0f, 5400.0f);
+    // Each bottom is 475 units above the floor below, room to run on under it.
+    ShaftWall(kit, "ShaftWall1", 3650.0f, kFloor2 + 475.0f, kFloor1 + 400.0f);
+    ShaftWall(kit, "ShaftWall2", 5650.0f, kFloor3 + 465.0f, kFloor2 + 400.0f);
+    kit.Wall("WallRight", 7950.0f, kFloor3, kFloor3 + 1500.0f, 100.0f, kTiles);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 1200.0f, -3500.0f, 14000.0f, 5400.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
 }
@@ -73,11 +90,9 @@ void Relays(SceneKit& kit) {
         float mfTop;
         int mnStage;
     };
-    // The lower two are columns up to the floor above: the hero enters them
-    // whether it lands before them or falls past them.
     const Zone zones[] = {{"StageRelay1", 2900.0f, kFloor1, kFloor1 + 400.0f, 1},
-                          {"StageRelay2", 5200.0f, kFloor2, kFloor1, 2},
-                          {"StageRelay3", 8400.0f, kFloor3, kFloor2, 3}};
+                          {"StageRelay2", 4300.0f, kFloor2, kFloor2 + 400.0f, 2},
+                          {"StageRelay3", 6500.0f, kFloor3, kFloor3 + 400.0f, 3}};
     for (const Zone& z : zones) {
         GameObject& zone = kit.Object(z.mpName, &charger, z.mfX, 0.5f * (z.mfBottom + z.mfTop), 300.0f,
                                       z.mfTop - z.mfBottom);
@@ -130,7 +145,7 @@ void BuildSceneChargingArea(SceneKit& kit) {
     Relays(kit);
     Worm(kit);
     WormBossBar(kit, *common.mpUICamera, "Zup");
-    Exit(kit, 6, 9000.0f, kFloor3 + 300.0f, 400.0f, 600.0f);
+    Exit(kit, 6, 7300.0f, kFloor3 + 300.0f, 400.0f, 600.0f);
 }
 
 } // namespace QuorvaneTest
