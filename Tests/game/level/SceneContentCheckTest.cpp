@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "game/interface/Fader.h"
 #include "game/level/ChangeLevel.h"
 #include "graphics/SpriteRenderer.h"
+#include "foundation/Vector4.h"
 #include "objects/Component.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -226,6 +228,20 @@ const std::vector<ExitRule> kExitRules = {
     {"ChargingAreaTwo", 10}, {"BossFinal", 11}, {"CastleFinal", 8},
 };
 
+// Where the hero starts in each playable level: the spawn written before the
+// change to it (the introduction's, the tutorial's, the exits' table).
+struct SpawnRule {
+    const char* mpScene;
+    float mfX;
+    float mfY;
+};
+const std::vector<SpawnRule> kSpawnRules = {
+    {"Tutorial", 2500.0f, -1615.0f},      {"ForestFinal", -1100.0f, 410.0f}, {"Town", -5217.0f, -1216.0f},
+    {"Cave", -500.0f, 400.0f},            {"ChargingArea", 2485.0f, -1575.0f},
+    {"ChargingAreaTwo", -2153.0f, -1863.0f}, {"BossFinal", -2121.0f, -1681.0f}, {"CastleFinal", 0.0f, -66.37f},
+    {"BossBattle", 20700.0f, 2211.0f},
+};
+
 // An AI behaviour whose Init reads what the object's enemy health behaviour
 // writes in its Init. It gets the values when the health behaviour is
 // initialised first, that is, listed first on the loaded object; or, failing
@@ -415,6 +431,30 @@ Faults PlayerTag(SceneLoadWorld& world, const GameScene& scene) {
     return faults;
 }
 
+// Seconds of play after which the hero must stand where it spawned.
+constexpr int kSettleFrames = 100;
+
+// The hero, placed at the spawn by its Init, stands there: on ground, not
+// falling, not pushed away.
+Faults StandsAtSpawn(SceneLoadWorld& world, float x, float y) {
+    GameObject* hero = world.Find("CharacterController");
+    if (!hero) return {"no \"CharacterController\""};
+    world.Frames(kSettleFrames);
+    const Math::Vector4 settled = hero->GetTransform().GetGlobalPosition();
+    world.Frames(10);
+    const Math::Vector4 after = hero->GetTransform().GetGlobalPosition();
+    Faults faults;
+    // The feet may settle a little onto the ground, never far below the spawn.
+    if (std::abs(settled[0] - x) > 20.0f || std::abs(settled[1] - y) > 60.0f)
+        faults.push_back("the hero spawned at (" + std::to_string(x) + ", " + std::to_string(y) + ") is at (" +
+                         std::to_string(settled[0]) + ", " + std::to_string(settled[1]) + ") after " +
+                         std::to_string(kSettleFrames) + " frames");
+    if (std::abs(after[1] - settled[1]) > 1.0f)
+        faults.push_back("the hero is still moving (" + std::to_string(settled[1]) + " to " +
+                         std::to_string(after[1]) + "): no ground under the spawn");
+    return faults;
+}
+
 std::string Joined(const Faults& faults) {
     std::string text;
     for (const std::string& fault : faults) text += fault + "\n";
@@ -465,6 +505,23 @@ TEST_P(SceneContentCheck, ThePlayerIsTheOneObjectTaggedPlayer) {
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
+TEST_P(SceneContentCheck, TheHeroStandsOnGroundAtItsSpawn) {
+    for (const SpawnRule& rule : kSpawnRules) {
+        if (std::string(rule.mpScene) != GetParam().mpName) continue;
+        std::vector<std::pair<std::string, float>> appData = {{"SpawnPositionX", rule.mfX},
+                                                               {"SpawnPositionY", rule.mfY}};
+        if (GetParam().mbNeedsWormPoints) {
+            appData.push_back({"WormMaxHP", 300.0f});
+            appData.push_back({"WormCurHP", 300.0f});
+        }
+        mpWorld.reset();
+        mpWorld = std::make_unique<SceneLoadWorld>(QUORVANE_SOURCE_DIR, appData);
+        mpWorld->Load(GetParam().mpName);
+        const Faults faults = StandsAtSpawn(*mpWorld, rule.mfX, rule.mfY);
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+    }
+}
+
 std::string SceneName(const ::testing::TestParamInfo<GameScene>& info) { return info.param.mpName; }
 
 INSTANTIATE_TEST_SUITE_P(Game, SceneContentCheck, ::testing::ValuesIn(GameSceneList()), SceneName);
@@ -480,6 +537,9 @@ struct FaultCase {
 };
 
 void Healthy(SceneKit&, CommonKitObjects&) {}
+
+// The kit level's hero at its spawn (0, 100) above the ground's top at 0.
+Faults KitSpawn(SceneLoadWorld& world, const GameScene&) { return StandsAtSpawn(world, 0.0f, 100.0f); }
 
 // A boss object as the Salamander's scene has it: body, controller, the health
 // behaviour and the boss AI (stored class by class, so the AI loads first).
@@ -533,6 +593,12 @@ const FaultCase kFaultCases[] = {
          board.SetFloat(OString("AttackKnockback"), 10.0f);
      },
      &InitOrder, false},
+    {"the hero standing at its spawn", &Healthy, &KitSpawn, false},
+    {"a spawn over a pit",
+     [](SceneKit& kit, CommonKitObjects&) {
+         kit.Find("Ground")->GetTransform().SetGlobalPosition(Math::Vector4(2500.0f, -100.0f, 0.0f, 1.0f));
+     },
+     &KitSpawn},
 };
 
 class SceneRules : public ::testing::TestWithParam<FaultCase> {};

@@ -18,6 +18,7 @@
 #include "graphics/TextRenderer.h"
 #include "graphics/VideoRenderer.h"
 #include "objects/Scene.h"
+#include "runtime/TimeSystem.h"
 #include "support/TempDir.h"
 #include "support/scenes/GameScenes.h"
 #include "support/scenes/SceneKit.h"
@@ -185,6 +186,20 @@ TEST(SceneKitLevel, CommonKitLevelLoadsAndTheHeroStandsAtItsSpawn) {
         ASSERT_NE(part, nullptr) << name;
         EXPECT_FALSE(part->IsActive()) << name;
     }
+    // "Pause" opens the menu and stops the game's time; "Pause" again closes it.
+    world.PressKey(27);
+    world.Frames(1);
+    world.ReleaseKey(27);
+    world.Frames(2);
+    EXPECT_TRUE(world.Find("Menu")->IsActive());
+    EXPECT_TRUE(world.Find("ResumeButton")->IsActive());
+    EXPECT_EQ(world.Engine().GetSystem<Quorvane::TimeSystem>()->GetTimeScale(), 0.0f);
+    world.PressKey(27);
+    world.Frames(1);
+    world.ReleaseKey(27);
+    world.Frames(2);
+    EXPECT_FALSE(world.Find("Menu")->IsActive());
+    EXPECT_EQ(world.Engine().GetSystem<Quorvane::TimeSystem>()->GetTimeScale(), 1.0f);
     // Walking right into the exit fades to black and goes to level 3, the town,
     // with its spawn written.
     world.PressKey(39);
@@ -269,6 +284,18 @@ TEST(InterfaceScenes, MainMenuOpensAndClosesSettingsThenPlayLoadsTheIntroduction
     Tap(world, 38); // up, back to Play
     Tap(world, kKeyEnter);
     EXPECT_GT(world.FramesUntil([&] { return Asked(world, "IntroCutScene.qscene"); }, 10), 0);
+}
+
+TEST(InterfaceScenes, QuitInTheMainMenuEndsTheProgram) {
+    SceneLoadWorld world(QUORVANE_SOURCE_DIR);
+    world.Load("MainMenuFinal");
+    world.Frames(5);
+    Tap(world, 38); // up from Play wraps to Quit
+    world.Frames(1);
+    EXPECT_EQ(world.Find("Selector")->GetTransform().GetGlobalPosition()[1],
+              world.Find("Quit_Button")->GetTransform().GetGlobalPosition()[1]);
+    Tap(world, kKeyEnter);
+    EXPECT_GT(world.FramesUntil([&] { return world.Engine().GetQuitState(); }, 10), 0);
 }
 
 TEST(InterfaceScenes, HoldingJumpSkipsTheIntroductionToTheTutorialWithItsSpawn) {
