@@ -26,7 +26,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         // {"BossFinal", &BuildSceneBossFinal, true, true},
 
-        // {"CastleFinal", &BuildSceneCastleFinal, true, false},
+        {"CastleFinal", &BuildSceneCastleFinal, true, false},
 
         // {"BossBattle", &BuildSceneBossBattle, true, false},
 
