@@ -28,7 +28,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         {"CastleFinal", &BuildSceneCastleFinal, true, false},
 
-        // {"BossBattle", &BuildSceneBossBattle, true, false},
+        {"BossBattle", &BuildSceneBossBattle, true, false},
 
         // {"Ending", &BuildSceneEnding, false, false},
     };
