@@ -22,7 +22,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         // {"ChargingArea", &BuildSceneChargingArea, true, true},
 
-        // {"ChargingAreaTwo", &BuildSceneChargingAreaTwo, true, true},
+        {"ChargingAreaTwo", &BuildSceneChargingAreaTwo, true, true},
 
         // {"BossFinal", &BuildSceneBossFinal, true, true},
 

@@ -430,4 +430,14 @@ Quorvane::GameObject& BossBar(SceneKit& kit, const char* bossName, const char* s
     return bar;
 }
 
+Quorvane::GameObject& SlideWall(SceneKit& kit, const char* name, float x, float bottomY, float topY,
+                                const std::string& tiles, float w) {
+    Quorvane::GameObject& wall = kit.Wall(name, x, bottomY, topY, w, tiles);
+    if (Quorvane::RigidBody* body = wall.GetComponent<Quorvane::RigidBody>()) {
+        body->SetStaticFriction(0.0f);
+        body->SetKineticFriction(0.0f);
+    }
+    return wall;
+}
+
 } // namespace QuorvaneTest

@@ -265,4 +265,11 @@ Quorvane::GameObject& SettingsPanel(SceneKit& kit, Quorvane::GameObject* parent,
 // "StartFadeReverse" and out again on "StartFade".
 Quorvane::GameObject& BossBar(SceneKit& kit, const char* bossName, const char* secondLine = nullptr);
 
+// A wall without friction (SceneKit::Wall with both frictions 0): the hero that
+// runs off a floor into it, still pushing, slides down it instead of sticking
+// (the hero runs fast and falls slowly, so a drop needs one to land near its
+// edge). Its bottom left above a lower floor lets the hero walk on under it.
+Quorvane::GameObject& SlideWall(SceneKit& kit, const char* name, float x, float bottomY, float topY,
+                                const std::string& tiles = "Tiles_Forest.png", float w = 100.0f);
+
 } // namespace QuorvaneTest
