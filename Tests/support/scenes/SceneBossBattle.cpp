@@ -1,27 +1,29 @@
 // "BossBattle": the Salamander's tower. The hero arrives at the east end, at
 // (20700, 2211) (the exits' spawn for this level) on the battlements, whose top
 // is y = 2111, and goes WEST (to the left): the battlements end at x = 19000,
-// where the hero drops to the hall floor (top y = 1000). A rune switch at
-// x = 15600 opens the rune wall "SwitchWall" at x = 15130, which blocks the hall
-// until it sinks (the camera is held on (15130, 1200) meanwhile). Behind it lies
-// the arena between the barriers "BossBarrier_right" (x = 14700, the entrance)
-// and "BossBarrier_left" (x = 11600): "Camera Zoom" pins the camera on the
-// arena, the boss introduction's trigger starts at x = 14110, and the
-// Salamander waits at x = 12300. Its death loads "Ending".
+// where the hero drops down a shaft to the hall floor (top y = 1000). The rune
+// wall "SwitchWall" at x = 15130 blocks the hall; the rune switch on its east
+// face opens it, and the wall sinks while the camera is held on (15130, 1200).
+// Behind it lies the arena between the barriers "BossBarrier_right" (x = 14700,
+// the entrance) and "BossBarrier_left" (x = 11600): "Camera Zoom" pins the
+// camera on the arena, the boss introduction's trigger starts at x = 14110, and
+// the Salamander waits at x = 12300. Its death loads "Ending".
 //
-// Walk for the replay: spawn (20700, 2211), facing left; hold LEFT. Walk off the
-// battlements at x = 19000 (a fall of about 1100 units) and on to the switch at
-// x = 15600 (it stands on the floor, 120 units tall: stop next to it, at about
-// x = 15750, facing left, and attack once; any hit breaks it; the wall stops a
-// hero that walks on at x = 15280). The wall then
-// holds the hero's controls and the camera for about 6.5 s (3 s delay, then it
-// sinks 10 units a frame from y = 1500 to below -500). Hold left again through
-// x = 15130 and the entrance at x = 14700 (passable until the introduction's
-// video starts) into the introduction's trigger (x 12190..14110): the boss
-// roars, the video "SalamanderIntro" plays with the hero hidden, then the boss
-// bar fades in and the fight starts. Then hook: send the one-float "TakeDamage"
-// (99999) to "Salamander" (above 9999 the damage is dealt exactly), wait for its
-// death (5.5 s) and for the scene "Ending".
+// Walk for the replay: spawn (20700, 2211), facing left; hold LEFT. Off the
+// battlements at x = 19000 the hero meets the frictionless shaft wall at
+// x = 18750 and slides down it (about 3 s), runs on under its foot (y = 1250)
+// and is stopped by the rune wall at x = 15280. There, still facing left,
+// release left and attack once: the hit box reaches the switch on the wall's
+// face (any hit breaks it). The wall then holds the hero's controls and the
+// camera for about 7 s (3 s delay, then it sinks 10 units a frame from y = 1500
+// to below -500). Hold left again through x = 15130 and the entrance at
+// x = 14700 (passable until the introduction's video starts) into the
+// introduction's trigger (x 12190..14110): the boss roars, 1.5 s later the video
+// "SalamanderIntro" (2.5 s) plays with the hero hidden, then the boss bar fades
+// in and the fight starts; the hero stops against the boss at about x = 12300.
+// Then hook: send the one-float "TakeDamage" (99999) to "Salamander" (above 9999
+// the damage is dealt exactly), wait for its death (5.5 s) and for the scene
+// "Ending".
 #include "behaviours/AiController.h"
 #include "behaviours/Blackboard.h"
 #include "game/bosses/BossAI.h"
@@ -64,9 +66,10 @@ constexpr float kBossWidth = 600.0f;
 constexpr float kBossHeight = 450.0f;
 
 void RunePuzzle(SceneKit& kit) {
-    // The switch stone: the hero's hits reach it through the tag; any force breaks
-    // it (the threshold is below every hit's force).
-    GameObject& stone = kit.Object("RuneSwitch", nullptr, 15600.0f, kHallTop + 60.0f, 120.0f, 120.0f);
+    // The switch stone on the wall's east face, within reach of a hero stopped by
+    // the wall: the hero's hits reach it through the tag; any force breaks it (the
+    // threshold is below every hit's force).
+    GameObject& stone = kit.Object("RuneSwitch", nullptr, 15200.0f, kHallTop + 100.0f, 100.0f, 120.0f);
     SceneKit::Tag(stone, "Interactable");
     SpriteOptions shake;
     shake.mStrShader = "Prop Shake";
@@ -78,7 +81,7 @@ void RunePuzzle(SceneKit& kit) {
     rune.mfShakeDuration = 0.3f;
     rune.mfShakeIntensity = 6.0f;
     rune.mfFrequency = 10.0f;
-    GameObject& rubble = kit.Object("SwitchRockParticle", &stone, 15600.0f, kHallTop + 60.0f);
+    GameObject& rubble = kit.Object("SwitchRockParticle", &stone, 15200.0f, kHallTop + 100.0f);
     kit.Attach<ParticleEmitter>(rubble);
     SceneKit::Inactive(rubble);
 
@@ -201,6 +204,7 @@ void BuildSceneBossBattle(SceneKit& kit) {
 
     kit.Ground("Battlements", 19000.0f, 21600.0f, kBattlementsTop, kTiles);
     kit.Wall("WallEast", 21550.0f, kBattlementsTop, kBattlementsTop + 1500.0f, 100.0f, kTiles);
+    SlideWall(kit, "ShaftWall", 18750.0f, kHallTop + 250.0f, kBattlementsTop + 1500.0f, kTiles);
     kit.Ground("HallFloor", 10800.0f, 19000.0f, kHallTop, kTiles);
     kit.Wall("WallWest", 10850.0f, kHallTop, kHallTop + 2500.0f, 100.0f, kTiles);
 
