@@ -4,6 +4,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
+#include "game/GameRandom.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/Emitter.h"
 #include "graphics/ParticleEmitter.h"
@@ -83,17 +84,9 @@ void RandomRockFall::BlanketStop() {
 void RandomRockFall::RandomToggle() {
     const uint64_t count = maEmitterChildren.size();
     if (count == 0) return;
-    // A fresh engine for every pick, seeded once.
-    uint32_t seed = 0;
-    if (spSeedSource) {
-        seed = spSeedSource();
-    } else {
-        std::random_device device;
-        seed = device();
-    }
-    std::mt19937 engine(seed);
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(count) - 1);
-    Flip(maEmitterChildren[static_cast<uint64_t>(pick(engine))]);
+    // A fresh engine for every pick, never reused.
+    std::mt19937 engine = GameRandom::FreshEngine();
+    Flip(maEmitterChildren[PickIndex(engine, static_cast<uint32_t>(count))]);
 }
 
 void RandomRockFall::FixedUpdate(float dt) {

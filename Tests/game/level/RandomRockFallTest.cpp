@@ -1,12 +1,14 @@
 // The cave's rock falls through the engine loop with a fixed seed (every pick makes
 // a fresh engine, so a fixed seed picks the same child every time): toggles at the
 // step that passes the interval, several in one long step, "Start" without emitter
-// children, the blanket only started, and the obscurer flipped on its own clock.
+// children, the blanket only started, and the obscurer flipped on its own clock. The
+// pick itself from scripted draws, with the draws it makes again.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "game/GameRandom.h"
 #include "game/level/RandomRockFall.h"
 #include "graphics/Emitter.h"
 #include "graphics/ParticleEmitter.h"
@@ -25,8 +27,8 @@ uint32_t FixedSeed() { return kSeed; }
 
 class RandomRockFallTest : public ::testing::Test {
 protected:
-    void SetUp() override { RandomRockFall::SetSeedSource(&FixedSeed); }
-    void TearDown() override { RandomRockFall::SetSeedSource(nullptr); }
+    void SetUp() override { mpPreviousSeed = Quorvane::GameRandom::SetSeedSource(&FixedSeed); }
+    void TearDown() override { Quorvane::GameRandom::SetSeedSource(mpPreviousSeed); }
 
     ParticleEmitter& WithEmitters(GameObject& object, int count, bool on) {
         ParticleEmitter& particles = mWorld.Attach<ParticleEmitter>(object);
@@ -58,12 +60,16 @@ protected:
             if (e.IsAlive() != on) return false;
         return true;
     }
-    // The child a fresh engine from the fixed seed picks.
+    // The child a fresh engine from the fixed seed picks: its first value modulo n
+    // (that value is far from the few the pick draws again).
     int Expected(int n) const {
         std::mt19937 engine(kSeed);
-        return std::uniform_int_distribution<int>(0, n - 1)(engine);
+        const uint32_t v = engine();
+        EXPECT_LT(v / n, 4294967295u / n);
+        return static_cast<int>(v % n);
     }
 
+    Quorvane::GameRandom::SeedSource mpPreviousSeed = nullptr;
     GameTestWorld mWorld;
     GameObject* mpController = nullptr;
     std::vector<GameObject*> maRocks;
@@ -134,4 +140,29 @@ TEST_F(RandomRockFallTest, BlanketIsOnlyStartedAndTheObscurerFlipsOnItsClock) {
     fall.mbOn = true;
     fall.FixedUpdate(0.02f);
     EXPECT_TRUE(AllOn(*maChildren[0], true));
+}
+
+TEST(RandomRockFallPickTest, TakesTheDrawModuloNAndDrawsAgainOnlyAtTheTopOfTheRange) {
+    struct Case {
+        uint32_t mnCount;
+        std::vector<uint32_t> maDraws;
+        uint32_t mnPick;
+        size_t mnDrawsUsed;
+    };
+    const Case cases[] = {
+        {1, {}, 0, 0},                          // nothing drawn
+        {3, {12345u}, 0, 1},                    // 12345 mod 3
+        {3, {7u}, 1, 1},
+        {3, {4294967295u, 8u}, 2, 2},           // 4294967295 / 3 is not below itself: again
+        {6, {4294967291u}, 5, 1},               // just below the top: taken
+        {6, {4294967292u, 13u}, 1, 2},          // the top 4 values of 6 are drawn again
+        {6, {4294967295u, 4294967294u, 6u}, 0, 3},
+        {2, {4294967295u}, 1, 1},               // 4294967295 mod 2 is n - 1: always taken
+    };
+    for (const Case& c : cases) {
+        size_t used = 0;
+        auto draw = [&] { return c.maDraws.at(used++); };
+        EXPECT_EQ(RandomRockFall::PickIndex(draw, c.mnCount), c.mnPick) << c.mnCount << " " << c.maDraws.size();
+        EXPECT_EQ(used, c.mnDrawsUsed) << c.mnCount << " " << c.maDraws.size();
+    }
 }
