@@ -24,7 +24,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         {"ChargingAreaTwo", &BuildSceneChargingAreaTwo, true, true},
 
-        // {"BossFinal", &BuildSceneBossFinal, true, true},
+        {"BossFinal", &BuildSceneBossFinal, true, true},
 
         {"CastleFinal", &BuildSceneCastleFinal, true, false},
 
