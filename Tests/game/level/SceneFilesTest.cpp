@@ -1,7 +1,8 @@
 // The committed scene files against their builders (Tests/support/scenes): each
 // scene rebuilt gives the committed bytes, and each committed file loads alone
-// from the repository's game data with no error line. With QUORVANE_WRITE_SCENES=1
-// the builders write the files instead (scripts/write_scenes.sh).
+// from the repository's game data with no error line; the interface scenes are
+// played through their own flow. With QUORVANE_WRITE_SCENES=1 the builders write
+// the files instead (scripts/write_scenes.sh).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include <string>
 
 #include "foundation/Vector4.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextRenderer.h"
+#include "graphics/VideoRenderer.h"
 #include "objects/Scene.h"
 #include "support/TempDir.h"
 #include "support/scenes/GameScenes.h"
@@ -129,6 +133,115 @@ TEST(SceneKitLevel, CommonKitLevelLoadsAndTheHeroStandsAtItsSpawn) {
         ASSERT_NE(part, nullptr) << name;
         EXPECT_FALSE(part->IsActive()) << name;
     }
+}
+
+// ---- the interface scenes do what their behaviours are there for ----------------
+
+constexpr uint16_t kKeyEnter = 13;  // "Select"
+constexpr uint16_t kKeyEscape = 27; // "Back", "Pause"
+constexpr uint16_t kKeySpace = 32;  // "Jump"
+constexpr uint16_t kKeyDown = 40;   // "Vertical", negative
+constexpr int kFramesPerSecond = 50;
+
+float Alpha(SceneLoadWorld& world, const char* name) {
+    Quorvane::GameObject* object = world.Find(name);
+    const Quorvane::SpriteRenderer* sprite = object ? object->GetComponent<Quorvane::SpriteRenderer>() : nullptr;
+    return sprite ? sprite->GetTintPerc() : -1.0f;
+}
+
+void Tap(SceneLoadWorld& world, uint16_t key) {
+    world.PressKey(key);
+    world.Frames(1);
+    world.ReleaseKey(key);
+}
+
+// The scene a behaviour asked for: changed to, or named by the one error line of
+// a scene not in this tree yet.
+bool Asked(SceneLoadWorld& world, const std::string& file) {
+    if (world.RequestedScene() == file) return true;
+    for (const std::string& line : SceneLoadWorld::ErrorLines())
+        if (line.find("\"" + file + "\"") != std::string::npos) return true;
+    return false;
+}
+
+TEST(InterfaceScenes, SplashShowsLogoEngineSplashAndTitleThenLeavesOnAButton) {
+    SceneLoadWorld world(QUORVANE_SOURCE_DIR);
+    world.Load("SplashScreen");
+    world.Frames(kFramesPerSecond * 2);
+    EXPECT_FLOAT_EQ(Alpha(world, "TrellanLogo"), 1.0f);
+    world.Frames(kFramesPerSecond * 8); // 10 s
+    EXPECT_FLOAT_EQ(Alpha(world, "TrellanLogo"), 0.0f);
+    EXPECT_TRUE(world.Find("EngineSplash")->IsActive());
+    EXPECT_GT(Alpha(world, "EngineSplash"), 0.5f);
+    EXPECT_EQ(world.AppDataFloat("SpawnPositionX"), -1300.0f);
+    world.Frames(kFramesPerSecond * 4); // 14 s
+    EXPECT_TRUE(world.Find("SplashScreen")->IsActive());
+    const auto* video = world.Find("SplashScreen")->GetComponent<Quorvane::VideoRenderer>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->IsPlaying());
+    EXPECT_LT(Alpha(world, "Black"), 0.1f);
+    Tap(world, kKeyEnter);
+    EXPECT_EQ(world.RequestedScene(), "MainMenuFinal.qscene");
+    world.Frames(1);
+    EXPECT_EQ(world.Scenes().GetCurrentScene().GetName(), OString("MainMenuFinal"));
+    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty());
+}
+
+TEST(InterfaceScenes, MainMenuOpensAndClosesSettingsThenPlayLoadsTheIntroduction) {
+    SceneLoadWorld world(QUORVANE_SOURCE_DIR);
+    world.Load("MainMenuFinal");
+    world.Frames(kFramesPerSecond + 5);
+    EXPECT_FLOAT_EQ(Alpha(world, "BlackScreen"), 0.0f);
+    Tap(world, kKeyDown);
+    const float selectorY = world.Find("Selector")->GetTransform().GetGlobalPosition()[1];
+    EXPECT_EQ(selectorY, world.Find("Settings_Button")->GetTransform().GetGlobalPosition()[1]);
+    Tap(world, kKeyEnter);
+    // The panel's fader takes it from transparent to opaque; the screen then runs.
+    EXPECT_GT(world.FramesUntil([&] { return Alpha(world, "Settings") >= 0.8f; }, kFramesPerSecond), 0);
+    EXPECT_TRUE(world.Find("Settings")->IsActive());
+    world.Frames(5);
+    Tap(world, kKeyEscape);
+    EXPECT_GT(world.FramesUntil([&] { return !world.Find("Settings")->IsActive(); }, kFramesPerSecond), 0);
+    world.Frames(2);
+    Tap(world, 38); // up, back to Play
+    Tap(world, kKeyEnter);
+    EXPECT_GT(world.FramesUntil([&] { return Asked(world, "IntroCutScene.qscene"); }, 10), 0);
+}
+
+TEST(InterfaceScenes, HoldingJumpSkipsTheIntroductionToTheTutorialWithItsSpawn) {
+    SceneLoadWorld world(QUORVANE_SOURCE_DIR);
+    world.Load("IntroCutScene");
+    world.Frames(10);
+    const auto* video = world.Find("IntroController")->GetComponent<Quorvane::VideoRenderer>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->IsPlaying());
+    world.PressKey(kKeySpace);
+    world.Frames(kFramesPerSecond + 10);
+    world.ReleaseKey(kKeySpace);
+    // 1 s of frame, then half a second of transition.
+    EXPECT_GT(world.FramesUntil([&] { return Asked(world, "Tutorial.qscene"); }, kFramesPerSecond * 3), 0);
+    EXPECT_EQ(world.AppDataFloat("SpawnPositionX"), 2500.0f);
+    EXPECT_EQ(world.AppDataFloat("SpawnPositionY"), -1615.0f);
+}
+
+TEST(InterfaceScenes, EndingWritesItsThreeLinesAfterTheVideoAndReturnsToTheMenu) {
+    SceneLoadWorld world(QUORVANE_SOURCE_DIR);
+    world.Load("Ending");
+    const auto* video = world.Find("EndingController")->GetComponent<Quorvane::VideoRenderer>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_GT(world.FramesUntil([&] { return video->IsDone(); }, kFramesPerSecond * 60), 0);
+    // 1 + 0.5 + 1.5 s, then 4.5 s of writing.
+    world.Frames(kFramesPerSecond * 8);
+    // The last frame of the fade may pass 1 (the fade writes what it computes).
+    EXPECT_GE(Alpha(world, "EndGameBGImage"), 1.0f);
+    const auto text = [&](const char* name) {
+        return std::string(world.Find(name)->GetComponent<Quorvane::TextRenderer>()->GetText().c_str());
+    };
+    EXPECT_EQ(text("EndGameText"), "You have reached the end of the demo.");
+    EXPECT_EQ(text("EndGameText2"), "Thank you for playing!");
+    EXPECT_EQ(text("EndGameText3"), "We hoped you enjoyed it!");
+    EXPECT_GT(world.FramesUntil([&] { return Asked(world, "MainMenuFinal.qscene"); }, kFramesPerSecond * 3), 0);
+    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty());
 }
 
 std::string SceneName(const ::testing::TestParamInfo<GameScene>& info) { return info.param.mpName; }

@@ -8,9 +8,9 @@ const std::vector<GameScene>& GameSceneList() {
     static const std::vector<GameScene> sScenes = {
         {"SplashScreen", &BuildSceneSplashScreen, false, false},
 
-        // {"MainMenuFinal", &BuildSceneMainMenuFinal, false, false},
+        {"MainMenuFinal", &BuildSceneMainMenuFinal, false, false},
 
-        // {"IntroCutScene", &BuildSceneIntroCutScene, false, false},
+        {"IntroCutScene", &BuildSceneIntroCutScene, false, false},
 
         // {"Tutorial", &BuildSceneTutorial, true, false},
 
@@ -30,7 +30,7 @@ const std::vector<GameScene>& GameSceneList() {
 
         {"BossBattle", &BuildSceneBossBattle, true, false},
 
-        // {"Ending", &BuildSceneEnding, false, false},
+        {"Ending", &BuildSceneEnding, false, false},
     };
     return sScenes;
 }

@@ -14,6 +14,7 @@
 #include "graphics/CameraSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/ParticleSystem.h"
+#include "graphics/Renderer.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/VideoRenderer.h"
@@ -231,7 +232,7 @@ void SceneKit::Depth(GameObject& object, float z) {
     object.GetTransform().SetGlobalPosition(p[0], p[1], z);
 }
 
-void SceneKit::Inactive(GameObject& object) { object.RemoveFlags(eObjFlag_Active); }
+void SceneKit::Inactive(GameObject& object) { object.SetActive(false); }
 
 Quorvane::Behaviour* SceneKit::BehaviourNamed(GameObject& object, const char* className) {
     Quorvane::Behaviour* behaviour = mpEngine->GetSystem<BehaviourSystem>()->RequestBehaviour(object.GetID(), className);
@@ -278,6 +279,17 @@ SpriteRenderer& SceneKit::Sprite(GameObject& object, const std::string& texture,
     ReadComponentText(mpImpl->mDir, *sprite, text);
     object.AddComponent(sprite);
     return *sprite;
+}
+
+Renderer& SceneKit::Quad(GameObject& object, const std::string& shader, bool transparent) {
+    const uint32_t flags = eObjFlag_Active | (transparent ? eObjFlag_Transparent : 0u);
+    const std::string text = "[START_Renderer]\n0," + std::to_string(flags) + "," + std::to_string(kNoOwner) +
+                             ",\"SENTRY\"," + Quoted(shader) +
+                             ",\n[END_RENDERER_BASE]\n[START_OVERRIDE]\n0,\n[END_Renderer]\n";
+    Renderer* renderer = ComponentDonor<Renderer>::GetDonor()->CreateComponent();
+    ReadComponentText(mpImpl->mDir, *renderer, text);
+    object.AddComponent(renderer);
+    return *renderer;
 }
 
 TextRenderer& SceneKit::Text(GameObject& object, const std::string& text, const TextOptions& options) {

@@ -33,6 +33,7 @@ class Camera;
 class Circle;
 class Convex;
 class ParticleEmitter;
+class Renderer;
 class RigidBody;
 class SpriteRenderer;
 class TextRenderer;
@@ -128,7 +129,9 @@ public:
                                    float y = 0.0f, float sx = 1.0f, float sy = 1.0f);
     // Draw order: larger z is nearer the camera (world units).
     static void Depth(Quorvane::GameObject& object, float z);
-    // Switched off as the scene starts (its own active bit only).
+    // Switched off as the scene starts, as GameObject::SetActive(false) does it:
+    // the object, its components and behaviours and all its descendants. Call it
+    // once the object's components and children are made.
     static void Inactive(Quorvane::GameObject& object);
     static void Tag(Quorvane::GameObject& object, const char* tag) { object.AddTag(tag); }
 
@@ -154,6 +157,11 @@ public:
     // from the table; a texture or sheet name outside the tables throws.
     Quorvane::SpriteRenderer& Sprite(Quorvane::GameObject& object, const std::string& texture,
                                      const SpriteOptions& options = SpriteOptions());
+    // A plain renderer (the object's quad, no texture) with a shader of the
+    // shader list: the quad a video on the same object is drawn on when the
+    // object also has a sprite (the video takes the first renderer).
+    Quorvane::Renderer& Quad(Quorvane::GameObject& object, const std::string& shader = "Default Shader",
+                             bool transparent = false);
     // A text in a font (below Resource/Fonts), on the interface layer's quad.
     Quorvane::TextRenderer& Text(Quorvane::GameObject& object, const std::string& text,
                                  const TextOptions& options = TextOptions());

@@ -1,5 +1,6 @@
 #include "support/scenes/SceneLoadWorld.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -141,7 +142,31 @@ void SceneLoadWorld::LoadFile(const std::string& path) {
 }
 
 void SceneLoadWorld::Frames(int count) {
-    for (int i = 0; i < count; ++i) mpEngine->RunFrame();
+    for (int i = 0; i < count; ++i) {
+        // The window's pump would feed the key state a frame late: keys count in
+        // the frame they are meant for.
+        while (mpImpl->mPlatform.GetPendingEventCount() > 0) mpImpl->mPlatform.GetEvents().Pump(nullptr);
+        mpEngine->RunFrame();
+    }
+}
+
+void SceneLoadWorld::PressKey(uint16_t virtualKey) { mpImpl->mPlatform.InjectKeyDown(virtualKey); }
+void SceneLoadWorld::ReleaseKey(uint16_t virtualKey) { mpImpl->mPlatform.InjectKeyUp(virtualKey); }
+
+std::string SceneLoadWorld::RequestedScene() {
+    const OString& path = Scenes().GetNextPath().length() ? Scenes().GetNextPath() : Scenes().GetCurrentPath();
+    if (!path.length()) return std::string();
+    return std::filesystem::path(path.c_str()).filename().string();
+}
+
+float SceneLoadWorld::AppDataFloat(const char* name) {
+    DataSheet* sheet = mpEngine->GetSystem<DatabaseSystem>()->GetAppDataSheet();
+    if (!sheet) return 0.0f;
+    const bool bWasOpen = sheet->IsOpened();
+    if (!bWasOpen && !sheet->OpenSheet()) return 0.0f;
+    const float value = sheet->GetElement<float>(OString(name));
+    if (!bWasOpen) sheet->CloseSheet(false);
+    return value;
 }
 
 const std::vector<std::string>& SceneLoadWorld::ErrorLines() { return Errors(); }

@@ -6,6 +6,7 @@
 // through the engine's own loop. One world at a time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,23 @@ public:
     // Whole frames of the engine loop (system messages, fixed steps, Update,
     // PostUpdate), 20 ms each.
     void Frames(int count);
+
+    // Keys (Windows virtual-key codes) go down or up before the next frame.
+    void PressKey(uint16_t virtualKey);
+    void ReleaseKey(uint16_t virtualKey);
+    // Frames until pred holds after one (at most limit); the number run, or -1.
+    template <typename Pred>
+    int FramesUntil(Pred pred, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            Frames(1);
+            if (pred()) return i;
+        }
+        return -1;
+    }
+    // The file name of the scene last asked for ("" none), and a float of the
+    // application-data sheet as stored (0 when missing).
+    std::string RequestedScene();
+    float AppDataFloat(const char* name);
 
     Quorvane::EngineCore& Engine() { return *mpEngine; }
     Quorvane::SceneSystem& Scenes();
