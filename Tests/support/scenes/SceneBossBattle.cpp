@@ -64,6 +64,9 @@ constexpr float kArenaCentreY = 1540.0f;
 constexpr float kBossX = 12300.0f;
 constexpr float kBossWidth = 600.0f;
 constexpr float kBossHeight = 450.0f;
+constexpr float kBossHealth = 1000.0f;
+constexpr float kBossDamage = 20.0f;
+constexpr float kBossKnockback = 30.0f;
 
 void RunePuzzle(SceneKit& kit) {
     // The switch stone on the wall's east face, within reach of a hero stopped by
@@ -156,17 +159,24 @@ void Salamander(SceneKit& kit) {
     SceneKit::Depth(boss, 4.0f);
     // Alert while the hero is anywhere in the arena.
     AiController& controller = kit.Attach<AiController>(boss);
-    controller.GetBlackboard()->SetFloat(OString("Alert Range"), 3000.0f);
+    NeuralTree::Blackboard& board = *controller.GetBlackboard();
+    board.SetFloat(OString("Alert Range"), 3000.0f);
+    // The scene file keeps behaviours class by class, and BossAI's class comes
+    // before PrimativeEnemy's, so BossAI's Init runs first: the health's values,
+    // which it reads there, are saved in the Blackboard as the health writes them.
+    board.SetFloat(OString("AttackDamage"), kBossDamage);
+    board.SetFloat(OString("AttackKnockback"), kBossKnockback);
+    board.SetFloat(OString("MaxHealth"), kBossHealth);
+    board.SetFloat(OString("Health"), kBossHealth);
     RigidBody& body = kit.DynamicBody(boss, 50.0f);
     body.SetMaySleep(false);
     kit.Box(boss, kEnemyLayer);
     kit.CircleCollider(boss, 0.35f, kEnemyLayer, true);
     kit.Audio(boss);
-    // The health first: BossAI's Init reads what the health's Init writes.
     auto& health = kit.Behaviour<PrimativeEnemy>(boss);
-    health.mfMaximumHealth = 1000.0f;
-    health.mfAttackDamage = 20.0f;
-    health.mfAttackKnockback = 30.0f;
+    health.mfMaximumHealth = kBossHealth;
+    health.mfAttackDamage = kBossDamage;
+    health.mfAttackKnockback = kBossKnockback;
     auto& ai = kit.Behaviour<BossAI>(boss);
     ai.LaunchPosX = 600.0f;
     ai.LaunchPosY = 900.0f;

@@ -128,7 +128,6 @@ void Bat(SceneKit& kit, float x, float y) {
     body.Set_ToggleGravity(false);
     kit.Box(bat, kEnemyLayer);
     kit.Audio(bat);
-    // Its health first: the AI reads what the health writes.
     auto& health = kit.Behaviour<PrimativeEnemy>(bat);
     health.mfMaximumHealth = 30.0f;
     health.mfAttackDamage = 5.0f;
