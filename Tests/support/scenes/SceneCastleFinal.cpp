@@ -69,7 +69,7 @@ void IcePillarBehindTheSpawn(SceneKit& kit) {
     kit.Attach<ParticleEmitter>(burst);
 }
 
-void SpeechBubble(SceneKit& kit, float x) {
+void HintBubble(SceneKit& kit, float x) {
     GameObject& bubble = kit.Object("SpeechBubble", nullptr, x, kFloorTop + 420.0f, 360.0f, 240.0f);
     SceneKit::Depth(bubble, 8.0f);
     kit.Trigger(bubble);
@@ -91,7 +91,7 @@ void IceBlock(SceneKit& kit, float x) {
     kit.Behaviour<IceEncasing>(ice);
 }
 
-void Checkpoint(SceneKit& kit, float x) {
+void HallCheckpoint(SceneKit& kit, float x) {
     const float y = kFloorTop + 160.0f;
     GameObject& point = kit.Object("CheckPoint", nullptr, x, y, 120.0f, 320.0f);
     kit.Sprite(point, "Checkpoint.png");
@@ -115,7 +115,7 @@ void Checkpoint(SceneKit& kit, float x) {
 }
 
 // A bat under the vault: it wakes when the hero comes near and dives.
-void Bat(SceneKit& kit, float x, float y) {
+void VaultBat(SceneKit& kit, float x, float y) {
     GameObject& bat = kit.Object("Bat", nullptr, x, y, 120.0f, 90.0f);
     SceneKit::Tag(bat, "Enemy");
     SceneKit::Tag(bat, "Tag_13");
@@ -124,9 +124,11 @@ void Bat(SceneKit& kit, float x, float y) {
     sprite.mStrShader = "Enemy Flash";
     kit.Sprite(bat, "Bat.png", sprite);
     kit.Attach<AiController>(bat);
+    // A trigger: its bite and its contact damage come through trigger contacts,
+    // and it never blocks the hero's way.
     RigidBody& body = kit.DynamicBody(bat, 2.0f);
     body.Set_ToggleGravity(false);
-    kit.Box(bat, kEnemyLayer);
+    kit.Trigger(bat, kEnemyLayer);
     kit.Audio(bat);
     auto& health = kit.Behaviour<PrimativeEnemy>(bat);
     health.mfMaximumHealth = 30.0f;
@@ -154,10 +156,10 @@ void BuildSceneCastleFinal(SceneKit& kit) {
     kit.Wall("WallRight", 5250.0f, kFloorTop, kFloorTop + 1500.0f, 100.0f, kTiles);
 
     IcePillarBehindTheSpawn(kit);
-    SpeechBubble(kit, 600.0f);
+    HintBubble(kit, 600.0f);
     IceBlock(kit, 1500.0f);
-    Checkpoint(kit, 2600.0f);
-    Bat(kit, 3400.0f, 300.0f);
+    HallCheckpoint(kit, 2600.0f);
+    VaultBat(kit, 3400.0f, 300.0f);
 
     Exit(kit, 8, 4800.0f, kFloorTop + 300.0f, 300.0f, 600.0f);
 }
