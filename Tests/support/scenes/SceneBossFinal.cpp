@@ -3,7 +3,7 @@
 // level) on a ledge, top y = -1781, and goes right and down: off the ledge at
 // x = -1400 to the upper floor (top y = -2170), off its end at x = 800 to the
 // middle floor (top y = -3600), off its end at x = 1500 to the lower floor (top
-// y = -4500), which ends at the east wall (x = 2150). The hero runs fast and
+// y = -4400), which ends at the east wall (x = 2150). The hero runs fast and
 // falls slowly, so each drop has a frictionless wall 200 units past the edge
 // that it slides down, and whose foot it runs on under. The fight's fixed
 // coordinates set the floors: the worm (800 x 600 units) charges with its centre
@@ -15,11 +15,12 @@
 //
 // "WormController" carries the fight and its five stage relays as direct
 // children: 0 at the ledge's end (starts the fight: music, camera), 4 on the
-// upper floor, 1 on the middle floor, 2 and 3 on the lower floor. "WormBody"
+// upper floor, 1 on the middle floor, 3 and 2 on the lower floor. "WormBody"
 // takes the hits (its points come from the application-data sheet, as the cave
-// left them). Under the middle floor hang a vine mass above stage 3's spit spot
-// (a force blast drops it on the worm, stunning it) and the icicle pack over
-// stage 2's, which the burst of the vines lowers. After the worm's death the
+// left them). Under the upper floor hangs a vine mass over a hole in the middle
+// floor above stage 2's spit spot (a force blast drops it on the worm's head,
+// stunning it), and under the middle floor the icicle pack over stage 3's, which
+// the burst of the vines lowers. After the worm's death the
 // portal "EndWormPortal" at x = 1200 on the lower floor opens (level 11:
 // "CastleFinal") and the captive "Fisherman" at x = 600 is freed from
 // "FishEncasement".
@@ -27,10 +28,10 @@
 // Walk for the replay: spawn (-2121, -1681), facing right; hold right all the
 // way (about 12 s): relay 0 (x -1550..-1350) starts the fight; slide down the
 // wall at x = -1150, relay 4 (x -500..-300), slide down the wall at x = 1050,
-// relay 1 (x 1150..1350), slide down the wall at x = 1750, relays 2 and 3
+// relay 1 (x 1150..1350), slide down the wall at x = 1750, relays 3 and 2
 // (x 1750..1950 and 1900..2100); the east wall stops the hero at x = 2050. God
 // mode passes the charges and the spit. Then hook: send the one-float
-// "TakeDamage" (1000, more than its points) to "WormBody", wait for the death
+// "TakeDamage" (100000, more than any points) to "WormBody", wait for the death
 // fade (2 s) and the portal to open, then hold LEFT: the portal's trigger is
 // x 1075..1325 on the lower floor.
 #include "game/bosses/StageRelay.h"
@@ -55,9 +56,10 @@ constexpr float kSpawnX = -2121.0f;
 constexpr float kSpawnY = -1681.0f;
 constexpr float kLedgeTop = kSpawnY - 100.0f;
 constexpr float kUpperTop = -2170.0f;
+constexpr float kUpperBottom = kUpperTop - 450.0f;
 constexpr float kMiddleTop = -3600.0f;
 constexpr float kMiddleBottom = -4050.0f;
-constexpr float kLowerTop = -4500.0f;
+constexpr float kLowerTop = -4400.0f;
 constexpr const char* kTiles = "Tiles_Cave.png";
 
 constexpr float kWormWidth = 800.0f;
@@ -89,8 +91,10 @@ void Controller(SceneKit& kit) {
     Relay(kit, controller, 0, -1450.0f, kLedgeTop);
     Relay(kit, controller, 4, -400.0f, kUpperTop);
     Relay(kit, controller, 1, 1250.0f, kMiddleTop);
-    Relay(kit, controller, 2, 1850.0f, kLowerTop);
-    Relay(kit, controller, 3, 2000.0f, kLowerTop);
+    // Stage 3 first, so that the stage the hero ends in is 2: the spit under the
+    // vines.
+    Relay(kit, controller, 3, 1850.0f, kLowerTop);
+    Relay(kit, controller, 2, 2000.0f, kLowerTop);
 }
 
 SpriteOptions RadialFade() {
@@ -135,8 +139,9 @@ void Worm(SceneKit& kit) {
     kit.Sprite(shadow, "Worm_Body.png", dark).SetActive(false);
     kit.Audio(shadow);
 
-    // The stars over the stunned worm, hidden until a stun.
-    GameObject& stun = kit.Object("StunIconUnique", nullptr, 1080.0f, -3300.0f, 160.0f, 160.0f);
+    // The stars over the stunned worm (in the hole above stage 2's spot, where
+    // the vines stun it), hidden until a stun.
+    GameObject& stun = kit.Object("StunIconUnique", nullptr, -1250.0f, -3450.0f, 160.0f, 160.0f);
     SceneKit::Depth(stun, 6.0f);
     SpriteOptions stars;
     stars.mbTransparent = true;
@@ -144,16 +149,17 @@ void Worm(SceneKit& kit) {
     kit.Audio(stun, "SFX_Stun.wav");
 }
 
-// The vine mass over stage 3's spit spot: a force blast burns its vines and drops
-// it on the worm.
+// The vine mass under the upper floor, over the hole in the middle floor above
+// stage 2's spit spot: a force blast burns its vines and drops it through the
+// hole on the risen worm's head.
 void HangingVines(SceneKit& kit) {
-    const float x = 1080.0f;
-    GameObject& group = kit.Object("Vines", nullptr, x, kMiddleBottom - 60.0f, 120.0f, 120.0f);
+    const float x = -1250.0f;
+    GameObject& group = kit.Object("Vines", nullptr, x, kUpperBottom - 60.0f, 120.0f, 120.0f);
     SpriteOptions shear;
     shear.mStrShader = "Environment Shear";
     kit.Sprite(group, "Vines.png", shear);
-    kit.Sprite(kit.Object("Vines", &group, x, kMiddleBottom - 60.0f, 80.0f, 120.0f), "Vines.png", shear);
-    GameObject& mass = kit.Object("VineMass", &group, x, kMiddleBottom - 170.0f, 120.0f, 100.0f);
+    kit.Sprite(kit.Object("Vines", &group, x, kUpperBottom - 60.0f, 80.0f, 120.0f), "Vines.png", shear);
+    GameObject& mass = kit.Object("VineMass", &group, x, kUpperBottom - 150.0f, 160.0f, 120.0f);
     SceneKit::Tag(mass, "BlastInteractable");
     SceneKit::Tag(mass, "Interactable");
     SpriteOptions shake;
@@ -173,15 +179,15 @@ void HangingVines(SceneKit& kit) {
     vines.mfPulseRate = 2.0f;
     vines.mfPulseIntensity = 1.0f;
     vines.mfBurnIntensity = 3.0f;
-    GameObject& particles = kit.Object("Particles", &mass, x, kMiddleBottom - 170.0f);
+    GameObject& particles = kit.Object("Particles", &mass, x, kUpperBottom - 150.0f);
     kit.Attach<ParticleEmitter>(particles);
 }
 
-// Icicles under the middle floor over stage 2's spot; the vines' burst lowers
+// Icicles under the middle floor over stage 3's spot; the vines' burst lowers
 // them in two packs, which then break on the worm.
 void IciclePack(SceneKit& kit) {
-    const float x0 = -1550.0f;
-    GameObject& pack = kit.Object("IciclePack", nullptr, -1250.0f, kMiddleBottom);
+    const float x0 = 780.0f;
+    GameObject& pack = kit.Object("IciclePack", nullptr, 1080.0f, kMiddleBottom);
     auto& manager = kit.Behaviour<IciclePackManager>(pack);
     manager.mfMoveEndDistance = -250.0f;
     manager.mfMoveDuration = 1.0f;
@@ -240,9 +246,11 @@ void BuildSceneBossFinal(SceneKit& kit) {
 
     kit.Ground("Ledge", -2700.0f, -1400.0f, kLedgeTop, kTiles);
     SlideWall(kit, "LedgeWall", -1150.0f, kUpperTop + 250.0f, -1000.0f, kTiles);
-    kit.Ground("UpperFloor", -4300.0f, 800.0f, kUpperTop, kTiles, 450.0f);
+    kit.Ground("UpperFloor", -4300.0f, 800.0f, kUpperTop, kTiles, kUpperTop - kUpperBottom);
     SlideWall(kit, "UpperWall", 1050.0f, kMiddleTop + 250.0f, -1000.0f, kTiles);
-    kit.Ground("MiddleFloor", -3400.0f, 1500.0f, kMiddleTop, kTiles, kMiddleTop - kMiddleBottom);
+    // The hole over stage 2's spit spot, west of where the hero walks.
+    kit.Ground("MiddleFloorWest", -3400.0f, -1450.0f, kMiddleTop, kTiles, kMiddleTop - kMiddleBottom);
+    kit.Ground("MiddleFloor", -1050.0f, 1500.0f, kMiddleTop, kTiles, kMiddleTop - kMiddleBottom);
     SlideWall(kit, "MiddleWall", 1750.0f, kLowerTop + 250.0f, -1000.0f, kTiles);
     kit.Ground("LowerFloor", -4300.0f, 2200.0f, kLowerTop, kTiles, 900.0f);
     kit.Wall("WallWest", -4350.0f, kLowerTop, -1000.0f, 100.0f, kTiles);
