@@ -198,7 +198,7 @@ const std::vector<NameRule> kNameRules = {
     {"BossBattle", "Camera Zoom", {"Convex", "CameraZoomPoint"}, eStart::Active},
     {"BossBattle", "BossBarrier_left", {"RigidBody", "Convex"}, eStart::Active},
     {"BossBattle", "BossBarrier_right", {"RigidBody", "Convex"}, eStart::Active},
-    {"BossBattle", "BossIntro", {"Convex", "AudioSource", "SpriteRenderer", "VideoRenderer", "BossIntro"},
+    {"BossBattle", "BossIntro", {"Convex", "AudioSource", "Renderer", "VideoRenderer", "BossIntro"},
      eStart::Active},
     {"BossBattle", "RuneSwitch", {"SpriteRenderer", "Convex", "RuneSwitch"}, eStart::Active},
     {"BossBattle", "SwitchRockParticle", {"ParticleEmitter"}, eStart::Inactive, "RuneSwitch"},

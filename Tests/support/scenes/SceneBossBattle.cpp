@@ -134,9 +134,8 @@ void ArenaEntrance(SceneKit& kit) {
     SceneKit::Depth(intro, 40.0f);
     kit.Trigger(intro);
     kit.Audio(intro, "BossIntro_Sting.wav");
-    SpriteOptions screen;
-    screen.maSheets = {"Idle"};
-    kit.Sprite(intro, "Black.png", screen);
+    // The plain quad the video draws on: the introduction hides and shows it.
+    kit.Quad(intro);
     kit.Video(intro, "SalamanderIntro.webm", false, false);
     kit.Behaviour<BossIntro>(intro).timerSet = 1.5f;
 }
