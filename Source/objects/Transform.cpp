@@ -115,7 +115,12 @@ void Transform::Awake() {
     const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
     Scene* scene = scenes ? scenes->GetCurrentScenePtr() : nullptr;
     if (!scene) return;
-    if (GameObject* parent = scene->FindGameObject(mnParentID)) SetParent(&parent->GetTransform());
+    GameObject* parent = scene->FindGameObject(mnParentID);
+    // Objects wake more than once (scene and prefab reads, copies): under the same
+    // parent a second wake must not detach and re-attach, which would reorder the
+    // parent's children and round the local placement through world space.
+    if (!parent || mpParent == &parent->GetTransform()) return;
+    SetParent(&parent->GetTransform());
 }
 
 // ---- local values -------------------------------------------------------------

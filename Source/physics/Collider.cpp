@@ -5,6 +5,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MeshSystem.h"
 #include "objects/GameObject.h"
+#include "objects/SceneSystem.h"
 #include "physics/RigidBody.h"
 #include "runtime/EngineCore.h"
 #include "runtime/TextSerialiser.h"
@@ -21,6 +22,15 @@ Math::Matrix4 Translation(const Math::Vector4& v) {
 Math::Matrix4 Scaling(const Math::Vector4& v) {
     return Math::Matrix4(v[0], 0.0f, 0.0f, 0.0f, 0.0f, v[1], 0.0f, 0.0f, 0.0f, 0.0f, v[2], 0.0f, 0.0f, 0.0f, 0.0f,
                          1.0f);
+}
+
+// Whether the object an ended contact names is still in the scene. An object
+// removed since has been freed (its slot perhaps taken by another): its exit is
+// not delivered, so no behaviour is handed a stale pointer. Without a scene
+// system there is nothing to ask and the contact is trusted.
+bool OtherStillThere(const CollisionEvent& event) {
+    const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
+    return !scenes || scenes->FindGameObject(event.mnOtherID) == event.mpOtherObject;
 }
 
 } // namespace
@@ -191,6 +201,7 @@ void Collider::InformOtherComponents() {
     }
     if (owner) {
         for (const CollisionEvent& ended : mCollisionEvents) {
+            if (!OtherStillThere(ended)) continue;
             if (mbTrigger)
                 owner->OnTriggerExit(ended.mpOtherObject);
             else

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/Degrees.h"
 #include "foundation/Radians.h"
@@ -174,6 +175,29 @@ TEST_F(TransformTest, WakeReparentsByTheStoredIdAndKeepsTheWorldPlacement) {
         child.Awake();
         EXPECT_EQ(child.GetTransform().GetParent() != nullptr, test.mbAttached);
         ExpectNear(child.GetTransform().GetGlobalPosition(), Vector4(9.0f, 1.0f, 0.0f, 1.0f), 1e-5f, "world");
+    }
+}
+
+TEST_F(TransformTest, WakingAgainUnderTheSameParentKeepsTheChildOrderAndPlacement) {
+    GameObject& parent = Make(100);
+    parent.GetTransform().SetPosition(3.0f, 7.0f, 0.0f);
+    parent.GetTransform().SetScale(3.0f, 3.0f, 1.0f);
+    std::vector<GameObject*> children;
+    for (uint64_t id = 201; id <= 205; ++id) {
+        GameObject& child = Make(id);
+        child.GetTransform().SetPosition(0.1f * static_cast<float>(id), 1.0f / 3.0f, 0.0f);
+        child.GetTransform().SetParent(&parent.GetTransform());
+        children.push_back(&child);
+    }
+    std::vector<Vector4> local;
+    for (GameObject* child : children) local.push_back(child->GetTransform().GetPosition());
+    for (GameObject* child : children) child->Awake();
+    const auto& order = parent.GetTransform().GetAllChild();
+    ASSERT_EQ(order.size(), children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(order[i], &children[i]->GetTransform()) << "child " << i;
+        EXPECT_EQ(children[i]->GetTransform().GetPosition()[0], local[i][0]) << "child " << i;
+        EXPECT_EQ(children[i]->GetTransform().GetPosition()[1], local[i][1]) << "child " << i;
     }
 }
 

@@ -124,6 +124,26 @@ TEST_F(PhysicsWorldTest, BehaviourGetsEnterOnceStayEachStepAndExitOnSeparation) 
     EXPECT_EQ(std::count(log.begin(), log.end(), "Exit 1"), 1);
 }
 
+TEST_F(PhysicsWorldTest, NoExitComesForAnObjectRemovedMeanwhile) {
+    GameObject& floor = QuorvaneTest::MakeGround(GetScene(), 1, 2000.0f);
+    BodySpec spec;
+    spec.mfY = 51.0f;
+    GameObject& box = QuorvaneTest::MakeBody(GetScene(), 10, spec);
+    ASSERT_NE(Record(box), nullptr);
+    Step(30);
+    std::vector<std::string>& log = ContactRecorder::Log();
+    ASSERT_EQ(std::count(log.begin(), log.end(), "Enter 1"), 1);
+    // The floor goes at the end of a frame; the box's contact with it ends with it,
+    // and the freed object is not handed to the box's behaviours.
+    floor.Destroy();
+    mpEngine->EndFrame();
+    Body(box).SetSleeping(false);
+    const size_t nBefore = log.size();
+    Step(5);
+    EXPECT_EQ(log.size(), nBefore);
+    EXPECT_LT(box.GetTransform().GetGlobalPosition()[1], 51.0f) << "nothing holds the box up any more";
+}
+
 TEST_F(PhysicsWorldTest, LayerMatrixFiltersPairs) {
     QuorvaneTest::MakeGround(GetScene(), 1, 2000.0f); // layer 0x1
     BodySpec player;

@@ -2,11 +2,13 @@
 // scene system's prefab reader takes: per object an "Object" record (component
 // count, the object's own data and transform blocks), one "Component" record per
 // component (its type number and its own blocks), a "Behaviours" record with each
-// behaviour's class and reflected fields; after the root a "Children" count and
-// every descendant, parents before their children. Every value is written by the
+// behaviour's class and reflected fields (in the text order of their names); after
+// the root a "Children" count and every descendant, parents before their children. Every value is written by the
 // engine's own writers (objects, components, reflected fields). Header-only.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,12 @@ inline void WriteBehaviours(Quorvane::TextSerialiser& serial, const Quorvane::Ga
         serial << behaviour->GetBehaviourName();
         serial.InsertEndBlock("Class");
         const Quorvane::TypeErasure::TypeEraseMetaData meta = behaviour->GetMetaData();
-        const AutoArray<const char*> names = meta ? meta.GetAllNames() : AutoArray<const char*>();
+        const AutoArray<const char*> table = meta ? meta.GetAllNames() : AutoArray<const char*>();
+        // The table runs in the order of its name pointers, which moves with the
+        // build's layout: by text, the same objects give the same file in every build
+        // (the reader looks members up by name).
+        std::vector<const char*> names(table.begin(), table.end());
+        std::sort(names.begin(), names.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
         serial.InsertStartBlock("Members");
         serial << static_cast<uint64_t>(names.size());
         serial.InsertEndBlock("Members");

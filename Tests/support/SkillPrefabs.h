@@ -1,9 +1,9 @@
 // The skill prefabs of the player's casts, built from pooled components and
 // behaviours the way the prefab reader makes them and written by PrefabWriter:
 // "Force_Blast_Relay.qobj", "Force_Flame_Relay.qobj", "Form_Slam_Relay.qobj" and
-// the rock "Form_Slam_Child.qobj" (the game's Resource/ files), and a boss flame
-// relay whose flame object is named "Boss_Flame" (for tests only). Every object
-// and component gets a fixed id, so the same build gives the same bytes.
+// the rock "Form_Slam_Child.qobj" (the game's Resource/ files); the pieces here
+// also make the Salamander's flame relay (GamePrefabs.h). Every object and
+// component gets a fixed id, so the same build gives the same bytes.
 // World units: the caster is 100 wide and 200 tall. Header-only.
 #pragma once
 
@@ -150,12 +150,6 @@ inline Quorvane::GameObject* BuildForceFlameRelay(HeroEngine& engine) {
                                               "Force_Flame.png", 150.0f, 300.0f, 100.0f);
 }
 
-// The Salamander's fire: the same flame on an object named "Boss_Flame".
-inline Quorvane::GameObject* BuildBossFlameRelay(HeroEngine& engine) {
-    return SkillPrefabDetail::BuildForceRelay(engine, 3000, "Boss_Flame_Relay", "Boss_Flame", "ForceFlame",
-                                              "Force_Flame.png", 150.0f, 300.0f, 100.0f);
-}
-
 // The summoning circle; the rock rises 0.266 x its height above it.
 inline Quorvane::GameObject* BuildFormSlamRelay(HeroEngine& engine) {
     using namespace SkillPrefabDetail;
@@ -189,7 +183,9 @@ inline Quorvane::GameObject* BuildFormSlamChild(HeroEngine& engine) {
 
     GameObject& hitBox = Make(engine, ids, "Slam_HitBox", 0.0f, 0.0f, 0.0f, 240.0f, 120.0f, &rock);
     AttachTrigger(engine, ids, hitBox, kSlamHitBoxLayer);
-    Attach<AudioSource>(engine, ids, hitBox)->SetPlayOnStart(false);
+    AudioSource* sound = Attach<AudioSource>(engine, ids, hitBox);
+    sound->SetPlayOnStart(false);
+    sound->SetFileName(""); // the hit box picks its sounds; a stored name is loaded (and missed) at start
     AttachBehaviour<Behaviour>(engine, hitBox, "CharacterHitBox");
     Attach<ParticleEmitter>(engine, ids, hitBox)->SetActive(false);
     return &rock;
@@ -214,16 +210,17 @@ inline bool WriteSkillPrefab(HeroEngine& engine, const SkillPrefab& prefab, cons
 }
 
 // Puts the game's committed relay prefabs (from sourceDir's Resource/) into the
-// engine's resource folder, and the boss flame relay built here beside them.
+// engine's resource folder: the hero's and the Salamander's flame relay.
 inline void InstallSkillPrefabs(HeroEngine& engine, const std::string& sourceDir) {
-    for (const SkillPrefab& prefab : GameSkillPrefabs()) {
-        std::ifstream in(sourceDir + "/Resource/" + prefab.mpFileName, std::ios::binary);
+    std::vector<std::string> files;
+    for (const SkillPrefab& prefab : GameSkillPrefabs()) files.push_back(prefab.mpFileName);
+    files.push_back("Boss_Flame_Relay.qobj");
+    for (const std::string& file : files) {
+        std::ifstream in(sourceDir + "/Resource/" + file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        engine.Dir().Write(std::string("Resource/") + prefab.mpFileName, text.str());
+        engine.Dir().Write("Resource/" + file, text.str());
     }
-    WriteSkillPrefab(engine, {"Boss_Flame_Relay.qobj", &BuildBossFlameRelay},
-                     (engine.Dir().Path() / "Resource" / "Boss_Flame_Relay.qobj").string());
 }
 
 } // namespace QuorvaneTest

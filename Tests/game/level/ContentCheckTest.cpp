@@ -3,8 +3,12 @@
 // go by name), every sound decodes, every video decodes to its end (the title
 // loops), the sprite sheets the behaviours wait on stop and the ones they cycle
 // loop, each texture's atlas matches its sheet table, and the data sheets and
-// shaders the game names are registered. The names come from a committed table
-// beside this test; the sheets from the per-character tables in scripts/sheets/.
+// shaders the game names are registered, and each prefab the game instantiates
+// comes up with the make-up its users look for, logs nothing, and carries none of
+// the data traps that would break the game quietly: pack goblins able to rally
+// (packs would summon packs), marks and numbers that nothing removes, a flame
+// relay without a lifespan. The names come from a committed table beside this
+// test; the sheets from the per-character tables in scripts/sheets/.
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
@@ -14,19 +18,36 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "behaviours/AiController.h"
+#include "game/bosses/WormSpitProjectile.h"
+#include "game/enemies/Flocker.h"
+#include "game/enemies/GoblinAI.h"
+#include "game/enemies/PrimativeEnemy.h"
+#include "game/interface/Fader.h"
+#include "game/player/ForceFlame.h"
+#include "game/player/SkillRelay.h"
+#include "graphics/ParticleEmitter.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextRenderer.h"
 #include "graphics/VideoRenderer.h"
 #include "graphics/VideoSystem.h"
 #include "graphics/WebmReader.h"
 #include "objects/DataSheet.h"
 #include "objects/eObjFlag.h"
+#include "physics/Circle.h"
+#include "physics/Convex.h"
+#include "physics/RigidBody.h"
 #include "platform/PlatformAudioClip.h"
 #include "runtime/FileSystem.h"
 #include "runtime/LoggerSystem.h"
+#include "support/GamePrefabs.h"
+#include "support/HeroEngine.h"
 #include "support/ObjectsEngine.h"
 #include "support/TempDir.h"
 
@@ -359,4 +380,254 @@ TEST_F(ContentCheckTest, SheetsTheBehavioursWaitOnStopAndTheOnesTheyCycleLoop) {
     // The required textures named by the interface are among the tables' textures.
     for (const std::string& name : NamesOf("texture", false))
         EXPECT_TRUE(byFile.count(name) || name == "EditorStartup.png") << name;
+}
+
+// ---- the prefabs --------------------------------------------------------------
+
+namespace {
+
+template <typename B>
+B* FindBehaviour(const GameObject* object) {
+    if (!object) return nullptr;
+    for (Behaviour* behaviour : object->GetAllBehaviours())
+        if (auto* found = dynamic_cast<B*>(behaviour)) return found;
+    return nullptr;
+}
+
+std::vector<GameObject*> ChildrenOf(const GameObject& object) {
+    std::vector<GameObject*> children;
+    for (Transform* child : object.GetTransform().GetAllChild())
+        if (child && child->GetOwner()) children.push_back(child->GetOwner());
+    return children;
+}
+
+GameObject* ChildNamed(const GameObject& object, const char* name) {
+    for (GameObject* child : ChildrenOf(object))
+        if (child->GetName() == OString(name)) return child;
+    return nullptr;
+}
+
+// The position of the first behaviour of that class in the object's list; -1 when none.
+template <typename B>
+int BehaviourIndex(const GameObject& object) {
+    const auto& behaviours = object.GetAllBehaviours();
+    for (uint64_t i = 0; i < behaviours.size(); ++i)
+        if (dynamic_cast<B*>(behaviours[i])) return static_cast<int>(i);
+    return -1;
+}
+
+bool IsMark(const std::string& file) {
+    return file == "SlashInd.qobj" || file == "DamageCounter.qobj" || file == "Exclamation.qobj" ||
+           file == "UI_Rally.qobj";
+}
+
+// What the prefab's users look for and do not find, by the prefab's file name.
+std::vector<std::string> ShapeProblems(const std::string& file, const GameObject& root) {
+    std::vector<std::string> problems;
+    const auto need = [&](bool ok, const std::string& what) {
+        if (!ok) problems.push_back(file + ": " + what);
+    };
+    const std::string stem = file.substr(0, file.rfind('.'));
+    need(root.GetName() == OString(stem.c_str()), "the root is not named \"" + stem + "\"");
+    if (file == "DamageCounter.qobj") {
+        need(root.GetComponent<TextRenderer>() != nullptr, "no text for the number");
+        need(root.GetComponent<RigidBody>() != nullptr, "no body to throw");
+    } else if (IsMark(file) || file == "Kemu_Shadow.qobj") {
+        need(root.GetComponent<SpriteRenderer>() != nullptr, "no sprite");
+    } else if (file == "GoblinPack.qobj" || file == "GoblinPack_Ice.qobj") {
+        const std::vector<GameObject*> goblins = ChildrenOf(root);
+        need(!goblins.empty(), "no goblins");
+        for (const GameObject* goblin : goblins) {
+            const std::string name = std::string(goblin->GetNamePtr()) + " ";
+            need(goblin->HasTag("Enemy"), name + "is not tagged \"Enemy\"");
+            need(goblin->GetComponent<AiController>() != nullptr, name + "has no AiController for its tree");
+            need(goblin->GetComponent<RigidBody>() != nullptr, name + "has no body");
+            const Convex* body = goblin->GetComponent<Convex>();
+            need(body && !body->IsTrigger(), name + "has no solid polygon first (ground, shadow size)");
+            const SpriteRenderer* sprite = goblin->GetComponent<SpriteRenderer>();
+            need(sprite != nullptr, name + "has no sprite");
+            if (sprite) {
+                std::set<std::string> sheets;
+                for (const auto& sheet : sprite->GetSheets()) sheets.insert(sheet.mStrName.c_str());
+                for (const char* wanted : {"Idle", "Run", "Rally", "Flinch", "Attack", "Lunge_1", "Lunge_2"})
+                    need(sheets.count(wanted) == 1, name + "has no sheet \"" + wanted + "\"");
+            }
+            const int health = BehaviourIndex<PrimativeEnemy>(*goblin);
+            const int ai = BehaviourIndex<GoblinAI>(*goblin);
+            need(health >= 0 && ai > health, name + "needs PrimativeEnemy before GoblinAI (GoblinAI's Init reads "
+                                                    "what PrimativeEnemy's publishes)");
+            const GameObject* alert = ChildNamed(*goblin, "AlertRadius");
+            need(alert && alert->GetComponent<Circle>(), name + "has no sight circle \"AlertRadius\"");
+        }
+    } else if (file == "Boss_Flame_Relay.qobj") {
+        need(FindBehaviour<SkillRelay>(&root) != nullptr, "no SkillRelay on the root");
+        const GameObject* flame = ChildNamed(root, "Boss_Flame");
+        need(flame && flame->GetComponent<Convex>() && flame->GetComponent<Convex>()->IsTrigger(),
+             "no trigger flame \"Boss_Flame\"");
+        need(flame && FindBehaviour<ForceFlame>(flame), "the flame has no ForceFlame");
+    } else if (file == "WormSpit.qobj") {
+        need(root.GetComponent<RigidBody>() != nullptr, "no body to launch");
+        need(root.GetComponent<Circle>() && root.GetComponent<Circle>()->IsTrigger(), "no trigger circle");
+        need(root.GetComponent<SpriteRenderer>() != nullptr, "no sprite");
+        need(FindBehaviour<WormSpitProjectile>(&root) != nullptr, "no WormSpitProjectile");
+        const GameObject* splash = ChildNamed(root, "SpitImpactVfx");
+        need(splash != nullptr, "no child \"SpitImpactVfx\"");
+        need(!splash || !splash->IsActive(), "\"SpitImpactVfx\" shows before the spit hits");
+    } else if (file == "IceExplosionSmall.qobj") {
+        const ParticleEmitter* emitter = root.GetComponent<ParticleEmitter>();
+        need(emitter && !emitter->GetEmitters().IsEmpty(), "no particles");
+    }
+    return problems;
+}
+
+// The quiet faults of the data: what breaks the game without a crash or a log line.
+// Marks and numbers are watched for up to five seconds of play.
+std::vector<std::string> TrapProblems(QuorvaneTest::HeroEngine& engine, const std::string& file, GameObject& root) {
+    std::vector<std::string> problems;
+    if (file == "GoblinPack.qobj" || file == "GoblinPack_Ice.qobj") {
+        const bool bIce = file == "GoblinPack_Ice.qobj";
+        for (const char* point : {"Point_1", "Point_2"})
+            if (ChildNamed(root, point))
+                problems.push_back(file + ": a waypoint \"" + point + "\" beside the goblins (they would patrol "
+                                   "there instead of following their flock)");
+        for (const GameObject* goblin : ChildrenOf(root)) {
+            const GoblinAI* ai = FindBehaviour<GoblinAI>(goblin);
+            if (!ai) continue;
+            if (ai->RallyCount != 0)
+                problems.push_back(file + ": " + goblin->GetNamePtr() + " can rally (RallyCount " +
+                                   std::to_string(ai->RallyCount) + "): packs would summon packs");
+            if (ai->IsIceVariant != bIce)
+                problems.push_back(file + ": " + goblin->GetNamePtr() + " is of the other variant");
+        }
+    } else if (file == "Boss_Flame_Relay.qobj") {
+        const SkillRelay* relay = FindBehaviour<SkillRelay>(&root);
+        if (!relay || !(relay->mfLifespan > 0.0f && relay->mfLifespan < 60.0f))
+            problems.push_back(file + ": the relay has no lifespan; nothing removes the flame");
+    } else if (IsMark(file)) {
+        // Nothing but its own fader removes a mark or a number.
+        const uint64_t id = root.GetID();
+        const Fader* fader = FindBehaviour<Fader>(&root);
+        const bool bSelfRemoving = fader && fader->DestroyOnceComplete; // read now: the fader goes with it
+        for (int i = 0; i < 250 && engine.Scenes().FindGameObject(id); ++i) engine.Frame();
+        if (!bSelfRemoving || engine.Scenes().FindGameObject(id))
+            problems.push_back(file + ": no self-removing Fader; nothing else removes it");
+    }
+    return problems;
+}
+
+// Every file a prefab's text names by a quoted name with an extension.
+std::vector<std::string> FilesNamedIn(const std::string& text) {
+    static const std::regex kQuoted("\"([^\"]+\\.(png|ttf|wav|qobj|webm))\"");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kQuoted); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1].str());
+    return names;
+}
+
+// The game's engine for its tests (time in 20 ms frames, sound on the fake back
+// end), with the repository's Resource/ copied into its working folder.
+class ContentPrefabCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { Restart(); }
+    void Restart() {
+        mpEngine.reset();
+        mpEngine = std::make_unique<QuorvaneTest::HeroEngine>(kRoot.string());
+        QuorvaneTest::InstallGameResources(*mpEngine, kRoot.string());
+        QuorvaneTest::HeroEngine::LogLines().clear(); // start-up's own lines (no window)
+    }
+    QuorvaneTest::HeroEngine& Engine() { return *mpEngine; }
+    GameObject* Instantiate(const std::string& file) {
+        return Engine().Scenes().Instantiate(OString(file.c_str()), Math::Vector4(0.0f, 0.0f, 20.0f, 1.0f));
+    }
+    std::unique_ptr<QuorvaneTest::HeroEngine> mpEngine;
+};
+
+} // namespace
+
+TEST_F(ContentPrefabCheckTest, EveryPrefabInstantiatesWithItsMakeUpAndLogsNothing) {
+    const std::vector<std::string> prefabs = NamesOf("prefab", false);
+    EXPECT_GE(prefabs.size(), 10u);
+    for (const std::string& file : prefabs) {
+        SCOPED_TRACE(file);
+        for (const std::string& name : FilesNamedIn(ReadFile(kResource / file)))
+            EXPECT_FALSE(Engine().Engine().GetSystem<FileSystem>()->GetFullPath(name, eFileDir_Resource).empty())
+                << file << " names \"" << name << "\", which is not under Resource/";
+        GameObject* root = Instantiate(file);
+        ASSERT_NE(root, nullptr);
+        for (const std::string& problem : ShapeProblems(file, *root)) ADD_FAILURE() << problem;
+        // A few frames of play: nothing it carries complains.
+        Engine().Frames(5);
+        for (const std::string& line : QuorvaneTest::HeroEngine::LogLines()) ADD_FAILURE() << line;
+        QuorvaneTest::HeroEngine::LogLines().clear();
+    }
+}
+
+TEST_F(ContentPrefabCheckTest, CommittedPrefabsCarryNoDataTraps) {
+    for (const std::string& file : NamesOf("prefab", false)) {
+        SCOPED_TRACE(file);
+        Restart(); // each mark is watched alone
+        GameObject* root = Instantiate(file);
+        ASSERT_NE(root, nullptr);
+        for (const std::string& problem : TrapProblems(Engine(), file, *root)) ADD_FAILURE() << problem;
+    }
+}
+
+// The checks catch the traps: each case spoils one prefab as built, stores it in
+// place of the committed file, and expects the trap to be named.
+TEST_F(ContentPrefabCheckTest, TheTrapsAreCaught) {
+    struct Case {
+        const char* mpFile;
+        void (*mpSpoil)(QuorvaneTest::HeroEngine& engine, GameObject& root);
+        const char* mpNamed;
+    };
+    const Case cases[] = {
+        {"GoblinPack.qobj",
+         [](QuorvaneTest::HeroEngine&, GameObject& root) {
+             FindBehaviour<GoblinAI>(ChildrenOf(root).front())->RallyCount = 3;
+         },
+         "can rally"},
+        {"GoblinPack_Ice.qobj",
+         [](QuorvaneTest::HeroEngine& engine, GameObject& root) {
+             QuorvaneTest::SkillPrefabDetail::Ids ids(90000);
+             QuorvaneTest::SkillPrefabDetail::Make(engine, ids, "Point_1", -300.0f, 0.0f, 0.0f, 1.0f, 1.0f, &root);
+         },
+         "waypoint"},
+        {"DamageCounter.qobj",
+         [](QuorvaneTest::HeroEngine&, GameObject& root) { FindBehaviour<Fader>(&root)->DestroyOnceComplete = false; },
+         "self-removing Fader"},
+        {"Exclamation.qobj",
+         [](QuorvaneTest::HeroEngine&, GameObject& root) { FindBehaviour<Fader>(&root)->StartAwake = false; },
+         "self-removing Fader"},
+        {"UI_Rally.qobj",
+         [](QuorvaneTest::HeroEngine&, GameObject& root) { FindBehaviour<Fader>(&root)->Bounce = true; },
+         nullptr}, // bouncing does not keep it: the first completed fade removes it
+        {"Boss_Flame_Relay.qobj",
+         [](QuorvaneTest::HeroEngine&, GameObject& root) { FindBehaviour<SkillRelay>(&root)->mfLifespan = -1.0f; },
+         "no lifespan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpFile);
+        Restart();
+        std::vector<QuorvaneTest::GamePrefab> all = QuorvaneTest::GameLevelPrefabs();
+        const auto prefab = std::find_if(all.begin(), all.end(), [&](const auto& p) {
+            return std::string(p.mpFileName) == c.mpFile;
+        });
+        ASSERT_NE(prefab, all.end());
+        GameObject* built = prefab->mpBuild(Engine(), kRoot.string());
+        ASSERT_NE(built, nullptr);
+        c.mpSpoil(Engine(), *built);
+        ASSERT_TRUE(QuorvaneTest::WritePrefab(*built, (Engine().Dir().Path() / "Resource" / c.mpFile).string()));
+        built->Destroy();
+        Engine().Engine().PostUpdate();
+
+        GameObject* root = Instantiate(c.mpFile);
+        ASSERT_NE(root, nullptr);
+        const std::vector<std::string> problems = TrapProblems(Engine(), c.mpFile, *root);
+        if (!c.mpNamed) {
+            EXPECT_TRUE(problems.empty());
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.mpNamed), std::string::npos) << problems[0];
+    }
 }
