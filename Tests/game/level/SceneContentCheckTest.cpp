@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "game/interface/Fader.h"
 #include "game/level/ChangeLevel.h"
 #include "graphics/SpriteRenderer.h"
+#include "foundation/Vector4.h"
 #include "objects/Component.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -131,7 +133,80 @@ const std::vector<NameRule> kNameRules = {
     {"IntroCutScene", "HoldSkip", {"SpriteRenderer"}, eStart::Active},
     {"IntroCutScene", "HoldSkipRing", {"SpriteRenderer"}, eStart::Active},
 
-    // ---- Tutorial, ForestFinal, Town, Cave, ChargingArea (their builder adds them) ----
+    // ---- Tutorial ----
+    {"Tutorial", "TutorialManager", {"SpriteRenderer", "TutorialManager"}, eStart::Active},
+    {"Tutorial", "TutorialText", {"TextRenderer"}, eStart::Active},
+    {"Tutorial", "GlowPart", {"SpriteRenderer", "AudioSource"}, eStart::Active},
+    // The manager switches the first icon on as it starts.
+    {"Tutorial", "FirstIcon", {"SpriteRenderer"}, eStart::Any, "TutorialManager"},
+    {"Tutorial", "SecondIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "ThirdIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "FourthIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "FifthIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "SixthIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "SeventhIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+
+    // ---- ForestFinal ----
+    {"ForestFinal", "SpeechBubble", {"SpriteRenderer", "Convex", "SpeechBubbleTrigger"}, eStart::Active},
+    {"ForestFinal", "SpeechContent", {"SpriteRenderer"}, eStart::Active, "SpeechBubble"},
+    {"ForestFinal", "CheckPoint", {"Convex", "CheckPoint"}, eStart::Active},
+    {"ForestFinal", "Ring_Glow", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"ForestFinal", "Particles", {"ParticleEmitter"}, eStart::Any, "CheckPoint"},
+    {"ForestFinal", "GlyphRed", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"ForestFinal", "GlyphBlue", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"ForestFinal", "Bat", {"SpriteRenderer", "RigidBody", "AiController", "PrimativeEnemy", "BatAI"},
+     eStart::Active, "BatProxy"},
+    {"ForestFinal", "TallGrass", {"SpriteRenderer", "Convex", "EnvironmentalResponse"}, eStart::Active},
+    {"ForestFinal", "ForegroundBush", {"SpriteRenderer", "Convex", "Fader", "ForegroundPasser"}, eStart::Active},
+
+    // ---- Town ----
+    {"Town", "SpeechBubble", {"SpriteRenderer", "Convex", "SpeechBubbleTrigger"}, eStart::Active},
+    {"Town", "CheckPoint", {"Convex", "CheckPoint"}, eStart::Active},
+    {"Town", "Ring_Glow", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"Town", "Particles", {"ParticleEmitter"}, eStart::Any, "CheckPoint"},
+    {"Town", "GlyphRed", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"Town", "GlyphBlue", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"Town", "Charger", {"SpriteRenderer", "RigidBody", "AudioSource", "AiController", "PrimativeEnemy", "ChargerAi"},
+     eStart::Active},
+    {"Town", "VinesPlatform", {"SpriteRenderer", "VinesPlatform"}, eStart::Active},
+    {"Town", "Vines", {"SpriteRenderer"}, eStart::Active, "VinesPlatform"},
+    {"Town", "Platform", {"SpriteRenderer", "Convex", "RigidBody"}, eStart::Active, "VinesPlatform"},
+    {"Town", "PillarBase", {"RigidBody"}, eStart::Active},
+    {"Town", "FallingPillar", {"SpriteRenderer", "Convex", "FallingPillar"}, eStart::Active, "PillarBase"},
+
+    // ---- Cave ----
+    {"Cave", "Worm", {"SpriteRenderer", "AudioSource", "Convex", "WormCave"}, eStart::Active},
+    {"Cave", "BiteTrigger", {"Convex"}, eStart::Any, "Worm"},
+    {"Cave", "AudioSource1", {"AudioSource"}, eStart::Active, "Worm"},
+    {"Cave", "AudioSource2", {"AudioSource"}, eStart::Active, "Worm"},
+    {"Cave", "Stage1Zone", {"Convex", "StageRelay"}, eStart::Active, "Worm"},
+    {"Cave", "Stage2", {"Convex", "StageRelay"}, eStart::Inactive, "Worm"},
+    {"Cave", "ZupIntro", {"VideoRenderer", "AudioSource"}, eStart::Inactive},
+    {"Cave", "CinematicWaypoint1", {}},
+    {"Cave", "CinematicWaypoint2", {}},
+    {"Cave", "BossUI", {"BossUI"}, eStart::Active},
+    {"Cave", "B_Health", {"SpriteRenderer", "Fader"}, eStart::Active, "BossUI"},
+    {"Cave", "B_UI_BG", {"SpriteRenderer", "Fader"}, eStart::Active},
+    {"Cave", "B_Name", {"TextRenderer", "Fader"}, eStart::Active},
+    {"Cave", "RockFallController", {"RandomRockFall"}, eStart::Active},
+    {"Cave", "BlanketFall", {"ParticleEmitter"}, eStart::Active},
+    {"Cave", "WormStopper", {"Convex"}, eStart::Active},
+    {"Cave", "IcicleZone", {"Convex", "IcicleZone"}, eStart::Active},
+    {"Cave", "IcePillar", {"SpriteRenderer", "Convex", "IcePillar"}, eStart::Active},
+
+    // ---- ChargingArea ----
+    {"ChargingArea", "WormCharger", {"AudioSource", "WormHorizontalCharge"}, eStart::Active},
+    {"ChargingArea", "StageRelay1", {"Convex", "StageRelay"}, eStart::Active, "WormCharger"},
+    {"ChargingArea", "StageRelay2", {"Convex", "StageRelay"}, eStart::Active, "WormCharger"},
+    {"ChargingArea", "StageRelay3", {"Convex", "StageRelay"}, eStart::Active, "WormCharger"},
+    {"ChargingArea", "Worm", {"SpriteRenderer", "AudioSource", "Convex", "WormHitBox"}, eStart::Active},
+    {"ChargingArea", "WormShadow", {"AudioSource", "WormShadow"}, eStart::Active},
+    {"ChargingArea", "WormShadowB", {"SpriteRenderer"}, eStart::Active, "WormShadow"},
+    {"ChargingArea", "WormShadowF", {"SpriteRenderer"}, eStart::Active, "WormShadow"},
+    {"ChargingArea", "BossUI", {"BossUI"}, eStart::Active},
+    {"ChargingArea", "B_Health", {"SpriteRenderer", "Fader"}, eStart::Active, "BossUI"},
+    {"ChargingArea", "B_UI_BG", {"SpriteRenderer", "Fader"}, eStart::Active},
+    {"ChargingArea", "B_Name", {"TextRenderer", "Fader"}, eStart::Active},
 
     // ---- ChargingAreaTwo ----
     {"ChargingAreaTwo", "WormCharge", {"AudioSource", "WormHorizontalCharge"}, eStart::Active},
@@ -221,6 +296,20 @@ struct ExitRule {
 const std::vector<ExitRule> kExitRules = {
     {"ForestFinal", 3}, {"Town", 4},  {"Cave", 5},        {"ChargingArea", 6},
     {"ChargingAreaTwo", 10}, {"BossFinal", 11}, {"CastleFinal", 8},
+};
+
+// Where the hero starts in each playable level: the spawn written before the
+// change to it (the introduction's, the tutorial's, the exits' table).
+struct SpawnRule {
+    const char* mpScene;
+    float mfX;
+    float mfY;
+};
+const std::vector<SpawnRule> kSpawnRules = {
+    {"Tutorial", 2500.0f, -1615.0f},      {"ForestFinal", -1100.0f, 410.0f}, {"Town", -5217.0f, -1216.0f},
+    {"Cave", -500.0f, 400.0f},            {"ChargingArea", 2485.0f, -1575.0f},
+    {"ChargingAreaTwo", -2153.0f, -1863.0f}, {"BossFinal", -2121.0f, -1681.0f}, {"CastleFinal", 0.0f, -66.37f},
+    {"BossBattle", 20700.0f, 2211.0f},
 };
 
 // An AI behaviour whose Init reads what the object's enemy health behaviour
@@ -412,6 +501,30 @@ Faults PlayerTag(SceneLoadWorld& world, const GameScene& scene) {
     return faults;
 }
 
+// Seconds of play after which the hero must stand where it spawned.
+constexpr int kSettleFrames = 100;
+
+// The hero, placed at the spawn by its Init, stands there: on ground, not
+// falling, not pushed away.
+Faults StandsAtSpawn(SceneLoadWorld& world, float x, float y) {
+    GameObject* hero = world.Find("CharacterController");
+    if (!hero) return {"no \"CharacterController\""};
+    world.Frames(kSettleFrames);
+    const Math::Vector4 settled = hero->GetTransform().GetGlobalPosition();
+    world.Frames(10);
+    const Math::Vector4 after = hero->GetTransform().GetGlobalPosition();
+    Faults faults;
+    // The feet may settle a little onto the ground, never far below the spawn.
+    if (std::abs(settled[0] - x) > 20.0f || std::abs(settled[1] - y) > 60.0f)
+        faults.push_back("the hero spawned at (" + std::to_string(x) + ", " + std::to_string(y) + ") is at (" +
+                         std::to_string(settled[0]) + ", " + std::to_string(settled[1]) + ") after " +
+                         std::to_string(kSettleFrames) + " frames");
+    if (std::abs(after[1] - settled[1]) > 1.0f)
+        faults.push_back("the hero is still moving (" + std::to_string(settled[1]) + " to " +
+                         std::to_string(after[1]) + "): no ground under the spawn");
+    return faults;
+}
+
 std::string Joined(const Faults& faults) {
     std::string text;
     for (const std::string& fault : faults) text += fault + "\n";
@@ -462,6 +575,23 @@ TEST_P(SceneContentCheck, ThePlayerIsTheOneObjectTaggedPlayer) {
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
+TEST_P(SceneContentCheck, TheHeroStandsOnGroundAtItsSpawn) {
+    for (const SpawnRule& rule : kSpawnRules) {
+        if (std::string(rule.mpScene) != GetParam().mpName) continue;
+        std::vector<std::pair<std::string, float>> appData = {{"SpawnPositionX", rule.mfX},
+                                                               {"SpawnPositionY", rule.mfY}};
+        if (GetParam().mbNeedsWormPoints) {
+            appData.push_back({"WormMaxHP", 300.0f});
+            appData.push_back({"WormCurHP", 300.0f});
+        }
+        mpWorld.reset();
+        mpWorld = std::make_unique<SceneLoadWorld>(QUORVANE_SOURCE_DIR, appData);
+        mpWorld->Load(GetParam().mpName);
+        const Faults faults = StandsAtSpawn(*mpWorld, rule.mfX, rule.mfY);
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+    }
+}
+
 std::string SceneName(const ::testing::TestParamInfo<GameScene>& info) { return info.param.mpName; }
 
 INSTANTIATE_TEST_SUITE_P(Game, SceneContentCheck, ::testing::ValuesIn(GameSceneList()), SceneName);
@@ -477,6 +607,9 @@ struct FaultCase {
 };
 
 void Healthy(SceneKit&, CommonKitObjects&) {}
+
+// The kit level's hero at its spawn (0, 100) above the ground's top at 0.
+Faults KitSpawn(SceneLoadWorld& world, const GameScene&) { return StandsAtSpawn(world, 0.0f, 100.0f); }
 
 // A boss object as the Salamander's scene has it: body, controller, the health
 // behaviour and the boss AI (stored class by class, so the AI loads first).
@@ -530,6 +663,12 @@ const FaultCase kFaultCases[] = {
          board.SetFloat(OString("AttackKnockback"), 10.0f);
      },
      &InitOrder, false},
+    {"the hero standing at its spawn", &Healthy, &KitSpawn, false},
+    {"a spawn over a pit",
+     [](SceneKit& kit, CommonKitObjects&) {
+         kit.Find("Ground")->GetTransform().SetGlobalPosition(Math::Vector4(2500.0f, -100.0f, 0.0f, 1.0f));
+     },
+     &KitSpawn},
 };
 
 class SceneRules : public ::testing::TestWithParam<FaultCase> {};

@@ -5,17 +5,20 @@
 // the files instead (scripts/write_scenes.sh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/Vector4.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/VideoRenderer.h"
 #include "objects/Scene.h"
+#include "runtime/TimeSystem.h"
 #include "support/TempDir.h"
 #include "support/scenes/GameScenes.h"
 #include "support/scenes/SceneKit.h"
@@ -49,6 +52,41 @@ std::string Build(SceneKit& kit, const GameScene& scene, const fs::path& path) {
     return ReadBytes(path);
 }
 
+// The scene text with each behaviour's fields in name order. The writer lists a
+// behaviour's fields in the order of its field table, which follows the pointer
+// values of the names: fixed within one build, but not from one build (or build
+// type) to another. Readers look fields up by name, so the order carries nothing.
+std::string FieldsInNameOrder(const std::string& text) {
+    std::istringstream in(text);
+    std::string out, line, entry;
+    std::vector<std::string> entries;
+    bool bInBlock = false;
+    while (std::getline(in, line)) {
+        line += "\n";
+        if (!bInBlock) {
+            out += line;
+            bInBlock = line.find("[START_BEHAVIOUR_MEMBER_VARIABLE_BLOCK]") != std::string::npos;
+            continue;
+        }
+        const bool bEntryStart = line[0] == '"' && line.find("[START_") != std::string::npos;
+        if (entry.empty() && !bEntryStart) {
+            // "END", and the block's end: the sorted fields go before it.
+            std::sort(entries.begin(), entries.end());
+            for (const std::string& field : entries) out += field;
+            entries.clear();
+            out += line;
+            bInBlock = false;
+            continue;
+        }
+        entry += line;
+        if (line.find("[START_MEMBER VAR]") != std::string::npos) {
+            entries.push_back(entry);
+            entry.clear();
+        }
+    }
+    return out;
+}
+
 // The first line where two texts differ, for a readable failure.
 std::string FirstDifference(const std::string& a, const std::string& b) {
     std::istringstream ia(a), ib(b);
@@ -60,6 +98,18 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
         if (!ha || !hb || la != lb)
             return "line " + std::to_string(line) + ": committed \"" + la + "\", rebuilt \"" + lb + "\"";
     }
+}
+
+TEST(SceneFileCompare, IgnoresTheOrderOfABehavioursFieldsButNotTheirValues) {
+    const std::string block = "1005,33,[START_BEHAVIOUR_MEMBER_VARIABLE_BLOCK]\n";
+    const std::string a = "\"FadeFrom\",[START_FadeFrom]\n1,[START_MEMBER VAR]\n";
+    const std::string b = "\"Bounce\",[START_Bounce]\n0,[START_MEMBER VAR]\n";
+    const std::string end = "\"END\",\n[END_BEHAVIOUR_MEMBER_VARIABLE_BLOCK]\n\n[END_BEHAVIOUR_BLOCK]\n";
+    EXPECT_EQ(FieldsInNameOrder(block + a + b + end), FieldsInNameOrder(block + b + a + end));
+    const std::string changed = "\"FadeFrom\",[START_FadeFrom]\n0.5,[START_MEMBER VAR]\n";
+    EXPECT_NE(FieldsInNameOrder(block + a + b + end), FieldsInNameOrder(block + b + changed + end));
+    // Outside a field block nothing moves.
+    EXPECT_EQ(FieldsInNameOrder("x\ny\n"), "x\ny\n");
 }
 
 class SceneFiles : public ::testing::TestWithParam<GameScene> {};
@@ -76,10 +126,13 @@ TEST_P(SceneFiles, RebuildGivesTheCommittedBytes) {
     const std::string rebuilt = Build(kit, scene, dir.Path() / "Rebuilt.qscene");
     const std::string committed = ReadBytes(CommittedPath(scene));
     ASSERT_FALSE(committed.empty()) << CommittedPath(scene) << " is missing: run scripts/write_scenes.sh";
-    EXPECT_TRUE(rebuilt == committed) << scene.mpName << ".qscene differs from its builder at "
-                                      << FirstDifference(committed, rebuilt)
-                                      << " (run scripts/write_scenes.sh and commit)";
-    // Nothing of the build may depend on what ran before it in the process.
+    const std::string rebuiltSorted = FieldsInNameOrder(rebuilt);
+    const std::string committedSorted = FieldsInNameOrder(committed);
+    EXPECT_TRUE(rebuiltSorted == committedSorted)
+        << scene.mpName << ".qscene differs from its builder at " << FirstDifference(committedSorted, rebuiltSorted)
+        << " (run scripts/write_scenes.sh and commit)";
+    // Nothing of the build may depend on what ran before it in the process: the
+    // same program gives the same bytes.
     const std::string again = Build(kit, scene, dir.Path() / "Again.qscene");
     EXPECT_TRUE(again == rebuilt) << "a second build differs at " << FirstDifference(rebuilt, again);
 }
@@ -110,7 +163,7 @@ TEST(SceneKitLevel, CommonKitLevelLoadsAndTheHeroStandsAtItsSpawn) {
         kit.Ground("Ground", -1000.0f, 3000.0f, 0.0f);
         const CommonKitObjects made = CommonKit(kit, 0.0f, 100.0f);
         EXPECT_NE(made.mpFader, nullptr);
-        Exit(kit, 3, 2800.0f, 150.0f, 100.0f, 300.0f);
+        Exit(kit, 3, 800.0f, 150.0f, 100.0f, 300.0f);
         ASSERT_TRUE(kit.Save(path));
     }
     SceneLoadWorld world(QUORVANE_SOURCE_DIR);
@@ -133,6 +186,31 @@ TEST(SceneKitLevel, CommonKitLevelLoadsAndTheHeroStandsAtItsSpawn) {
         ASSERT_NE(part, nullptr) << name;
         EXPECT_FALSE(part->IsActive()) << name;
     }
+    // "Pause" opens the menu and stops the game's time; "Pause" again closes it.
+    world.PressKey(27);
+    world.Frames(1);
+    world.ReleaseKey(27);
+    world.Frames(2);
+    EXPECT_TRUE(world.Find("Menu")->IsActive());
+    EXPECT_TRUE(world.Find("ResumeButton")->IsActive());
+    EXPECT_EQ(world.Engine().GetSystem<Quorvane::TimeSystem>()->GetTimeScale(), 0.0f);
+    world.PressKey(27);
+    world.Frames(1);
+    world.ReleaseKey(27);
+    world.Frames(2);
+    EXPECT_FALSE(world.Find("Menu")->IsActive());
+    EXPECT_EQ(world.Engine().GetSystem<Quorvane::TimeSystem>()->GetTimeScale(), 1.0f);
+    // Walking right into the exit fades to black and goes to level 3, the town,
+    // with its spawn written.
+    world.PressKey(39);
+    const auto asked = [&] {
+        if (world.RequestedScene() == "Town.qscene") return true;
+        for (const std::string& line : SceneLoadWorld::ErrorLines())
+            if (line.find("\"Town.qscene\"") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_GT(world.FramesUntil(asked, 500), 0);
+    EXPECT_EQ(world.AppDataFloat("SpawnPositionX"), -5217.0f);
 }
 
 // ---- the interface scenes do what their behaviours are there for ----------------
@@ -206,6 +284,18 @@ TEST(InterfaceScenes, MainMenuOpensAndClosesSettingsThenPlayLoadsTheIntroduction
     Tap(world, 38); // up, back to Play
     Tap(world, kKeyEnter);
     EXPECT_GT(world.FramesUntil([&] { return Asked(world, "IntroCutScene.qscene"); }, 10), 0);
+}
+
+TEST(InterfaceScenes, QuitInTheMainMenuEndsTheProgram) {
+    SceneLoadWorld world(QUORVANE_SOURCE_DIR);
+    world.Load("MainMenuFinal");
+    world.Frames(5);
+    Tap(world, 38); // up from Play wraps to Quit
+    world.Frames(1);
+    EXPECT_EQ(world.Find("Selector")->GetTransform().GetGlobalPosition()[1],
+              world.Find("Quit_Button")->GetTransform().GetGlobalPosition()[1]);
+    Tap(world, kKeyEnter);
+    EXPECT_GT(world.FramesUntil([&] { return world.Engine().GetQuitState(); }, 10), 0);
 }
 
 TEST(InterfaceScenes, HoldingJumpSkipsTheIntroductionToTheTutorialWithItsSpawn) {
