@@ -133,7 +133,80 @@ const std::vector<NameRule> kNameRules = {
     {"IntroCutScene", "HoldSkip", {"SpriteRenderer"}, eStart::Active},
     {"IntroCutScene", "HoldSkipRing", {"SpriteRenderer"}, eStart::Active},
 
-    // ---- Tutorial, ForestFinal, Town, Cave, ChargingArea (their builder adds them) ----
+    // ---- Tutorial ----
+    {"Tutorial", "TutorialManager", {"SpriteRenderer", "TutorialManager"}, eStart::Active},
+    {"Tutorial", "TutorialText", {"TextRenderer"}, eStart::Active},
+    {"Tutorial", "GlowPart", {"SpriteRenderer", "AudioSource"}, eStart::Active},
+    // The manager switches the first icon on as it starts.
+    {"Tutorial", "FirstIcon", {"SpriteRenderer"}, eStart::Any, "TutorialManager"},
+    {"Tutorial", "SecondIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "ThirdIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "FourthIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "FifthIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "SixthIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+    {"Tutorial", "SeventhIcon", {"SpriteRenderer"}, eStart::Inactive, "TutorialManager"},
+
+    // ---- ForestFinal ----
+    {"ForestFinal", "SpeechBubble", {"SpriteRenderer", "Convex", "SpeechBubbleTrigger"}, eStart::Active},
+    {"ForestFinal", "SpeechContent", {"SpriteRenderer"}, eStart::Active, "SpeechBubble"},
+    {"ForestFinal", "CheckPoint", {"Convex", "CheckPoint"}, eStart::Active},
+    {"ForestFinal", "Ring_Glow", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"ForestFinal", "Particles", {"ParticleEmitter"}, eStart::Any, "CheckPoint"},
+    {"ForestFinal", "GlyphRed", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"ForestFinal", "GlyphBlue", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"ForestFinal", "Bat", {"SpriteRenderer", "RigidBody", "AiController", "PrimativeEnemy", "BatAI"},
+     eStart::Active, "BatProxy"},
+    {"ForestFinal", "TallGrass", {"SpriteRenderer", "Convex", "EnvironmentalResponse"}, eStart::Active},
+    {"ForestFinal", "ForegroundBush", {"SpriteRenderer", "Convex", "Fader", "ForegroundPasser"}, eStart::Active},
+
+    // ---- Town ----
+    {"Town", "SpeechBubble", {"SpriteRenderer", "Convex", "SpeechBubbleTrigger"}, eStart::Active},
+    {"Town", "CheckPoint", {"Convex", "CheckPoint"}, eStart::Active},
+    {"Town", "Ring_Glow", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"Town", "Particles", {"ParticleEmitter"}, eStart::Any, "CheckPoint"},
+    {"Town", "GlyphRed", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"Town", "GlyphBlue", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
+    {"Town", "Charger", {"SpriteRenderer", "RigidBody", "AudioSource", "AiController", "PrimativeEnemy", "ChargerAi"},
+     eStart::Active},
+    {"Town", "VinesPlatform", {"SpriteRenderer", "VinesPlatform"}, eStart::Active},
+    {"Town", "Vines", {"SpriteRenderer"}, eStart::Active, "VinesPlatform"},
+    {"Town", "Platform", {"SpriteRenderer", "Convex", "RigidBody"}, eStart::Active, "VinesPlatform"},
+    {"Town", "PillarBase", {"RigidBody"}, eStart::Active},
+    {"Town", "FallingPillar", {"SpriteRenderer", "Convex", "FallingPillar"}, eStart::Active, "PillarBase"},
+
+    // ---- Cave ----
+    {"Cave", "Worm", {"SpriteRenderer", "AudioSource", "Convex", "WormCave"}, eStart::Active},
+    {"Cave", "BiteTrigger", {"Convex"}, eStart::Any, "Worm"},
+    {"Cave", "AudioSource1", {"AudioSource"}, eStart::Active, "Worm"},
+    {"Cave", "AudioSource2", {"AudioSource"}, eStart::Active, "Worm"},
+    {"Cave", "Stage1Zone", {"Convex", "StageRelay"}, eStart::Active, "Worm"},
+    {"Cave", "Stage2", {"Convex", "StageRelay"}, eStart::Inactive, "Worm"},
+    {"Cave", "ZupIntro", {"VideoRenderer", "AudioSource"}, eStart::Inactive},
+    {"Cave", "CinematicWaypoint1", {}},
+    {"Cave", "CinematicWaypoint2", {}},
+    {"Cave", "BossUI", {"BossUI"}, eStart::Active},
+    {"Cave", "B_Health", {"SpriteRenderer", "Fader"}, eStart::Active, "BossUI"},
+    {"Cave", "B_UI_BG", {"SpriteRenderer", "Fader"}, eStart::Active},
+    {"Cave", "B_Name", {"TextRenderer", "Fader"}, eStart::Active},
+    {"Cave", "RockFallController", {"RandomRockFall"}, eStart::Active},
+    {"Cave", "BlanketFall", {"ParticleEmitter"}, eStart::Active},
+    {"Cave", "WormStopper", {"Convex"}, eStart::Active},
+    {"Cave", "IcicleZone", {"Convex", "IcicleZone"}, eStart::Active},
+    {"Cave", "IcePillar", {"SpriteRenderer", "Convex", "IcePillar"}, eStart::Active},
+
+    // ---- ChargingArea ----
+    {"ChargingArea", "WormCharger", {"AudioSource", "WormHorizontalCharge"}, eStart::Active},
+    {"ChargingArea", "StageRelay1", {"Convex", "StageRelay"}, eStart::Active, "WormCharger"},
+    {"ChargingArea", "StageRelay2", {"Convex", "StageRelay"}, eStart::Active, "WormCharger"},
+    {"ChargingArea", "StageRelay3", {"Convex", "StageRelay"}, eStart::Active, "WormCharger"},
+    {"ChargingArea", "Worm", {"SpriteRenderer", "AudioSource", "Convex", "WormHitBox"}, eStart::Active},
+    {"ChargingArea", "WormShadow", {"AudioSource", "WormShadow"}, eStart::Active},
+    {"ChargingArea", "WormShadowB", {"SpriteRenderer"}, eStart::Active, "WormShadow"},
+    {"ChargingArea", "WormShadowF", {"SpriteRenderer"}, eStart::Active, "WormShadow"},
+    {"ChargingArea", "BossUI", {"BossUI"}, eStart::Active},
+    {"ChargingArea", "B_Health", {"SpriteRenderer", "Fader"}, eStart::Active, "BossUI"},
+    {"ChargingArea", "B_UI_BG", {"SpriteRenderer", "Fader"}, eStart::Active},
+    {"ChargingArea", "B_Name", {"TextRenderer", "Fader"}, eStart::Active},
 
     // ---- ChargingAreaTwo, BossFinal, CastleFinal, BossBattle (their builder adds them) ----
 

@@ -12,15 +12,15 @@ const std::vector<GameScene>& GameSceneList() {
 
         {"IntroCutScene", &BuildSceneIntroCutScene, false, false},
 
-        // {"Tutorial", &BuildSceneTutorial, true, false},
+        {"Tutorial", &BuildSceneTutorial, true, false},
 
-        // {"ForestFinal", &BuildSceneForestFinal, true, false},
+        {"ForestFinal", &BuildSceneForestFinal, true, false},
 
-        // {"Town", &BuildSceneTown, true, false},
+        {"Town", &BuildSceneTown, true, false},
 
-        // {"Cave", &BuildSceneCave, true, false},
+        {"Cave", &BuildSceneCave, true, false},
 
-        // {"ChargingArea", &BuildSceneChargingArea, true, true},
+        {"ChargingArea", &BuildSceneChargingArea, true, true},
 
         // {"ChargingAreaTwo", &BuildSceneChargingAreaTwo, true, true},
 
