@@ -38,15 +38,16 @@ def mesh_file(vertices, meshes):
     return out
 
 
-# The unit quad, 1 x 1 around the origin, facing +z. v = 0 at the top edge on screen,
-# which is y = -0.5: the cameras' projection turns y round (world y grows downwards),
-# and image rows are uploaded from the top of the picture, so pictures come out upright.
+# The unit quad, 1 x 1 around the origin, facing +z. World y grows upwards and image
+# rows are uploaded from the top of the picture (v = 0), so v = 0 sits at the top edge,
+# y = +0.5: pictures stand upright in the world. The cameras' projection turns y
+# round into their surfaces; the final composite, drawing this quad, turns it back.
 QUAD = mesh_file(
     [
-        ((-0.5, -0.5, 0.0), (0.0, 0.0, 1.0), (0.0, 0.0)),
-        ((-0.5, 0.5, 0.0), (0.0, 0.0, 1.0), (0.0, 1.0)),
-        ((0.5, 0.5, 0.0), (0.0, 0.0, 1.0), (1.0, 1.0)),
-        ((0.5, -0.5, 0.0), (0.0, 0.0, 1.0), (1.0, 0.0)),
+        ((-0.5, -0.5, 0.0), (0.0, 0.0, 1.0), (0.0, 1.0)),
+        ((-0.5, 0.5, 0.0), (0.0, 0.0, 1.0), (0.0, 0.0)),
+        ((0.5, 0.5, 0.0), (0.0, 0.0, 1.0), (1.0, 0.0)),
+        ((0.5, -0.5, 0.0), (0.0, 0.0, 1.0), (1.0, 1.0)),
     ],
     [("Quad", [0, 1, 2, 0, 2, 3])],
 )

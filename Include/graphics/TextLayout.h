@@ -31,11 +31,6 @@ public:
     // A null font, or one without glyphs, gives no quads.
     void Build(const Font* font, const char* text, uint64_t length, int32_t horizontal, int32_t vertical);
 
-    // Negates every y. The layout above is laid out with y growing upwards; the
-    // cameras turn y round (world y grows downwards on screen), so the mesh of a text
-    // that reads upright, its lines going down, holds the negated positions.
-    void TurnYDown();
-
     const AutoArray<Gfx::Vertex>& GetPositions() const { return mPositions; }
     const AutoArray<Gfx::UV>& GetUVs() const { return mUVs; }
     const AutoArray<uint16_t>& GetIndices() const { return mIndices; }

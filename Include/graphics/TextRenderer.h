@@ -3,8 +3,8 @@
 // drawn with "Font Shader" and the colour "vColor". The text's size in the world is
 // its owner's scale (SetFontSize). The GraphicsSystem owns every instance in its
 // pool; the font belongs to the FontSystem and the mesh stays in the MeshSystem.
-// The mesh holds the layout with y negated, since the cameras turn y round: the
-// text reads upright with its lines going down the screen.
+// The mesh holds the layout as it is, y up like the world: the text reads upright
+// with its lines going down the screen.
 //
 // The mesh is made only while a GL context is current: a headless engine reads,
 // lays out and writes texts but holds no mesh for them.

@@ -96,15 +96,11 @@ void ColliderOverlay::DrawCameras(GraphicsSystem& graphics) {
         // The opaque pass's viewport on the camera's surface.
         const float w = static_cast<float>(surface.GetWidth()), h = static_cast<float>(surface.GetHeight());
         const Math::Vector4 v = camera.GetNormalisedViewport();
-        GLint y = static_cast<GLint>(h * v[1]);
+        const GLint y = static_cast<GLint>(h * v[1]);
         const GLsizei width = static_cast<GLsizei>(w * v[2]), height = static_cast<GLsizei>(h * v[3]);
-        Math::Matrix4 projection = camera.GetProjectionMatrix();
-        if (bGameImage) {
-            // The merged image is stored upside down: the same rows, counted from
-            // the other end, and clip space turned round to match.
-            y = static_cast<GLint>(target->GetHeight()) - y - height;
-            projection = Scaling(1.0f, -1.0f, 1.0f) * projection;
-        }
+        // The merged game image keeps the scene surface's rows, so the camera's own
+        // projection and viewport fit it as they are.
+        const Math::Matrix4 projection = camera.GetProjectionMatrix();
         target->Bind();
         glViewport(static_cast<GLint>(w * v[0]), y, width, height);
         shader->UploadUniform("ViewMat", camera.GetViewMatrix());

@@ -83,8 +83,4 @@ void TextLayout::Build(const Font* font, const char* text, uint64_t length, int3
     }
 }
 
-void TextLayout::TurnYDown() {
-    for (Gfx::Vertex& p : mPositions) p.y = -p.y;
-}
-
 } // namespace Quorvane

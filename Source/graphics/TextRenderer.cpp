@@ -181,7 +181,6 @@ void TextRenderer::RegenMesh() {
                           static_cast<unsigned long long>(TextLayout::kMaxGlyphs));
     MakeOwnMesh();
     if (!mpMesh || !HasGL()) return;
-    layout.TurnYDown();
     mpMesh->UploadVertices(layout.GetPositions());
     mpMesh->UploadUVs(layout.GetUVs());
     mpMesh->UploadIndices(layout.GetIndices());

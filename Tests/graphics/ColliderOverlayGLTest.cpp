@@ -101,9 +101,11 @@ protected:
             camera.GetProjectionMatrix() * (camera.GetViewMatrix() * Math::Vector4(x, y, 0.0f, 1.0f));
         const int w = mpEngine->GetWidth(), h = mpEngine->GetHeight();
         const Math::Vector4 v = camera.GetNormalisedViewport();
-        // Rows counted from the bottom, as GL stores them.
+        // Rows counted from the bottom, as GL stores them. The camera's surface holds
+        // its view turned round in y and the final composite turns it back, so the
+        // window's row is the surface's counted from the other end.
         const int column = int(std::floor(float(w) * (v[0] + v[2] * (clip[0] * 0.5f + 0.5f))));
-        const int row = int(std::floor(float(h) * (v[1] + v[3] * (clip[1] * 0.5f + 0.5f))));
+        const int row = h - 1 - int(std::floor(float(h) * (v[1] + v[3] * (clip[1] * 0.5f + 0.5f))));
         if (column < 0 || column >= w || row < 0 || row >= h) return {-1, -1, -1};
         const uint8_t* p = &mFrame[(size_t(row) * size_t(w) + size_t(column)) * 4];
         return {p[0], p[1], p[2]};

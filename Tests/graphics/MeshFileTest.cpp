@@ -112,7 +112,7 @@ TEST_F(MeshFile, AHugeVertexCountWithoutItsVerticesReservesOnlyWhatTheFileHolds)
     EXPECT_FALSE(mMeshes.StageMeshFile((mDir.Path() / "missing.qmesh").string(), mStaged));
 }
 
-// Top on screen: the cameras turn y round, so the top edge is y = -0.5.
+// Top on screen: world y grows upwards, so the top edge is y = +0.5.
 TEST_F(MeshFile, TheGamesQuadHasVZeroAtItsTopEdge) {
     MeshSystem meshes;
     AutoArray<MeshSystem::StagedMesh> staged;
@@ -123,7 +123,7 @@ TEST_F(MeshFile, TheGamesQuadHasVZeroAtItsTopEdge) {
     for (uint64_t i = 0; i < 4; ++i) {
         const Gfx::Vertex& p = meshes.GetStagedPositions()[i];
         EXPECT_EQ(std::abs(p.x), 0.5f);
-        EXPECT_EQ(meshes.GetStagedUVs()[i].v, p.y < 0 ? 0.0f : 1.0f) << i;
+        EXPECT_EQ(meshes.GetStagedUVs()[i].v, p.y > 0 ? 0.0f : 1.0f) << i; // world y grows upwards
         EXPECT_EQ(meshes.GetStagedUVs()[i].u, p.x > 0 ? 1.0f : 0.0f) << i;
     }
 }

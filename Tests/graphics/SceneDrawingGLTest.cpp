@@ -53,14 +53,23 @@ protected:
             if (camera.GetSurfaceID() == 0) return camera;
         return *mpEngine->Engine().GetSystem<Quorvane::CameraSystem>()->GetComponentPool().begin();
     }
-    // The pixel (column, row from the top) the game camera puts a world point on.
+    // The pixel (column, row from the top of the window) the game camera puts a world
+    // point on: its projection turns y round into its surface and the final composite
+    // turns it back, so world y grows upwards on screen.
     void ToPixel(float x, float y, int& column, int& row) {
         Quorvane::Camera& camera = GameCamera();
         const Math::Vector4 clip =
             camera.GetProjectionMatrix() * (camera.GetViewMatrix() * Math::Vector4(x, y, 0.0f, 1.0f));
         const float w = float(mpEngine->GetWidth()), h = float(mpEngine->GetHeight());
         column = int(std::floor((clip[0] * 0.5f + 0.5f) * w));
-        row = int(std::floor((1.0f - (clip[1] * 0.5f + 0.5f)) * h));
+        row = int(std::floor((clip[1] * 0.5f + 0.5f) * h));
+    }
+    // The byte offset of a world point in a camera surface read bottom row first: the
+    // surface holds the camera's clip space as it is.
+    size_t SurfaceOffset(float x, float y) {
+        int column = 0, row = 0;
+        ToPixel(x, y, column, row);
+        return (size_t(row) * 320 + size_t(column)) * 4;
     }
     Rgb At(float x, float y) {
         int column = 0, row = 0;
@@ -99,11 +108,15 @@ TEST_F(SceneDrawingGL, FrameShowsEverySpriteWhereTheCameraPutsIt) {
     Save("SceneDrawing");
     ASSERT_EQ(mpEngine->GetWidth(), 320);
     ASSERT_EQ(mpEngine->GetHeight(), 180);
-    // Upright and unmirrored: the picture's top left is red, top right green.
-    ExpectColour(At(-660, -300), {255, 0, 0}, "quadrants top left");
-    ExpectColour(At(-540, -300), {0, 255, 0}, "quadrants top right");
-    ExpectColour(At(-660, -180), {0, 0, 255}, "quadrants bottom left");
-    ExpectColour(At(-540, -180), {255, 255, 255}, "quadrants bottom right");
+    // Upright and unmirrored, world y up: the picture's top left is red, top right green.
+    ExpectColour(At(-660, -180), {255, 0, 0}, "quadrants top left");
+    ExpectColour(At(-540, -180), {0, 255, 0}, "quadrants top right");
+    ExpectColour(At(-660, -300), {0, 0, 255}, "quadrants bottom left");
+    ExpectColour(At(-540, -300), {255, 255, 255}, "quadrants bottom right");
+    int topColumn = 0, topRow = 0, bottomColumn = 0, bottomRow = 0;
+    ToPixel(-660, -180, topColumn, topRow);
+    ToPixel(-660, -300, bottomColumn, bottomRow);
+    EXPECT_LT(topRow, bottomRow) << "higher world y is nearer the top of the window";
     // The sheet moved one cell in the frame's 0.15 s (0.1 s a cell): green.
     ExpectColour(At(-120, -240), {0, 255, 0}, "sheet");
     // Tint (1, 0.25, 0) through gamma 2.
@@ -131,17 +144,14 @@ TEST_F(SceneDrawingGL, EachCameraDrawsOnlyItsLayerIntoItsSurface) {
     Quorvane::GraphicsSystem& graphics = mpEngine->Graphics();
     const std::vector<uint8_t> scene = DrawingEngine::ReadTarget(*graphics.GetFramebuffer(0));
     const std::vector<uint8_t> ui = DrawingEngine::ReadTarget(*graphics.GetFramebuffer(1));
-    int column = 0, row = 0;
-    ToPixel(660, -240, column, row);
-    const size_t badge = (size_t(179 - row) * 320 + size_t(column)) * 4;
+    const size_t badge = SurfaceOffset(660, -240);
     // The scene target holds the game's blue backing there, the interface the badge.
     EXPECT_EQ(scene[badge + 2], 255);
     EXPECT_EQ(scene[badge + 0], 0);
     EXPECT_EQ(ui[badge + 0], 255);
     EXPECT_EQ(ui[badge + 3], 255);
     // Where the interface has nothing it is fully transparent; the scene is opaque.
-    ToPixel(0, 0, column, row);
-    const size_t empty = (size_t(179 - row) * 320 + size_t(column)) * 4;
+    const size_t empty = SurfaceOffset(0, 0);
     EXPECT_EQ(ui[empty + 3], 0);
     EXPECT_EQ(scene[empty + 3], 255);
 }

@@ -102,7 +102,7 @@ protected:
 
 } // namespace
 
-TEST_F(ScreenshotGL, TexturedQuadThroughDefaultShaderComesOutUpright) {
+TEST_F(ScreenshotGL, TexturedQuadThroughDefaultShaderLandsTurnedRoundInTheCameraSurface) {
     const std::string png = (mDir.Path() / "Quadrants.png").string();
     ASSERT_TRUE(WritePng(png, 4, 4, QuadrantPixels()));
     Texture* texture = mpEngine->Textures().LoadTexture(png.c_str());
@@ -111,14 +111,17 @@ TEST_F(ScreenshotGL, TexturedQuadThroughDefaultShaderComesOutUpright) {
     ASSERT_NE(shader, nullptr);
     DrawQuad(*shader, texture);
     const std::vector<uint8_t> frame = ReadFrame("DefaultShaderQuadrants");
-    // Probes at the centres of the four quadrants, the top row first.
-    EXPECT_EQ(At(frame, 4, 4), (Bytes{255, 0, 0, 255}));
-    EXPECT_EQ(At(frame, 12, 4), (Bytes{0, 255, 0, 255}));
-    EXPECT_EQ(At(frame, 4, 12), (Bytes{0, 0, 255, 255}));
-    EXPECT_EQ(At(frame, 12, 12), (Bytes{255, 255, 255, 255}));
+    // The picture stands upright in the world (red top left, green top right); the
+    // camera's projection turns y round into its surface, which the final composite
+    // turns back. Read top row first, the surface holds the bottom of the picture
+    // at its top, unmirrored.
+    EXPECT_EQ(At(frame, 4, 4), (Bytes{0, 0, 255, 255}));
+    EXPECT_EQ(At(frame, 12, 4), (Bytes{255, 255, 255, 255}));
+    EXPECT_EQ(At(frame, 4, 12), (Bytes{255, 0, 0, 255}));
+    EXPECT_EQ(At(frame, 12, 12), (Bytes{0, 255, 0, 255}));
     // The quad covers the whole target.
-    EXPECT_EQ(At(frame, 0, 0), (Bytes{255, 0, 0, 255}));
-    EXPECT_EQ(At(frame, 15, 15), (Bytes{255, 255, 255, 255}));
+    EXPECT_EQ(At(frame, 0, 15), (Bytes{255, 0, 0, 255}));
+    EXPECT_EQ(At(frame, 15, 0), (Bytes{255, 255, 255, 255}));
 }
 
 TEST_F(ScreenshotGL, UntexturedQuadThroughErrorShaderIsMagenta) {

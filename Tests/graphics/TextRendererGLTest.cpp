@@ -118,7 +118,7 @@ TEST_F(TextRendererGL, GeneratedAtlasIsOneLinearRedChannelAndTheStoredOneLinearR
     EXPECT_EQ(firstRed[size_t(a.y - 4) * 1024 + a.x + a.width / 2], 0);
 }
 
-TEST_F(TextRendererGL, OwnMeshHoldsTheLaidOutQuadsWithYGrowingDownwards) {
+TEST_F(TextRendererGL, OwnMeshHoldsTheLaidOutQuadsAsTheLayoutHasThem) {
     TextRenderer text;
     Mesh* mesh = text.GetMesh();
     ASSERT_NE(mesh, nullptr);
@@ -140,13 +140,13 @@ TEST_F(TextRendererGL, OwnMeshHoldsTheLaidOutQuadsWithYGrowingDownwards) {
     ASSERT_EQ(contents.positions.size(), 8u * 3);
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_FLOAT_EQ(contents.positions[i * 3 + 0], layout.GetPositions()[i].x);
-        EXPECT_FLOAT_EQ(contents.positions[i * 3 + 1], -layout.GetPositions()[i].y);
+        EXPECT_FLOAT_EQ(contents.positions[i * 3 + 1], layout.GetPositions()[i].y);
         EXPECT_FLOAT_EQ(contents.uvs[i * 2 + 0], layout.GetUVs()[i].u);
         EXPECT_FLOAT_EQ(contents.uvs[i * 2 + 1], layout.GetUVs()[i].v);
     }
     EXPECT_EQ(contents.indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
-    // The last baseline is at 0; the first line stands above it on screen (smaller y).
-    EXPECT_LT(contents.positions[1], contents.positions[4 * 3 + 1]);
+    // The last baseline is at 0; the first line stands above it (greater y, as on screen).
+    EXPECT_GT(contents.positions[1], contents.positions[4 * 3 + 1]);
 
     text.SetText("");
     EXPECT_EQ(mesh->GetIndexCount(), 0u);

@@ -86,14 +86,15 @@ protected:
         return mpEngine->Engine().GetSubSystem<Quorvane::FontSystem>()->FindFont(OString(kGameFontName));
     }
     // The pixel under a point of the text's layout (mesh units, y up, as the layout
-    // computes it; the mesh negates y for the cameras, which turn y round).
+    // and the world have it). The camera turns y round into its surface and the final
+    // composite turns it back: row 0 of the window is clip y -1.
     Rgb At(float x, float y) {
         Quorvane::Camera& camera = UICamera();
         const Math::Vector4 clip = camera.GetProjectionMatrix() *
-                                   (camera.GetViewMatrix() * Math::Vector4(x * kFontSize, -y * kFontSize, 0.0f, 1.0f));
+                                   (camera.GetViewMatrix() * Math::Vector4(x * kFontSize, y * kFontSize, 0.0f, 1.0f));
         const int w = mpEngine->GetWidth(), h = mpEngine->GetHeight();
         const int column = int(std::floor((clip[0] * 0.5f + 0.5f) * float(w)));
-        const int row = int(std::floor((1.0f - (clip[1] * 0.5f + 0.5f)) * float(h)));
+        const int row = int(std::floor((clip[1] * 0.5f + 0.5f) * float(h)));
         if (column < 0 || column >= w || row < 0 || row >= h) return {-1, -1, -1};
         const uint8_t* p = &mFrame[(size_t(h - 1 - row) * size_t(w) + size_t(column)) * 4];
         return {p[0], p[1], p[2]};

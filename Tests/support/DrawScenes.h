@@ -85,7 +85,7 @@ inline Quorvane::SpriteRenderer& AddSprite(Quorvane::Scene& scene, const TempDir
 
 // The screenshot scene: a game camera (layer 0x20, surface 0) and an interface
 // camera (layer 0x40, surface 1) at the origin, and sprites 40 px wide at 320 x 180
-// (6 world units a pixel). World y grows downwards on screen.
+// (6 world units a pixel). World y grows upwards on screen.
 inline const SpriteDesc* ScreenshotSprites(size_t& count) {
     static const SpriteDesc sprites[] = {
         {"Quadrants", 0x20, -600, -240, 0, 240, 240, "Quadrants.png", {1, 1, 1, 1}},

@@ -22,13 +22,13 @@ const std::vector<GameScene>& GameSceneList() {
 
         {"ChargingArea", &BuildSceneChargingArea, true, true},
 
-        // {"ChargingAreaTwo", &BuildSceneChargingAreaTwo, true, true},
+        {"ChargingAreaTwo", &BuildSceneChargingAreaTwo, true, true},
 
-        // {"BossFinal", &BuildSceneBossFinal, true, true},
+        {"BossFinal", &BuildSceneBossFinal, true, true},
 
-        // {"CastleFinal", &BuildSceneCastleFinal, true, false},
+        {"CastleFinal", &BuildSceneCastleFinal, true, false},
 
-        // {"BossBattle", &BuildSceneBossBattle, true, false},
+        {"BossBattle", &BuildSceneBossBattle, true, false},
 
         {"Ending", &BuildSceneEnding, false, false},
     };

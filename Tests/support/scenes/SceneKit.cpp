@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "behaviours/AISystem.h"
+#include "game/interface/BossUI.h"
+#include "game/interface/Fader.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraSystem.h"
 #include "graphics/GraphicsSystem.h"
@@ -393,6 +395,60 @@ GameObject& SceneKit::Wall(const char* name, float x, float bottomY, float topY,
     Sprite(wall, tiles, TileSheet(*this, tiles, "Fill"));
     StaticBody(wall);
     Box(wall, kGroundLayer);
+    return wall;
+}
+
+namespace {
+
+// Hidden at the start; "StartFadeReverse" takes it from 0 to 1, "StartFade" back.
+void FadesInOnRequest(SceneKit& kit, Quorvane::GameObject& part) {
+    auto& fader = kit.Behaviour<Quorvane::Fader>(part);
+    fader.FadeFrom = 0.0f;
+    fader.FadeTowards = 1.0f;
+    fader.FadeDuration = 0.5f;
+    fader.StartFadeOut = true;
+    fader.Bounce = false;
+    fader.StartAwake = false;
+}
+
+} // namespace
+
+Quorvane::GameObject& BossBar(SceneKit& kit, const char* bossName, const char* secondLine) {
+    Quorvane::GameObject& bar = kit.UiObject("BossUI", nullptr, 0.0f, 440.0f);
+    SceneKit::Depth(bar, 10.0f);
+    kit.Behaviour<Quorvane::BossUI>(bar);
+    SpriteOptions hidden;
+    hidden.mfAlpha = 0.0f;
+    hidden.mbTransparent = true;
+    Quorvane::GameObject& frame = kit.UiObject("B_UI_BG", &bar, 0.0f, 440.0f, 1040.0f, 72.0f);
+    kit.Sprite(frame, "Bar_Frame.png", hidden);
+    FadesInOnRequest(kit, frame);
+    Quorvane::GameObject& health = kit.UiObject("B_Health", &bar, 0.0f, 440.0f, 1000.0f, 40.0f);
+    SceneKit::Depth(health, 11.0f);
+    SpriteOptions shaded = hidden;
+    shaded.mStrShader = "Health Bar";
+    kit.Sprite(health, "Health_Bar.png", shaded);
+    FadesInOnRequest(kit, health);
+    TextOptions text;
+    text.mfAlpha = 0.0f;
+    Quorvane::GameObject& name = kit.UiObject("B_Name", &bar, 0.0f, 390.0f, 40.0f, 40.0f);
+    kit.Text(name, bossName, text);
+    FadesInOnRequest(kit, name);
+    if (secondLine) {
+        Quorvane::GameObject& second = kit.UiObject("B_Name_2", &bar, 0.0f, 350.0f, 28.0f, 28.0f);
+        kit.Text(second, secondLine, text);
+        FadesInOnRequest(kit, second);
+    }
+    return bar;
+}
+
+Quorvane::GameObject& SlideWall(SceneKit& kit, const char* name, float x, float bottomY, float topY,
+                                const std::string& tiles, float w) {
+    Quorvane::GameObject& wall = kit.Wall(name, x, bottomY, topY, w, tiles);
+    if (Quorvane::RigidBody* body = wall.GetComponent<Quorvane::RigidBody>()) {
+        body->SetStaticFriction(0.0f);
+        body->SetKineticFriction(0.0f);
+    }
     return wall;
 }
 

@@ -275,4 +275,18 @@ Quorvane::GameObject& Exit(SceneKit& kit, int levelIndex, float x, float y, floa
 // transparent to opaque on "StartFadeReverse".
 Quorvane::GameObject& SettingsPanel(SceneKit& kit, Quorvane::GameObject* parent, float x, float y, bool withFader);
 
+// The boss bar "BossUI" at the top of the screen (interface layer) with its bar
+// "B_Health" (drawn by the bar's own shader), the frame "B_UI_BG" and the name
+// "B_Name" (and "B_Name_2" under it when a second line is given). Each of the
+// parts is hidden at the start and carries a Fader that fades it in on
+// "StartFadeReverse" and out again on "StartFade".
+Quorvane::GameObject& BossBar(SceneKit& kit, const char* bossName, const char* secondLine = nullptr);
+
+// A wall without friction (SceneKit::Wall with both frictions 0): the hero that
+// runs off a floor into it, still pushing, slides down it instead of sticking
+// (the hero runs fast and falls slowly, so a drop needs one to land near its
+// edge). Its bottom left above a lower floor lets the hero walk on under it.
+Quorvane::GameObject& SlideWall(SceneKit& kit, const char* name, float x, float bottomY, float topY,
+                                const std::string& tiles = "Tiles_Forest.png", float w = 100.0f);
+
 } // namespace QuorvaneTest
