@@ -107,15 +107,15 @@ GameObject& MakeScreenFader(SceneKit& kit, const char* name, GameObject& parent,
 GameObject& MakePlayerUI(SceneKit& kit) {
     // Top left of the screen: the mode icon, then the two bars beside it; the
     // combo counter top right; the hit overlay over the whole screen.
-    GameObject& ui = kit.UiObject("PlayerUI", nullptr, -700.0f, -430.0f);
+    GameObject& ui = kit.UiObject("PlayerUI", nullptr, -700.0f, 430.0f);
     SceneKit::Depth(ui, kHudDepth);
     kit.Behaviour<PlayerUIController>(ui);
     SpriteOptions bar = Shown(1.0f);
     bar.mStrShader = "Health Bar";
-    kit.Sprite(Placed(kit.UiObject("Health", &ui, -520.0f, -460.0f, 512.0f, 40.0f), kHudDepth), "Health_Bar.png", bar);
-    kit.Sprite(Placed(kit.UiObject("Stamina", &ui, -520.0f, -410.0f, 512.0f, 32.0f), kHudDepth), "force bar.png", bar);
-    kit.Sprite(Placed(kit.UiObject("Mode", &ui, -860.0f, -435.0f, 96.0f, 96.0f), kHudDepth), "Force.png", Shown(1.0f));
-    GameObject& counter = Placed(kit.UiObject("Combat Counter", &ui, 700.0f, -380.0f, 48.0f, 48.0f), kHudTextDepth);
+    kit.Sprite(Placed(kit.UiObject("Health", &ui, -520.0f, 460.0f, 512.0f, 40.0f), kHudDepth), "Health_Bar.png", bar);
+    kit.Sprite(Placed(kit.UiObject("Stamina", &ui, -520.0f, 410.0f, 512.0f, 32.0f), kHudDepth), "force bar.png", bar);
+    kit.Sprite(Placed(kit.UiObject("Mode", &ui, -860.0f, 435.0f, 96.0f, 96.0f), kHudDepth), "Force.png", Shown(1.0f));
+    GameObject& counter = Placed(kit.UiObject("Combat Counter", &ui, 700.0f, 380.0f, 48.0f, 48.0f), kHudTextDepth);
     TextOptions counterText;
     counterText.mfAlpha = 0.0f;
     kit.Text(counter, "", counterText);
@@ -144,7 +144,7 @@ GameObject& MakeHowToPlay(SceneKit& kit, GameObject* parent) {
     return picture;
 }
 
-// The list from "ResumeButton" at the top (y -200) to "QuitButton" (y 200).
+// The list from "ResumeButton" at the top (y 200) to "QuitButton" (y -200).
 GameObject& MakePauseMenu(SceneKit& kit) {
     GameObject& root = Placed(kit.UiObject("PauseMenu"), kMenuDepth);
     kit.Behaviour<PauseMenu>(root);
@@ -154,8 +154,8 @@ GameObject& MakePauseMenu(SceneKit& kit) {
                Shown(0.6f));
     const char* buttons[] = {"ResumeButton", "HowtoplayButton", "SettingsButton", "MainmenuButton", "QuitButton"};
     const char* labels[] = {"Resume", "How to play", "Settings", "Main menu", "Quit"};
-    for (int i = 0; i < 5; ++i) MakeTextButton(kit, buttons[i], menu, labels[i], 0.0f, -200.0f + 100.0f * float(i));
-    kit.Sprite(Placed(kit.UiObject("Selector", &menu, -300.0f, -200.0f, 48.0f, 48.0f), kMenuMarkDepth),
+    for (int i = 0; i < 5; ++i) MakeTextButton(kit, buttons[i], menu, labels[i], 0.0f, 200.0f - 100.0f * float(i));
+    kit.Sprite(Placed(kit.UiObject("Selector", &menu, -300.0f, 200.0f, 48.0f, 48.0f), kMenuMarkDepth),
                "Menu_Selector.png", Shown(1.0f));
     SceneKit::Inactive(menu);
 
@@ -164,11 +164,11 @@ GameObject& MakePauseMenu(SceneKit& kit) {
 
     GameObject& quit = Placed(kit.UiObject("QuitBG", &root, 0.0f, 0.0f, 800.0f, 400.0f), kMenuDepth);
     kit.Sprite(quit, "Settings_Panel.png", Shown(1.0f));
-    kit.Text(Placed(kit.UiObject("QuitQuestion", &quit, 0.0f, -80.0f, 40.0f, 40.0f), kMenuTextDepth),
+    kit.Text(Placed(kit.UiObject("QuitQuestion", &quit, 0.0f, 80.0f, 40.0f, 40.0f), kMenuTextDepth),
              "Quit the game?");
-    MakeTextButton(kit, "QuitYesBtn", quit, "Yes", -150.0f, 60.0f);
-    MakeTextButton(kit, "QuitNoBtn", quit, "No", 150.0f, 60.0f);
-    kit.Sprite(Placed(kit.UiObject("QuitSelector", &quit, 150.0f, 60.0f, 180.0f, 60.0f), kMenuMarkDepth),
+    MakeTextButton(kit, "QuitYesBtn", quit, "Yes", -150.0f, -60.0f);
+    MakeTextButton(kit, "QuitNoBtn", quit, "No", 150.0f, -60.0f);
+    kit.Sprite(Placed(kit.UiObject("QuitSelector", &quit, 150.0f, -60.0f, 180.0f, 60.0f), kMenuMarkDepth),
                "Menu_Button.png", Shown(0.5f));
     SceneKit::Inactive(quit);
     return root;
@@ -193,14 +193,14 @@ GameObject& SettingsPanel(SceneKit& kit, GameObject* parent, float x, float y, b
     const char* rows[] = {"Sound_Btn", "SoundFx_Btn", "Vibrate_Btn", "VSync_Btn"};
     const char* labels[] = {"Music", "Sound effects", "Vibration", "Vertical sync"};
     for (int i = 0; i < 4; ++i) {
-        const float rowY = y - 250.0f + 100.0f * float(i);
+        const float rowY = y + 250.0f - 100.0f * float(i);
         kit.Text(Placed(kit.UiObject((std::string(rows[i]) + "_Label").c_str(), &panel, x - 200.0f, rowY, 36.0f, 36.0f),
                         kMenuTextDepth),
                  labels[i]);
         kit.Sprite(Placed(kit.UiObject(rows[i], &panel, x + 300.0f, rowY, 48.0f, 48.0f), kMenuMarkDepth),
                    "Menu_Selector.png", Shown(1.0f));
     }
-    const float sliderY = y + 150.0f;
+    const float sliderY = y - 150.0f;
     kit.Text(Placed(kit.UiObject("Gamma_Label", &panel, x - 200.0f, sliderY, 36.0f, 36.0f), kMenuTextDepth), "Gamma");
     kit.Sprite(Placed(kit.UiObject("Slider", &panel, x + 200.0f, sliderY, 400.0f, 32.0f), kMenuMarkDepth), "Slider.png",
                Shown(1.0f));
@@ -208,7 +208,7 @@ GameObject& SettingsPanel(SceneKit& kit, GameObject* parent, float x, float y, b
     kit.UiObject("Slider_End", &panel, x + 400.0f, sliderY);
     kit.Sprite(Placed(kit.UiObject("GammaPointer", &panel, x + 0.0f, sliderY, 32.0f, 48.0f), kMenuTextDepth),
                "Menu_Selector.png", Shown(1.0f));
-    GameObject& select = Placed(kit.UiObject("Setting_select", &panel, x - 420.0f, y - 250.0f, 48.0f, 48.0f),
+    GameObject& select = Placed(kit.UiObject("Setting_select", &panel, x - 420.0f, y + 250.0f, 48.0f, 48.0f),
                                 kMenuMarkDepth);
     kit.Sprite(select, "Menu_Selector.png", Shown(1.0f));
     kit.Audio(select);

@@ -37,7 +37,7 @@ void BuildSceneEnding(SceneKit& kit) {
 
     const char* lines[] = {"EndGameText", "EndGameText2", "EndGameText3"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& line = kit.UiObject(lines[i], nullptr, 0.0f, -100.0f + 100.0f * float(i), 48.0f, 48.0f);
+        GameObject& line = kit.UiObject(lines[i], nullptr, 0.0f, 100.0f - 100.0f * float(i), 48.0f, 48.0f);
         SceneKit::Depth(line, 2.0f);
         kit.Text(line, "");
     }

@@ -33,10 +33,10 @@ void BuildSceneIntroCutScene(SceneKit& kit) {
     intro.mfSkipFade = 0.5f;
 
     SpriteOptions prompt;
-    GameObject& hint = kit.UiObject("HoldSkip", nullptr, 700.0f, 470.0f, 256.0f, 64.0f);
+    GameObject& hint = kit.UiObject("HoldSkip", nullptr, 700.0f, -470.0f, 256.0f, 64.0f);
     SceneKit::Depth(hint, 2.0f);
     kit.Sprite(hint, "Hold_Skip.png", prompt);
-    GameObject& ring = kit.UiObject("HoldSkipRing", nullptr, 880.0f, 470.0f, 80.0f, 80.0f);
+    GameObject& ring = kit.UiObject("HoldSkipRing", nullptr, 880.0f, -470.0f, 80.0f, 80.0f);
     SceneKit::Depth(ring, 2.0f);
     prompt.mStrShader = "Loading";
     kit.Sprite(ring, "Ring.png", prompt);

@@ -10,8 +10,8 @@
 // Placement: every x, y, scale given to the kit is in world units and world
 // placement, also for children (a child keeps the world placement given here
 // under its parent, as the scene file stores it). The cameras show 1920 x 1080
-// world units around their object and turn y round: on the interface layer
-// -540 is the top of the screen and +540 the bottom.
+// world units around their object, +y up: on the interface layer +540 is the top
+// of the screen and -540 the bottom.
 //
 // Draw order (the graphics system's): the opaque pass draws renderers, then
 // sprites, then texts, each sorted far to near by z; the transparent pass then

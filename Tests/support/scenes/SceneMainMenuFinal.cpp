@@ -1,6 +1,6 @@
 // "MainMenuFinal": the title menu. On the interface layer, seen by "UI Camera":
 // the castle backdrop, the title, the list of five text buttons down the middle
-// (Play at the top, y -200, to Quit at y 200, 100 apart) with "Selector" beside
+// (Play at the top, y 200, to Quit at y -200, 100 apart) with "Selector" beside
 // the current one, and the screens the entries open, all hidden at the start: the
 // settings panel (whose fader runs transparent to opaque on "StartFadeReverse"),
 // the how-to-play and credits pictures. "BlackScreen" covers the screen at the
@@ -46,20 +46,20 @@ void BuildSceneMainMenuFinal(SceneKit& kit) {
     kit.Audio(camera, "MenuTheme.wav", true, true);
 
     kit.Sprite(kit.UiObject("MenuBackground", nullptr, 0.0f, 0.0f, 1920.0f, 1080.0f), "Backdrop_Castle.png");
-    GameObject& title = kit.UiObject("Title", nullptr, 0.0f, -380.0f, 96.0f, 96.0f);
+    GameObject& title = kit.UiObject("Title", nullptr, 0.0f, 380.0f, 96.0f, 96.0f);
     SceneKit::Depth(title, 1.0f);
     kit.Text(title, "QUORVANE");
 
     const char* buttons[] = {"Play_Button", "Settings_Button", "Howtoplay_Button", "Credits_Button", "Quit_Button"};
     const char* labels[] = {"Play", "Settings", "How to play", "Credits", "Quit"};
     for (int i = 0; i < 5; ++i) {
-        GameObject& button = kit.UiObject(buttons[i], nullptr, 0.0f, -200.0f + 100.0f * float(i), 48.0f, 48.0f);
+        GameObject& button = kit.UiObject(buttons[i], nullptr, 0.0f, 200.0f - 100.0f * float(i), 48.0f, 48.0f);
         SceneKit::Depth(button, 1.0f);
         kit.Text(button, labels[i]);
     }
     // Beside "Play_Button"; the menu moves it to each entry's height. Its sound
     // source plays the interface sounds.
-    GameObject& selector = kit.UiObject("Selector", nullptr, -260.0f, -200.0f, 48.0f, 48.0f);
+    GameObject& selector = kit.UiObject("Selector", nullptr, -260.0f, 200.0f, 48.0f, 48.0f);
     SceneKit::Depth(selector, 1.0f);
     kit.Sprite(selector, "Menu_Selector.png", Faded(1.0f));
     kit.Audio(selector);
