@@ -447,6 +447,10 @@ void GraphicsSystem::DrawSpriteComponent(SpriteRenderer& sprite, Shader* shader)
 }
 
 void GraphicsSystem::DrawTextComponent(TextRenderer& text, Shader* shader) {
+    // The font shader shares its vertex stage with the sprites' shader, whose last
+    // sprite left its sheet cell in "vUVBounds": a glyph's coordinates are into
+    // the whole atlas.
+    shader->UploadUniform("vUVBounds", Math::Vector4(0.0f, 0.0f, 1.0f, 1.0f));
     BindTextures(text);
     UploadModel(text, shader);
     UploadOverrides(text, shader);

@@ -62,8 +62,14 @@ protected:
 
     // The interface camera and the text object, saved through the engine's writer
     // and read back as a scene file (the text renderer's record included).
-    void BuildAndLoad() {
+    void BuildAndLoad(bool withSheetSprite = false) {
         AddCamera(Scene(), 101, "UI Camera", Quorvane::eObjFlag_Layer2, 1);
+        // A sprite drawn before the text (sprites go first), showing one cell of
+        // four, away from the glyphs.
+        if (withSheetSprite)
+            AddSprite(Scene(), mpEngine->Folder(), 200,
+                      {"Sheet", 0x40, -780, -420, 0, 120, 120, "Strip.png", {1, 1, 1, 1}, false,
+                       "0,\"Cycle\",4,1,1,0,0,", "0.1", 1});
         Quorvane::GameObject& object =
             AddObject(Scene(), 300, "Title", Quorvane::eObjFlag_Layer2, 0, 0, 0, kFontSize, kFontSize);
         Quorvane::TextRenderer& text = *Quorvane::ComponentDonor<Quorvane::TextRenderer>::GetDonor()->CreateComponent();
@@ -197,4 +203,11 @@ TEST_F(TextScreenshotGL, CentredTwoLineTextLightsItsGlyphCellsOnTheFirstAndALate
     int worst = 0;
     for (size_t i = 0; i < mFrame.size(); ++i) worst = std::max(worst, std::abs(int(mFrame[i]) - int(firstFrame[i])));
     EXPECT_LE(worst, 2) << "the same frame from the stored files";
+}
+
+TEST_F(TextScreenshotGL, TextDrawnAfterASpriteOfASheetTakesItsGlyphsFromTheWholeAtlas) {
+    BuildAndLoad(true);
+    mpEngine->DrawFrame(0.15f, &mFrame);
+    Save("TextAfterSheetSprite");
+    ExpectGlyphsLitAndGapsDark();
 }

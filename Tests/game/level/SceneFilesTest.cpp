@@ -5,7 +5,6 @@
 // the files instead (scripts/write_scenes.sh).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,41 +51,6 @@ std::string Build(SceneKit& kit, const GameScene& scene, const fs::path& path) {
     return ReadBytes(path);
 }
 
-// The scene text with each behaviour's fields in name order. The writer lists a
-// behaviour's fields in the order of its field table, which follows the pointer
-// values of the names: fixed within one build, but not from one build (or build
-// type) to another. Readers look fields up by name, so the order carries nothing.
-std::string FieldsInNameOrder(const std::string& text) {
-    std::istringstream in(text);
-    std::string out, line, entry;
-    std::vector<std::string> entries;
-    bool bInBlock = false;
-    while (std::getline(in, line)) {
-        line += "\n";
-        if (!bInBlock) {
-            out += line;
-            bInBlock = line.find("[START_BEHAVIOUR_MEMBER_VARIABLE_BLOCK]") != std::string::npos;
-            continue;
-        }
-        const bool bEntryStart = line[0] == '"' && line.find("[START_") != std::string::npos;
-        if (entry.empty() && !bEntryStart) {
-            // "END", and the block's end: the sorted fields go before it.
-            std::sort(entries.begin(), entries.end());
-            for (const std::string& field : entries) out += field;
-            entries.clear();
-            out += line;
-            bInBlock = false;
-            continue;
-        }
-        entry += line;
-        if (line.find("[START_MEMBER VAR]") != std::string::npos) {
-            entries.push_back(entry);
-            entry.clear();
-        }
-    }
-    return out;
-}
-
 // The first line where two texts differ, for a readable failure.
 std::string FirstDifference(const std::string& a, const std::string& b) {
     std::istringstream ia(a), ib(b);
@@ -98,18 +62,6 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
         if (!ha || !hb || la != lb)
             return "line " + std::to_string(line) + ": committed \"" + la + "\", rebuilt \"" + lb + "\"";
     }
-}
-
-TEST(SceneFileCompare, IgnoresTheOrderOfABehavioursFieldsButNotTheirValues) {
-    const std::string block = "1005,33,[START_BEHAVIOUR_MEMBER_VARIABLE_BLOCK]\n";
-    const std::string a = "\"FadeFrom\",[START_FadeFrom]\n1,[START_MEMBER VAR]\n";
-    const std::string b = "\"Bounce\",[START_Bounce]\n0,[START_MEMBER VAR]\n";
-    const std::string end = "\"END\",\n[END_BEHAVIOUR_MEMBER_VARIABLE_BLOCK]\n\n[END_BEHAVIOUR_BLOCK]\n";
-    EXPECT_EQ(FieldsInNameOrder(block + a + b + end), FieldsInNameOrder(block + b + a + end));
-    const std::string changed = "\"FadeFrom\",[START_FadeFrom]\n0.5,[START_MEMBER VAR]\n";
-    EXPECT_NE(FieldsInNameOrder(block + a + b + end), FieldsInNameOrder(block + b + changed + end));
-    // Outside a field block nothing moves.
-    EXPECT_EQ(FieldsInNameOrder("x\ny\n"), "x\ny\n");
 }
 
 class SceneFiles : public ::testing::TestWithParam<GameScene> {};
@@ -126,13 +78,10 @@ TEST_P(SceneFiles, RebuildGivesTheCommittedBytes) {
     const std::string rebuilt = Build(kit, scene, dir.Path() / "Rebuilt.qscene");
     const std::string committed = ReadBytes(CommittedPath(scene));
     ASSERT_FALSE(committed.empty()) << CommittedPath(scene) << " is missing: run scripts/write_scenes.sh";
-    const std::string rebuiltSorted = FieldsInNameOrder(rebuilt);
-    const std::string committedSorted = FieldsInNameOrder(committed);
-    EXPECT_TRUE(rebuiltSorted == committedSorted)
-        << scene.mpName << ".qscene differs from its builder at " << FirstDifference(committedSorted, rebuiltSorted)
-        << " (run scripts/write_scenes.sh and commit)";
-    // Nothing of the build may depend on what ran before it in the process: the
-    // same program gives the same bytes.
+    EXPECT_TRUE(rebuilt == committed) << scene.mpName << ".qscene differs from its builder at "
+                                      << FirstDifference(committed, rebuilt)
+                                      << " (run scripts/write_scenes.sh and commit)";
+    // Nothing of the build may depend on what ran before it in the process.
     const std::string again = Build(kit, scene, dir.Path() / "Again.qscene");
     EXPECT_TRUE(again == rebuilt) << "a second build differs at " << FirstDifference(rebuilt, again);
 }

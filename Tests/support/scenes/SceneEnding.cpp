@@ -33,7 +33,6 @@ void BuildSceneEnding(SceneKit& kit) {
     SceneKit::Depth(background, 1.0f);
     SpriteOptions hidden;
     hidden.mfAlpha = 0.0f;
-    hidden.mbTransparent = true;
     kit.Sprite(background, "Ending_Background.png", hidden);
 
     const char* lines[] = {"EndGameText", "EndGameText2", "EndGameText3"};

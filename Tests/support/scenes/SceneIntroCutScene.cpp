@@ -1,7 +1,8 @@
 // "IntroCutScene": the introduction video, then the tutorial. On the interface
 // layer, seen by "UI Camera": the controller fills the screen with the video
-// (drawn on its quad) and a black cover over it that the closing transition
-// shows and clears; the skip prompt sits bottom right: the hint "HoldSkip" and
+// (drawn on its quad; the controller's own sprite, which the closing transition
+// shows and clears, shares the quad's depth and stays under it); the skip
+// prompt sits bottom right: the hint "HoldSkip" and
 // the ring "HoldSkipRing" that empties while "Jump" is held. A second's hold
 // skips; the hint dims to half while the button is not held.
 #include "game/interface/IntroductionScene.h"
@@ -22,7 +23,6 @@ void BuildSceneIntroCutScene(SceneKit& kit) {
     kit.Quad(controller);
     SpriteOptions cover;
     cover.mfAlpha = 0.0f;
-    cover.mbTransparent = true;
     kit.Sprite(controller, "Black.png", cover);
     kit.Video(controller, "Intro.webm", true, false);
     auto& intro = kit.Behaviour<IntroductionScene>(controller);
@@ -33,7 +33,6 @@ void BuildSceneIntroCutScene(SceneKit& kit) {
     intro.mfSkipFade = 0.5f;
 
     SpriteOptions prompt;
-    prompt.mbTransparent = true;
     GameObject& hint = kit.UiObject("HoldSkip", nullptr, 700.0f, -470.0f, 256.0f, 64.0f);
     SceneKit::Depth(hint, 2.0f);
     kit.Sprite(hint, "Hold_Skip.png", prompt);

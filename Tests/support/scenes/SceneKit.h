@@ -9,8 +9,16 @@
 //
 // Placement: every x, y, scale given to the kit is in world units and world
 // placement, also for children (a child keeps the world placement given here
-// under its parent, as the scene file stores it). The interface cameras show
-// 1920 x 1080 world units around their object.
+// under its parent, as the scene file stores it). The cameras show 1920 x 1080
+// world units around their object, +y up: on the interface layer +540 is the top
+// of the screen and -540 the bottom.
+//
+// Draw order (the graphics system's): the opaque pass draws renderers, then
+// sprites, then texts, each sorted far to near by z; the transparent pass then
+// draws the transparent ones in the order they were made, unsorted; the depth
+// test holds in both, also for fully transparent pixels. So give overlapping
+// parts distinct z (larger is nearer), keep texts in front of the sprites they
+// sit on, and keep the transparent flag for full-screen fades made last.
 #pragma once
 
 #include <cstdint>
@@ -77,8 +85,8 @@ struct SpriteOptions {
     // Tint (white) and its alpha.
     float mfRed = 1.0f, mfGreen = 1.0f, mfBlue = 1.0f;
     float mfAlpha = 1.0f;
-    // Drawn in the transparent pass, after the opaque objects: faded quads,
-    // overlays, anything whose alpha moves.
+    // Drawn in the transparent pass, after every opaque object and unsorted:
+    // for full-screen fades over everything (see the draw order above).
     bool mbTransparent = false;
     bool mbPlayOnStart = true;
     int32_t mnStartSheet = 0;
@@ -94,7 +102,8 @@ struct TextOptions {
     // Colours of the four text states (0 normal, 1 highlighted, 2, 3); a menu
     // button's highlight shows state 1.
     float maStateColours[4][4] = {{1, 1, 1, 1}, {1.0f, 0.82f, 0.38f, 1}, {0.6f, 0.6f, 0.6f, 1}, {1, 1, 1, 1}};
-    bool mbTransparent = true;
+    // Texts are drawn with the font shader only in the opaque pass.
+    bool mbTransparent = false;
 };
 
 class SceneKit {

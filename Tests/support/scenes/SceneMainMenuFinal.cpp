@@ -1,7 +1,7 @@
 // "MainMenuFinal": the title menu. On the interface layer, seen by "UI Camera":
 // the castle backdrop, the title, the list of five text buttons down the middle
-// (Play at y 200 to Quit at y -200, 100 apart) with "Selector" beside the
-// current one, and the screens the entries open, all hidden at the start: the
+// (Play at the top, y 200, to Quit at y -200, 100 apart) with "Selector" beside
+// the current one, and the screens the entries open, all hidden at the start: the
 // settings panel (whose fader runs transparent to opaque on "StartFadeReverse"),
 // the how-to-play and credits pictures. "BlackScreen" covers the screen at the
 // start and clears in one second. The menu music plays from the camera.
@@ -19,7 +19,6 @@ namespace {
 SpriteOptions Faded(float alpha) {
     SpriteOptions options;
     options.mfAlpha = alpha;
-    options.mbTransparent = true;
     return options;
 }
 
@@ -72,7 +71,10 @@ void BuildSceneMainMenuFinal(SceneKit& kit) {
     // Opaque at the start, clearing over one second (from 1 to 0, then idle).
     GameObject& black = kit.UiObject("BlackScreen", nullptr, 0.0f, 0.0f, 1920.0f, 1080.0f);
     SceneKit::Depth(black, 50.0f);
-    kit.Sprite(black, "Black.png", Faded(1.0f));
+    // Full screen over everything: the transparent pass, drawn last.
+    SpriteOptions cover = Faded(1.0f);
+    cover.mbTransparent = true;
+    kit.Sprite(black, "Black.png", cover);
     auto& fade = kit.Behaviour<Fader>(black);
     fade.FadeFrom = 1.0f;
     fade.FadeTowards = 0.0f;

@@ -3,7 +3,7 @@
 // the title video plays behind a black quad that fades away; a button after
 // 11 s leaves for the main menu (SplashManager). Everything is on the interface
 // layer, seen by the one camera; back to front: the video, the black quad, the
-// two pictures.
+// logo, the engine's splash.
 #include "game/interface/Fader.h"
 #include "game/interface/SplashManager.h"
 #include "support/scenes/GameScenes.h"
@@ -18,7 +18,6 @@ namespace {
 SpriteOptions Picture(float alpha) {
     SpriteOptions options;
     options.mfAlpha = alpha;
-    options.mbTransparent = true;
     return options;
 }
 
@@ -60,7 +59,8 @@ void BuildSceneSplashScreen(SceneKit& kit) {
     // Switched on with "StartFade" at 9.2 s (0 to 1), out with "StartFadeReverse"
     // at 11 s.
     GameObject& engineSplash = kit.UiObject("EngineSplash", nullptr, 0.0f, 0.0f, 768.0f, 384.0f);
-    SceneKit::Depth(engineSplash, 2.0f);
+    // In front of the logo, which still covers the same place (at alpha 0).
+    SceneKit::Depth(engineSplash, 3.0f);
     kit.Sprite(engineSplash, "Engine_Splash.png", Picture(0.0f));
     auto& splashFade = kit.Behaviour<Fader>(engineSplash);
     splashFade.FadeDuration = 0.6f;
