@@ -24,6 +24,7 @@
 #include "runtime/SoundSystem.h"
 #include "runtime/TimeSystem.h"
 #include "support/TempDir.h"
+#include "support/GameSystems.h"
 
 namespace QuorvaneTest {
 
@@ -64,22 +65,7 @@ void ReplaceBlock(std::string& text, const std::string& block, const std::string
 }
 
 void MakeSystems(AutoArray<Systems*>& systems) {
-    for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
-    systems[SystemIndex<TimeSystem>::value] = new TimeSystem();
-    systems[SystemIndex<InputManager>::value] = new InputManager();
-    systems[SystemIndex<CollisionSystem>::value] = new CollisionSystem();
-    systems[SystemIndex<PhysicsSystem>::value] = new PhysicsSystem();
-    systems[SystemIndex<SceneSystem>::value] = new SceneSystem();
-    systems[SystemIndex<SoundSystem>::value] = new SoundSystem(std::make_unique<PlatformFakeAudio>());
-    systems[SystemIndex<CameraSystem>::value] = new CameraSystem();
-    systems[SystemIndex<GraphicsSystem>::value] = new GraphicsSystem();
-    systems[SystemIndex<EventSystem>::value] = new EventSystem();
-    systems[SystemIndex<AISystem>::value] = new AISystem();
-    systems[SystemIndex<BehaviourSystem>::value] = new BehaviourSystem();
-    systems[SystemIndex<DatabaseSystem>::value] = new DatabaseSystem();
-    systems[SystemIndex<FileSystem>::value] = new FileSystem(WorkingFolder());
-    systems[SystemIndex<ParticleSystem>::value] = new ParticleSystem();
-    systems[SystemIndex<VideoSystem>::value] = new VideoSystem();
+    MakeGameSystems(systems, WorkingFolder());
 }
 
 } // namespace
