@@ -5,9 +5,11 @@
 // fields at all.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "behaviours/ReadWriteObject.h"
 #include "foundation/AutoArray.h"
@@ -74,6 +76,16 @@ public:
     // Empty on an empty handle.
     AutoArray<const char*> GetAllNames() const {
         return mpConcept ? mpConcept->GetAllNames() : AutoArray<const char*>();
+    }
+    // The names in text order, as files list them: the table runs in the order of its
+    // name pointers, which moves with the build's layout, so by text one set of
+    // objects gives the same file in every build (readers look members up by name).
+    std::vector<const char*> GetAllNamesByText() const {
+        const AutoArray<const char*> table = GetAllNames();
+        std::vector<const char*> names(table.begin(), table.end());
+        std::sort(names.begin(), names.end(),
+                  [](const char* a, const char* b) { return std::strcmp(a ? a : "", b ? b : "") < 0; });
+        return names;
     }
     // False on an empty handle (and for every class).
     bool isThereMatch(const char* name) const { return mpConcept ? mpConcept->isThereMatch(name) : false; }

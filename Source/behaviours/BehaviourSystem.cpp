@@ -44,14 +44,7 @@ void WriteMembers(TextSerialiser& serial, Behaviour& behaviour) {
     serial.InsertStartBlock("BEHAVIOUR_MEMBER_VARIABLE_BLOCK");
     const TypeErasure::TypeEraseMetaData meta = behaviour.GetMetaData();
     if (meta) {
-        // The table runs in the order of its name pointers, which moves with the
-        // build's layout; by text, one scene gives the same file in every build (the
-        // reader looks members up by name).
-        const AutoArray<const char*> table = meta.GetAllNames();
-        std::vector<const char*> names(table.begin(), table.end());
-        std::sort(names.begin(), names.end(),
-                  [](const char* a, const char* b) { return std::strcmp(a ? a : "", b ? b : "") < 0; });
-        for (const char* name : names) {
+        for (const char* name : meta.GetAllNamesByText()) {
             if (!name || !meta[name]) continue;
             serial << name;
             serial.InsertStartBlock(name);

@@ -7,8 +7,6 @@
 // engine's own writers (objects, components, reflected fields). Header-only.
 #pragma once
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,12 +31,7 @@ inline void WriteBehaviours(Quorvane::TextSerialiser& serial, const Quorvane::Ga
         serial << behaviour->GetBehaviourName();
         serial.InsertEndBlock("Class");
         const Quorvane::TypeErasure::TypeEraseMetaData meta = behaviour->GetMetaData();
-        const AutoArray<const char*> table = meta ? meta.GetAllNames() : AutoArray<const char*>();
-        // The table runs in the order of its name pointers, which moves with the
-        // build's layout: by text, the same objects give the same file in every build
-        // (the reader looks members up by name).
-        std::vector<const char*> names(table.begin(), table.end());
-        std::sort(names.begin(), names.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+        const std::vector<const char*> names = meta.GetAllNamesByText();
         serial.InsertStartBlock("Members");
         serial << static_cast<uint64_t>(names.size());
         serial.InsertEndBlock("Members");
