@@ -41,7 +41,7 @@ public:
         bool FlinchingOrDead() const { return GetBool("IsFlinching") || GetBool("IsDead"); }
         // The warning mark 150 units above the goblin.
         static void SpawnMark(GameObject& goblin);
-        // A ray along sigma on layer 0x2000 from the goblin; the object hit or null.
+        // A ray along sigma on the enemies' ray layer from the goblin; the object hit or null.
         static GameObject* RayAhead(GameObject& goblin, float sigma, float length);
         // The push, then the damage ("AttackDamage") to the player.
         void Strike(GameObject& player, float sigma) const;

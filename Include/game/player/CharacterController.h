@@ -148,7 +148,7 @@ public:
     void TryAerialSkill();
     // Drop through one-way platforms.
     void DropThrough();
-    // The one-way layers (player and 0x40000000 against 16) ignored or solid.
+    // The one-way platforms ignored or solid for the hero and the enemies' ground.
     static void SetPlatformIgnore(bool ignore);
     // The tint of the sprite with its own alpha kept; nothing without a sprite.
     void SetTintKeepAlpha(float r, float g, float b);

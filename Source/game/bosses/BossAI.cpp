@@ -4,6 +4,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "behaviours/NeuralTreeBuilder.h"
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
@@ -159,13 +160,13 @@ void BossAI::Update(float dt) {
     }
     CollisionEvent hit;
     const Math::Vector4 forward(mbFacingRight ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
-    if (EnemyAccess::Ray(forward, S, 550.0f, 0x2000u, false, hit) && hit.mpOtherObject &&
+    if (EnemyAccess::Ray(forward, S, 550.0f, kEnemyRayLayer, false, hit) && hit.mpOtherObject &&
         !hit.mpOtherObject->HasTag("Player"))
         board->SetBool(OString("HitWall"), true);
     const float fHalfHeight = 0.5f * mpSelf->GetTransform().GetGlobalScale()[1];
     CollisionEvent ground;
     if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), Math::Vector4(S[0], S[1] - fHalfHeight, S[2], 0.0f),
-                         15.0f, 0x40000000u, false, ground))
+                         15.0f, kEnemyGroundLayer, false, ground))
         mbIsGrounded = true;
     board->SetBool(OString("Is Grounded"), mbIsGrounded);
     board->SetBool(OString("Is Facing Right"), mbFacingRight);

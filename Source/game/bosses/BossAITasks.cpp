@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameLayers.h"
 #include "game/GameRandom.h"
 #include "game/bosses/BossAI.h"
 #include "game/enemies/EnemyAccess.h"
@@ -114,11 +115,11 @@ void BossAI::Death::Init() {
     for (const char* part : kBarParts) GameAccess::Send(GameAccess::Find(part), "StartFade");
     if (Convex* convex = boss->GetComponent<Convex>()) {
         convex->ResetColLayer();
-        convex->SetColLayer(0x40000000u);
+        convex->SetColLayer(kEnemyGroundLayer);
     }
     if (Circle* circle = boss->GetComponent<Circle>()) {
         circle->ResetColLayer();
-        circle->SetColLayer(0x40000000u);
+        circle->SetColLayer(kEnemyGroundLayer);
     }
     if (SpriteRenderer* sprite = GameAccess::FirstSprite(EnemyAccess::FindByID(mnSlashID))) {
         const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();

@@ -6,6 +6,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "behaviours/NeuralTreeBuilder.h"
+#include "game/GameLayers.h"
 #include "game/GameRandom.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/interface/GameAccess.h"
@@ -170,7 +171,7 @@ void BatAI::CheckAlert(NeuralTree::Blackboard& board, GameObject& self, GameObje
     // Not within 60 degrees of straight behind.
     if (d.Dot(facing) < -0.5f) return;
     CollisionEvent hit;
-    if (EnemyAccess::Ray(d, from, 0.0f, 0x2000u, true, hit) && hit.mpOtherObject && hit.mpOtherObject->HasTag("Player"))
+    if (EnemyAccess::Ray(d, from, 0.0f, kEnemyRayLayer, true, hit) && hit.mpOtherObject && hit.mpOtherObject->HasTag("Player"))
         board.SetBool(OString("IsAlert"), true);
 }
 

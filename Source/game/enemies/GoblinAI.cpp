@@ -4,6 +4,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "behaviours/NeuralTreeBuilder.h"
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/interface/GameAccess.h"
 #include "objects/GameObject.h"
@@ -193,13 +194,13 @@ void GoblinAI::Update(float dt) {
     const Math::Vector4 at = EnemyAccess::Position(*self);
     const Math::Vector4 facing(IsFacingRight ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
     CollisionEvent hit;
-    if (EnemyAccess::Ray(facing, at, 150.0f, 0x2000u, false, hit) && hit.mpOtherObject &&
+    if (EnemyAccess::Ray(facing, at, 150.0f, kEnemyRayLayer, false, hit) && hit.mpOtherObject &&
         !hit.mpOtherObject->HasTag("Player")) {
         b.SetBool(OString("HitWall"), true);
         IsAlerted = false;
     }
     CollisionEvent ground;
-    if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), at, 273.0f, 0x40000000u, false, ground))
+    if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), at, 273.0f, kEnemyGroundLayer, false, ground))
         IsGrounded = true;
 
     b.SetBool(OString("CanAttackCurr"), AttackCooldownDelta <= 0.0f);
@@ -238,7 +239,7 @@ void GoblinAI::Sight(NeuralTree::Blackboard& board, GameObject& self) {
     const Math::Vector4 facing(IsFacingRight ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
     if (d.Dot(facing) < 0.0f) return;
     CollisionEvent hit;
-    if (EnemyAccess::Ray(d, from, 0.0f, 0x2000u, true, hit) && hit.mpOtherObject && hit.mpOtherObject->HasTag("Player"))
+    if (EnemyAccess::Ray(d, from, 0.0f, kEnemyRayLayer, true, hit) && hit.mpOtherObject && hit.mpOtherObject->HasTag("Player"))
         IsAlerted = true;
 }
 

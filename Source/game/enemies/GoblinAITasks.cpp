@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/enemies/GoblinAI.h"
 #include "game/interface/GameAccess.h"
@@ -73,7 +74,7 @@ void GoblinAI::GoblinTask::SpawnMark(GameObject& goblin) {
 
 GameObject* GoblinAI::GoblinTask::RayAhead(GameObject& goblin, float sigma, float length) {
     CollisionEvent hit;
-    if (!EnemyAccess::Ray(Math::Vector4(sigma, 0.0f, 0.0f, 0.0f), EnemyAccess::Position(goblin), length, 0x2000u,
+    if (!EnemyAccess::Ray(Math::Vector4(sigma, 0.0f, 0.0f, 0.0f), EnemyAccess::Position(goblin), length, kEnemyRayLayer,
                           false, hit))
         return nullptr;
     return hit.mpOtherObject;
@@ -242,7 +243,7 @@ void GoblinAI::Death::Init() {
     for (Component* component : goblin->GetComponents<Collider>()) {
         auto* collider = static_cast<Collider*>(component);
         collider->ResetColLayer();
-        collider->SetColLayer(0x40000000u);
+        collider->SetColLayer(kEnemyGroundLayer);
     }
     EnemyAccess::UseDefaultShader(*goblin);
 }
@@ -373,7 +374,7 @@ eStatus GoblinAI::Melee_Slash::Update(float dt) {
         const Math::Vector4 from = EnemyAccess::Position(*goblin);
         // Standing on the player's point there is no direction for the blade's ray.
         if (player && EnemyAccess::UnitBetween(from, EnemyAccess::Position(*player), d) &&
-            EnemyAccess::Ray(d, from, 140.0f, 0x2000u, false, hit) && hit.mpOtherObject &&
+            EnemyAccess::Ray(d, from, 140.0f, kEnemyRayLayer, false, hit) && hit.mpOtherObject &&
             hit.mpOtherObject->HasTag("Player"))
             Strike(*player, sigma);
     }

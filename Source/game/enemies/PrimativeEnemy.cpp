@@ -10,6 +10,7 @@
 #include "game/GameBehaviourTable.h"
 #include "foundation/Radians.h"
 #include "foundation/Quaternion.h"
+#include "game/GameLayers.h"
 #include "game/GameRandom.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/interface/GameAccess.h"
@@ -242,7 +243,7 @@ bool PrimativeEnemy::CheckGrounded() {
     Math::Vector4 origin = EnemyAccess::Position(*owner);
     origin[1] -= fScaleY / 5.0f;
     CollisionEvent hit;
-    if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), origin, 0.5f * fScaleY + 10.0f, 0x1000000u, true,
+    if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), origin, 0.5f * fScaleY + 10.0f, kGroundRayLayer, true,
                          hit) &&
         !EnemyAccess::FirstColliderIsTrigger(hit.mpOtherObject) && hit.mNormal[1] > 0.9f)
         mbGrounded = true;

@@ -8,6 +8,7 @@
 #include "game/GameBehaviourTable.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Radians.h"
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/interface/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
@@ -136,7 +137,7 @@ void AiDirector::Follow(GameObject& owner, GameObject& shadow, float baseWidth) 
 
     SpriteRenderer* sprite = shadow.GetComponent<SpriteRenderer>();
     CollisionEvent hit;
-    if (!EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), O, LengthOfCheck, 0x40000000u, false, hit)) {
+    if (!EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), O, LengthOfCheck, kEnemyGroundLayer, false, hit)) {
         if (sprite) sprite->SetAlpha(0.0f);
         return;
     }

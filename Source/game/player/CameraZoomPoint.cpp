@@ -4,6 +4,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/Vector4.h"
+#include "game/GameLayers.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "physics/Collider.h"
@@ -65,7 +66,7 @@ void CameraZoomPoint::OnTriggerEnter(GameObject* other) {
     if (bInside) return;
     Send(mpCameraAI, "SetZoom", zoomAmount, kZoomSeconds);
     Send(mpCameraAI, "SetNewTarget", Math::Vector4(xPos, yPos, 0.0f, 0.0f));
-    SetBarrierLayers(kBarrierLayer);
+    SetBarrierLayers(kCameraBarrierLayer);
 }
 
 void CameraZoomPoint::OnTriggerExit(GameObject* other) {

@@ -11,6 +11,7 @@
 #include "game/GameBehaviourTable.h"
 #include "foundation/Radians.h"
 #include "foundation/Quaternion.h"
+#include "game/GameLayers.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/DataSheet.h"
@@ -45,12 +46,6 @@ using HeroDetail::SendToAll;
 using HeroDetail::SetIgnore;
 
 namespace {
-
-// The collision layers the hero switches.
-constexpr uint32_t kPlayerLayer = 2;
-constexpr uint32_t kEnemyLayer = 4;
-constexpr uint32_t kPassableLayer = 16;
-constexpr uint32_t kLayer8192 = 8192;
 
 bool SheetHas(const DataSheet& sheet, const char* name) {
     for (const char* element : sheet.GetAllNames())
@@ -354,13 +349,13 @@ void CharacterController::Update(float dt) {
         if (mnCurrentState != eState_Rolling) mfInvulTimer -= dt;
         if (!GodMode) SetTintKeepAlpha(0.5f, 0.3f, 0.3f);
         SetIgnore(kPlayerLayer, kEnemyLayer, true);
-        SetIgnore(kPlayerLayer, kLayer8192, true);
+        SetIgnore(kPlayerLayer, kEnemyRayLayer, true);
     } else {
         mfInvulTimer = 0.0f;
         if (mnCurrentState != eState_Rolling) {
             if (!GodMode) SetTintKeepAlpha(1.0f, 1.0f, 1.0f);
             SetIgnore(kPlayerLayer, kEnemyLayer, false);
-            SetIgnore(kPlayerLayer, kLayer8192, false);
+            SetIgnore(kPlayerLayer, kEnemyRayLayer, false);
         }
     }
 
@@ -543,7 +538,7 @@ bool CharacterController::IsBodyStatic() const { return !mpRigidBody || mpRigidB
 
 void CharacterController::SetPlatformIgnore(bool ignore) {
     SetIgnore(kPlayerLayer, kPassableLayer, ignore);
-    SetIgnore(0x40000000u, kPassableLayer, ignore);
+    SetIgnore(kEnemyGroundLayer, kPassableLayer, ignore);
 }
 
 } // namespace Quorvane

@@ -5,6 +5,7 @@
 #include "CharacterControllerStates.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Vector2.h"
+#include "game/GameLayers.h"
 #include "graphics/Emitter.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
@@ -367,7 +368,7 @@ bool CharacterController::Death::Enter() {
         c.mpRigidBody->ApplyAngularImpulse(Math::Vector4(0.0f, 0.0f, -d * 10.0f * mass, 0.0f));
     }
     if (c.mpRigidBody) c.mpRigidBody->SetFixedRotation(false);
-    SetIgnore(2, 4, true);
+    SetIgnore(kPlayerLayer, kEnemyLayer, true);
     SendToAll("SetPlayerDeath", true);
     return true;
 }
@@ -421,7 +422,7 @@ bool CharacterController::Death::Exit() {
     Send(c.mpPlayerUI, "GoToHealthPercentage", c.mfCurrHealth / c.mfMaxHealth);
 
     Send(FindFader(c.mpUICamera), "StartFadeReverse");
-    SetIgnore(2, 4, false);
+    SetIgnore(kPlayerLayer, kEnemyLayer, false);
     if (scenes) Send(scenes->FindGameObject(OString("CameraAI")), "ResetTarget");
     if (!c.mbUseReLoad) SendToAll("SetPlayerDeath", false);
     return true;

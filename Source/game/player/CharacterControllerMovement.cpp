@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CharacterControllerStates.h"
+#include "game/GameLayers.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/Circle.h"
@@ -23,9 +24,6 @@ using HeroDetail::SetIgnore;
 
 namespace {
 
-// The layer the ground rays are cast under.
-constexpr uint32_t kGroundRayLayer = 0x1000000;
-constexpr uint32_t kPassableLayer = 16;
 // Ground no steeper than about 51 degrees.
 constexpr float kGroundNormalMin = 0.629f;
 
@@ -134,13 +132,13 @@ void CharacterController::OneWayPlatformSwitch(const CollisionEvent& event) {
     const Collider* first = other ? other->GetComponent<Collider>() : nullptr;
     if (!first || !GetOwner()) return;
     const uint32_t layer = first->GetColLayer();
-    if ((layer & kPassableLayer) == 0 || layer == 0xFFFFFFFFu) return;
+    if ((layer & kPassableLayer) == 0 || layer == kColLayerGlobal) return;
     const float py = GetOwner()->GetTransform().GetGlobalPosition()[1];
     const Transform& platform = other->GetTransform();
     const float top = platform.GetGlobalPosition()[1] + 0.5f * platform.GetGlobalScale()[1];
     // Between the two bounds the setting stays as it is.
-    if (top > py + 68.0f) SetIgnore(2, kPassableLayer, true);
-    if (py - 122.0f > top) SetIgnore(2, kPassableLayer, false);
+    if (top > py + 68.0f) SetIgnore(kPlayerLayer, kPassableLayer, true);
+    if (py - 122.0f > top) SetIgnore(kPlayerLayer, kPassableLayer, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -502,8 +500,8 @@ bool CharacterController::Rolling::Enter() {
     if (c.mpRigidBody && c.mpConvex) {
         c.mpConvex->SetOffSet(Math::Vector4(c.mvSavedConvexOffset[0], -0.158f, c.mvSavedConvexOffset[2], 0.0f));
         c.mpConvex->SetScale(Math::Vector4(c.mvSavedConvexScale[0], 0.287f, c.mvSavedConvexScale[2], 0.0f));
-        SetIgnore(2, 4, true);
-        SetIgnore(2, 8192, true);
+        SetIgnore(kPlayerLayer, kEnemyLayer, true);
+        SetIgnore(kPlayerLayer, kEnemyRayLayer, true);
     }
     c.SetTintKeepAlpha(0.3f, 0.3f, 0.3f);
     // Runs down only once the roll ends: invulnerable for the whole roll plus 0.5 s.
@@ -566,8 +564,8 @@ bool CharacterController::Rolling::Exit() {
         c.mpConvex->SetOffSet(Math::Vector4(o[0], o[1], o[2], 0.0f));
         c.mpConvex->SetScale(Math::Vector4(s[0], s[1], s[2], 0.0f));
     }
-    SetIgnore(2, 4, false);
-    SetIgnore(2, 8192, false);
+    SetIgnore(kPlayerLayer, kEnemyLayer, false);
+    SetIgnore(kPlayerLayer, kEnemyRayLayer, false);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "behaviours/AiController.h"
+#include "game/GameLayers.h"
 #include "game/enemies/BatAI.h"
 #include "game/enemies/PrimativeEnemy.h"
 #include "graphics/SpriteRenderer.h"
@@ -61,7 +62,7 @@ protected:
         GameObject& alert = mWorld.MakeObject("AlertRadius", mpBat);
         alert.GetTransform().SetScale(setup.mfAlertSize / 60.0f, setup.mfAlertSize / 60.0f, 1.0f);
         Quorvane::Convex& radius = mWorld.Attach<Quorvane::Convex>(alert);
-        radius.SetColLayer(0x1u);
+        radius.SetColLayer(Quorvane::kGroundLayer);
         radius.SetTrigger(true);
         radius.Init();
         mpController = &mWorld.Attach<AiController>(*mpBat);
@@ -191,7 +192,7 @@ TEST(BatAIScenes, AlertConeSightRayAndTheRadius) {
         GameTestWorld world;
         GameObject& hero = world.MakeHero(c.mfX, c.mfY);
         (void)hero;
-        if (c.mbWall) MakeBlock(world, "Wall", c.mfX / 2.0f, c.mfY / 2.0f, 20.0f, 400.0f, 0x2000u);
+        if (c.mbWall) MakeBlock(world, "Wall", c.mfX / 2.0f, c.mfY / 2.0f, 20.0f, 400.0f, Quorvane::kEnemyRayLayer);
         GameObject& bat = world.MakeObject("Bat");
         GameObject& alert = world.MakeObject("AlertRadius", &bat);
         alert.GetTransform().SetScale(1200.0f, 1200.0f, 1.0f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "behaviours/NeuralTreeBuilder.h"
+#include "game/GameLayers.h"
 #include "game/interface/GameAccess.h"
 #include "support/GoblinTestScenes.h"
 
@@ -145,7 +146,7 @@ TEST(GoblinAISight, TheConeTheWidenedCircleAndWhatDropsTheAlert) {
         SCOPED_TRACE(c.mpWhat);
         GameTestWorld world;
         GoblinRig rig = MakeGoblinScene(world, {.mfHeroX = c.mfHeroX});
-        if (c.mfWallX != 0.0f) MakeBlock(world, "Wall", c.mfWallX, 0.0f, 20.0f, 400.0f, 0x2000u);
+        if (c.mfWallX != 0.0f) MakeBlock(world, "Wall", c.mfWallX, 0.0f, 20.0f, 400.0f, Quorvane::kEnemyRayLayer);
         world.StartScene();
         rig.Board().SetBool(K("Is Facing Right"), c.mbFacingRight);
         world.Frame(3);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "behaviours/AiController.h"
+#include "game/GameLayers.h"
 #include "game/enemies/PrimativeEnemy.h"
 #include "game/interface/Fader.h"
 #include "graphics/TextRenderer.h"
@@ -306,7 +307,7 @@ TEST(PrimativeEnemyKnockBack, OnTheFloorAndInTheAir) {
     for (const Case& c : {Case{"standing", 25.0f, true}, Case{"in the air", 200.0f, false}}) {
         SCOPED_TRACE(c.mpName);
         GameTestWorld world;
-        MakeBlock(world, "Floor", 0.0f, -50.0f, 1000.0f, 100.0f, 0x1000000u);
+        MakeBlock(world, "Floor", 0.0f, -50.0f, 1000.0f, 100.0f, Quorvane::kGroundRayLayer);
         GameObject& enemy = world.MakeObject("Goblin", nullptr, 0.0f, c.mfHeight);
         enemy.GetTransform().SetScale(50.0f, 50.0f, 1.0f);
         RigidBody& body = AttachBody(world, enemy, 4.0f, false);
