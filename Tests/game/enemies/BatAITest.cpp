@@ -56,7 +56,7 @@ protected:
         WriteSounds(mWorld, {"goblin_flinch.wav", "EnemyHit.wav", "Bat_Flap.wav"});
         if (setup.mbHero) mpHero = &mWorld.MakeHero(setup.mfHeroX, setup.mfHeroY);
         GameObject* parent = setup.mpParent ? &mWorld.MakeObject(setup.mpParent) : nullptr;
-        mpBat = &MakeBlock(mWorld, "Bat", 0.0f, 0.0f, 60.0f, 60.0f, 0x1u, 0.0f, true);
+        mpBat = &MakeBlock(mWorld, "Bat", 0.0f, 0.0f, 60.0f, 60.0f, Quorvane::kGroundLayer, 0.0f, true);
         if (parent) mpBat->GetTransform().SetParent(&parent->GetTransform());
         mpParent = parent;
         GameObject& alert = mWorld.MakeObject("AlertRadius", mpBat);
@@ -326,7 +326,7 @@ TEST(BatAIScenes, DeathThrowsItUpsideDownFadesAndRemovesIt) {
         WriteSounds(world, {"goblin_flinch.wav"});
         world.MakeHero(300.0f, 0.0f);
         GameObject* parent = c.mpParent ? &world.MakeObject(c.mpParent) : nullptr;
-        GameObject& bat = MakeBlock(world, "Bat", 0.0f, 0.0f, 60.0f, 60.0f, 0x1u, 0.0f, true);
+        GameObject& bat = MakeBlock(world, "Bat", 0.0f, 0.0f, 60.0f, 60.0f, Quorvane::kGroundLayer, 0.0f, true);
         if (parent) bat.GetTransform().SetParent(&parent->GetTransform());
         AiController& controller = world.Attach<AiController>(bat);
         SpriteRenderer& sprite = AttachSheets(world, bat, {{"Fly", 1, 1, 0, 0, true}});

@@ -50,7 +50,7 @@ protected:
         WriteEnemyPrefabs(mWorld);
         WriteSounds(mWorld, {"goblin_flinch.wav", "goblin_rally.wav", "goblin_attack.wav", "Rock_Scrape.wav"});
         if (setup.mbHero) mpHero = &mWorld.MakeHero(setup.mfHeroX, 0.0f);
-        mpCharger = &MakeBlock(mWorld, "Charger", 0.0f, 0.0f, 80.0f, 80.0f, 0x1u, 0.0f, true);
+        mpCharger = &MakeBlock(mWorld, "Charger", 0.0f, 0.0f, 80.0f, 80.0f, Quorvane::kGroundLayer, 0.0f, true);
         mpCharger->GetTransform().SetScale(setup.mfScaleX, 80.0f, 1.0f);
         mpController = &mWorld.Attach<AiController>(*mpCharger);
         mpController->SetLocked(setup.mbLocked);

@@ -270,7 +270,7 @@ TEST(GoblinAIFlock, SpacingForcesGrowWithDistanceUpToSeventyUnits) {
         SCOPED_TRACE(c.mfDx);
         GameTestWorld world;
         GoblinRig rig = MakeGoblinScene(world, {.mbHero = false, .mbFloor = false});
-        GameObject& mate = MakeBlock(world, "Mate", c.mfDx, 0.0f, 10.0f, 10.0f, 0x1u, 0.0f, true);
+        GameObject& mate = MakeBlock(world, "Mate", c.mfDx, 0.0f, 10.0f, 10.0f, Quorvane::kGroundLayer, 0.0f, true);
         Quorvane::RigidBody& body = AttachBody(world, mate, 5.0f, false);
         world.StartScene();
         GameObject* pMate = &mate;

@@ -328,7 +328,7 @@ TEST(PrimativeEnemyKnockBack, OnTheFloorAndInTheAir) {
 }
 
 TEST_F(PrimativeEnemyTest, PushesThePlayerOutOfItsTriggerForFourTenthsOfASecondEvenWhenDead) {
-    GameObject& enemy = MakeBlock(mWorld, "Goblin", 0.0f, 0.0f, 4000.0f, 200.0f, 0x1u, 0.0f, true);
+    GameObject& enemy = MakeBlock(mWorld, "Goblin", 0.0f, 0.0f, 4000.0f, 200.0f, Quorvane::kGroundLayer, 0.0f, true);
     PrimativeEnemy& health = mWorld.AttachBehaviour<PrimativeEnemy>(enemy);
     health.mfMaximumHealth = 0.0f; // dead from the start: a dead enemy keeps pushing
     GameObject& hero = mWorld.MakeHero(600.0f, 0.0f);
