@@ -2,8 +2,9 @@
 // sources: a 15-bit draw (0 to 32767) for the formulas tuned on a C library whose
 // rand() gives 15 bits (this one gives 31), with its own state seeded from the
 // calendar clock; and fresh Mersenne Twister engines, each seeded with one value
-// of std::random_device, for the events that want an engine of their own. Tests
-// replace either source with a fixed one. Process-wide state, one thread.
+// of std::random_device, for the events that want an engine of their own (a prop's
+// hit, a falling rock, the hero's slash mark), so that no two sound or look alike.
+// Tests replace either source with a fixed one. Process-wide state, one thread.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     static int Draw();
     // A new engine seeded with one value of std::random_device (or the test's seed).
     static std::mt19937 FreshEngine();
+    // Uniform in [0, 1): one engine value over 2^32, as std::generate_canonical<float, 24>.
+    static float Canonical(std::mt19937& engine);
 
     // Install a fixed source; null restores the real one. Each answers the previous.
     static DrawSource SetDrawSource(DrawSource source);

@@ -31,6 +31,8 @@ std::mt19937 GameRandom::FreshEngine() {
     return std::mt19937(device());
 }
 
+float GameRandom::Canonical(std::mt19937& engine) { return std::generate_canonical<float, 24>(engine); }
+
 GameRandom::DrawSource GameRandom::SetDrawSource(DrawSource source) { return std::exchange(gpDrawSource, source); }
 
 GameRandom::SeedSource GameRandom::SetSeedSource(SeedSource source) { return std::exchange(gpSeedSource, source); }

@@ -1,9 +1,7 @@
 #include "game/player/CharacterController.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <random>
 
 #include "CharacterControllerStates.h"
@@ -12,6 +10,7 @@
 #include "foundation/Radians.h"
 #include "foundation/Quaternion.h"
 #include "game/GameLayers.h"
+#include "game/GameRandom.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/DataSheet.h"
@@ -314,8 +313,6 @@ void CharacterController::Init() {
     mbSpammedAttack = false;
     mfAnalogSens = std::clamp(mfAnalogSens, 0.2f, 1.0f);
     mbGamepad = mpInput && mpInput->IsController();
-
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     mfInvulTimer = 0.0f;
 }
 
@@ -438,8 +435,7 @@ void CharacterController::TakeDamage(float damage, float impact) {
         Math::Vector4 at = GetOwner()->GetTransform().GetGlobalPosition();
         at[2] = 21.0f;
         if (GameObject* slash = scenes->Instantiate(OString("SlashInd.qobj"), at)) {
-            std::random_device device;
-            std::mt19937 generator(device());
+            std::mt19937 generator = GameRandom::FreshEngine();
             std::uniform_int_distribution<int> degrees(-45, 45);
             const float radians = static_cast<float>(degrees(generator)) * 0.017453292f;
             slash->GetTransform().SetRotation(
