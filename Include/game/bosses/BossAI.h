@@ -240,7 +240,6 @@ public:
 
 private:
     void ShowSpriteSet(GameObject* chosen, const char* animation, float secondsPerFrame);
-    void PlaySound(const char* file, float volume, float pitch);
 
     bool mbLookAt = false;
     float mfMaxHealth = 1000.0f;

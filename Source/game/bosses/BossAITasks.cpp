@@ -8,7 +8,7 @@
 #include "game/GameRandom.h"
 #include "game/bosses/BossAI.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/Emitter.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ShaderSystem.h"
@@ -121,7 +121,7 @@ void BossAI::Death::Init() {
         circle->ResetColLayer();
         circle->SetColLayer(kEnemyGroundLayer);
     }
-    if (SpriteRenderer* sprite = GameAccess::FirstSprite(EnemyAccess::FindByID(mnSlashID))) {
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(GameAccess::FindByID(mnSlashID))) {
         const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
         if (Shader* shader = shaders ? shaders->GetShader("Salamander Death") : nullptr) {
             sprite->SetShader(shader);
@@ -137,7 +137,7 @@ eStatus BossAI::Death::Update(float dt) {
     mfRemaining -= dt;
     if (mfRemaining < 0.0f) return eStatus::Success;
     const float elapsed = mfTotal - mfRemaining;
-    if (SpriteRenderer* sprite = GameAccess::FirstSprite(EnemyAccess::FindByID(mnSlashID))) {
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(GameAccess::FindByID(mnSlashID))) {
         sprite->SetOverride("SalamanderBloom", 20.0f - 19.0f * mfRemaining / mfTotal);
         // The active flag makes the explosion happen once.
         if (elapsed >= 4.0f && sprite->IsActive()) {
@@ -256,7 +256,7 @@ eStatus BossAI::Chase::Update(float dt) {
 
     Push((GetBool("LookAt") ? 1.0f : -1.0f) * speed * k, 0.0f);
 
-    if (IsState(*mpBlackboard, "sQuick") && TouchesPlayer(EnemyAccess::FindByID(mnSlashBoxID))) {
+    if (IsState(*mpBlackboard, "sQuick") && TouchesPlayer(GameAccess::FindByID(mnSlashBoxID))) {
         mfContactTimer -= dt;
         if (mfContactTimer <= 0.0f) return eStatus::Success;
     }
@@ -284,7 +284,7 @@ void BossAI::SlashUp::Init() {
 eStatus BossAI::SlashUp::Update(float dt) {
     if (GetBool("IsDead")) return eStatus::Failure;
     mfCountdown -= dt;
-    return AnimationEnded(EnemyAccess::FindByID(mnSlashID)) ? eStatus::Success : eStatus::Running;
+    return AnimationEnded(GameAccess::FindByID(mnSlashID)) ? eStatus::Success : eStatus::Running;
 }
 
 void BossAI::SlashDown::Init() {
@@ -308,8 +308,8 @@ void BossAI::SlashDown::Init() {
 eStatus BossAI::SlashDown::Update(float dt) {
     if (GetBool("IsDead")) return eStatus::Failure;
     mfCountdown -= dt;
-    if (AnimationEnded(EnemyAccess::FindByID(mnSlashID))) return eStatus::Success;
-    GameObject* box = EnemyAccess::FindByID(mnSlashBoxID);
+    if (AnimationEnded(GameAccess::FindByID(mnSlashID))) return eStatus::Success;
+    GameObject* box = GameAccess::FindByID(mnSlashBoxID);
     if (box && mfCountdown <= 3.8f && TouchesPlayer(box)) {
         const float f = GetBool("Is Facing Right") ? 1.0f : -1.0f;
         const float d = GetFloat("AttackDamage");
@@ -336,7 +336,7 @@ void BossAI::FireUp::Init() {
 eStatus BossAI::FireUp::Update(float dt) {
     if (GetBool("IsDead")) return eStatus::Failure;
     mfCountdown -= dt;
-    return AnimationEnded(EnemyAccess::FindByID(mnFireID)) ? eStatus::Success : eStatus::Running;
+    return AnimationEnded(GameAccess::FindByID(mnFireID)) ? eStatus::Success : eStatus::Running;
 }
 
 void BossAI::FireUp::Exit(eStatus status) { mbLastSucceeded = status == eStatus::Success; }
@@ -353,7 +353,7 @@ void BossAI::FireDown::Init() {
 eStatus BossAI::FireDown::Update(float dt) {
     if (GetBool("IsDead")) return eStatus::Failure;
     mfCountdown -= dt;
-    GameObject* fire = EnemyAccess::FindByID(mnFireID);
+    GameObject* fire = GameAccess::FindByID(mnFireID);
     if (!GameAccess::FirstSprite(fire)) return eStatus::Running;
     if (AnimationEnded(fire) && !mbFlameSpawned) {
         if (GameObject* box = FromBoard("mpSlashBox")) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Vector4.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"

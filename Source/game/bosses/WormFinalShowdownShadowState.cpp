@@ -1,6 +1,6 @@
 #include "game/bosses/WormFinalShowdownShadowState.h"
 
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/eObjFlag.h"
 

@@ -9,7 +9,7 @@
 #include "game/GameLayers.h"
 #include "game/GameRandom.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -109,7 +109,7 @@ void BatAI::Init() {
 
 bool BatAI::Ready(NeuralTree::Blackboard*& board, GameObject*& player) const {
     board = EnemyAccess::Board(GetOwner());
-    player = EnemyAccess::FindByID(mnPlayerID);
+    player = GameAccess::FindByID(mnPlayerID);
     return board && player && GetOwner();
 }
 
@@ -156,7 +156,7 @@ void BatAI::BeatWings(GameObject& self) {
 }
 
 void BatAI::CheckAlert(NeuralTree::Blackboard& board, GameObject& self, GameObject& player) {
-    GameObject* alert = EnemyAccess::FindByID(mnAlertChildID);
+    GameObject* alert = GameAccess::FindByID(mnAlertChildID);
     const Collider* radius = alert ? alert->GetComponent<Collider>() : nullptr;
     if (!radius) return;
     if (!radius->HasCollisionWith(&player)) {

@@ -4,7 +4,7 @@
 #include "game/GameRandom.h"
 #include "game/enemies/BatAI.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
@@ -57,7 +57,7 @@ void BatAI::Death::Init() {
     }
     // The falling body lands on the ground.
     if (Convex* polygon = bat->GetComponent<Convex>()) polygon->SetTrigger(false);
-    EnemyAccess::PlaySound(*bat, "goblin_flinch.wav", 1.0f);
+    GameAccess::PlaySound(bat, "goblin_flinch.wav", 1.0f);
     if (SpriteRenderer* sprite = bat->GetComponent<SpriteRenderer>()) {
         sprite->Stop();
         Transform& transform = bat->GetTransform();
@@ -96,7 +96,7 @@ void BatAI::Death::Exit(eStatus status) {
 
 void BatAI::Idle::Init() {
     ResolveObjects();
-    if (GameObject* bat = Self()) EnemyAccess::StartAnimation(*bat, "Fly");
+    if (GameObject* bat = Self()) GameAccess::StartAnimation(*bat, "Fly");
 }
 
 eStatus BatAI::Idle::Update(float dt) {
@@ -126,7 +126,7 @@ void BatAI::GetClose::Init() {
     // A whole number of seconds from 1 to the parameter (1 for a parameter below 1).
     const int whole = static_cast<int>(mfParameter);
     mfHoverTime = static_cast<float>(whole > 0 ? GameRandom::Draw() % whole + 1 : 1);
-    if (GameObject* bat = Self()) EnemyAccess::StartAnimation(*bat, "Fly");
+    if (GameObject* bat = Self()) GameAccess::StartAnimation(*bat, "Fly");
     mfMeleeRange = GetFloat("MeleeRange");
     mbWarned = false;
 }
@@ -191,7 +191,7 @@ void BatAI::PreBite::Init() {
         }
         if (SpriteRenderer* sprite = bat->GetComponent<SpriteRenderer>()) {
             sprite->SetSpeed(0.08f);
-            EnemyAccess::StartAnimation(*bat, "Pre_Bite");
+            GameAccess::StartAnimation(*bat, "Pre_Bite");
         }
     }
     // The bite window opens.
@@ -220,8 +220,8 @@ void BatAI::Bite::Init() {
     ResolveObjects();
     GameObject* bat = Self();
     if (!bat || !Player()) return;
-    EnemyAccess::StartAnimation(*bat, "Bite");
-    EnemyAccess::PlaySound(*bat, "EnemyHit.wav", 1.0f);
+    GameAccess::StartAnimation(*bat, "Bite");
+    GameAccess::PlaySound(bat, "EnemyHit.wav", 1.0f);
 }
 
 eStatus BatAI::Bite::Update(float) {

@@ -11,7 +11,7 @@
 #include "foundation/Radians.h"
 #include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 #include "physics/CollisionEvent.h"
 
@@ -66,7 +66,7 @@ void ChargerAi::Init() {
 
 bool ChargerAi::Ready(NeuralTree::Blackboard*& board, GameObject*& player) const {
     board = EnemyAccess::Board(GetOwner());
-    player = EnemyAccess::FindByID(mnPlayerID);
+    player = GameAccess::FindByID(mnPlayerID);
     return board && player && GetOwner();
 }
 

@@ -1,7 +1,7 @@
 // The five tasks of "Charger AI Tree" (declared in ChargerAi.h).
 #include "game/enemies/ChargerAi.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -80,7 +80,7 @@ void ChargerAi::Idle::Init() {
     ResolveObjects();
     mfTurnTimer = mfParameter;
     mfCooldown = GetFloat("ChargeCd");
-    if (GameObject* charger = Self()) EnemyAccess::StartAnimation(*charger, "Idle");
+    if (GameObject* charger = Self()) GameAccess::StartAnimation(*charger, "Idle");
 }
 
 eStatus ChargerAi::Idle::Update(float dt) {
@@ -103,7 +103,7 @@ void ChargerAi::PreCharge::Init() {
     mfWindUpTimer = mfParameter;
     GameObject* charger = Self();
     if (!charger) return;
-    EnemyAccess::StartAnimation(*charger, "PreCharge");
+    GameAccess::StartAnimation(*charger, "PreCharge");
     PlayChargerSound(*charger, "goblin_rally.wav", 1.0f, 0.8f);
     GameObject* player = Player();
     if (!player) return;
@@ -134,7 +134,7 @@ void ChargerAi::Charge::Init() {
     mbFacing = GetBool("LookAt");
     mDirection = Math::Vector4(mbFacing ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
     if (GameObject* charger = Self()) {
-        EnemyAccess::StartAnimation(*charger, "Charge");
+        GameAccess::StartAnimation(*charger, "Charge");
         // The launch.
         if (RigidBody* body = charger->GetComponent<RigidBody>())
             body->AddLinearImpulse(mDirection * (body->GetMass() * mfSpeed * 10.0f));
@@ -171,7 +171,7 @@ void ChargerAi::PostCharge::Init() {
     mfSkidTimer = mfParameter;
     GameObject* charger = Self();
     if (!charger) return;
-    EnemyAccess::StartAnimation(*charger, "PostCharge");
+    GameAccess::StartAnimation(*charger, "PostCharge");
     // A charger that hit a wall brakes harder.
     if (RigidBody* body = charger->GetComponent<RigidBody>())
         body->SetLinearDamping(Math::Vector2(GetBool("HitWall") ? 0.96f : 0.77f, 0.0f), false);

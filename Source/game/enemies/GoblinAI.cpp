@@ -6,7 +6,7 @@
 #include "behaviours/NeuralTreeBuilder.h"
 #include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 #include "physics/Circle.h"
 #include "physics/Collider.h"
@@ -18,8 +18,6 @@ namespace Quorvane {
 namespace {
 
 constexpr uint64_t kNone = NeuralTree::Blackboard::kNoObject;
-
-uint64_t IdOf(const GameObject* object) { return object ? object->GetID() : kNone; }
 
 } // namespace
 
@@ -71,11 +69,11 @@ void GoblinAI::KeepOnly(Keep keep) {
 AutoArray<GameObject*> GoblinAI::GetFlock() const {
     AutoArray<GameObject*> flock;
     for (uint64_t id : manGoblinIDs)
-        if (GameObject* goblin = EnemyAccess::FindByID(id)) flock.push_back(goblin);
+        if (GameObject* goblin = GameAccess::FindByID(id)) flock.push_back(goblin);
     return flock;
 }
 
-GameObject* GoblinAI::GetLeader() const { return EnemyAccess::FindByID(mnLeaderID); }
+GameObject* GoblinAI::GetLeader() const { return GameAccess::FindByID(mnLeaderID); }
 
 void GoblinAI::Awake() {
     AiController* controller = EnemyAccess::Controller(GetOwner());
@@ -144,9 +142,9 @@ void GoblinAI::Init() {
             }
         }
     }
-    mnAlertChildID = IdOf(alert);
+    mnAlertChildID = GameAccess::IdOf(alert);
     GameObject* player = GameAccess::Find("CharacterController");
-    mnPlayerID = IdOf(player);
+    mnPlayerID = GameAccess::IdOf(player);
     board->SetBool(OString("Point1or2"), false);
     if (const Circle* circle = alert ? alert->GetComponent<Circle>() : nullptr) {
         mSavedAlertScale = circle->GetScale();
@@ -167,8 +165,8 @@ void GoblinAI::Update(float dt) {
     NeuralTree::Blackboard& b = *board;
 
     // Flock-mates that left the scene are dropped here, before anything reads them.
-    KeepOnly([](uint64_t id) { return EnemyAccess::FindByID(id) != nullptr; });
-    if (mnLeaderID != kNone && !EnemyAccess::FindByID(mnLeaderID)) mnLeaderID = kNone;
+    KeepOnly([](uint64_t id) { return GameAccess::FindByID(id) != nullptr; });
+    if (mnLeaderID != kNone && !GameAccess::FindByID(mnLeaderID)) mnLeaderID = kNone;
 
     HasFlock = !manGoblinIDs.IsEmpty();
     StateTimer = b.GetFloat(OString("State Timer"));
@@ -184,9 +182,9 @@ void GoblinAI::Update(float dt) {
     if (AttackTimer > 0.0f) AttackTimer -= dt;
     else AttackTimer = b.GetFloat(OString("Attack Timer"));
 
-    if (GameObject* point = EnemyAccess::FindByID(mnPoint1ID))
+    if (GameObject* point = GameAccess::FindByID(mnPoint1ID))
         b.SetVector(OString("PatrolPoint1"), EnemyAccess::Position(*point));
-    if (GameObject* point = EnemyAccess::FindByID(mnPoint2ID))
+    if (GameObject* point = GameAccess::FindByID(mnPoint2ID))
         b.SetVector(OString("PatrolPoint2"), EnemyAccess::Position(*point));
 
     Sight(b, *self);
@@ -219,13 +217,13 @@ void GoblinAI::Update(float dt) {
 }
 
 void GoblinAI::Sight(NeuralTree::Blackboard& board, GameObject& self) {
-    GameObject* alert = EnemyAccess::FindByID(mnAlertChildID);
+    GameObject* alert = GameAccess::FindByID(mnAlertChildID);
     if (!alert) return;
     if (Circle* circle = alert->GetComponent<Circle>(); circle && mbHasSavedScale)
         circle->SetScale(IsAlerted ? Math::Vector4(8.0f, 8.0f, 1.0f, 0.0f) : mSavedAlertScale);
     const Collider* radius = alert->GetComponent<Collider>();
     if (!radius) return;
-    GameObject* player = EnemyAccess::FindByID(mnPlayerID);
+    GameObject* player = GameAccess::FindByID(mnPlayerID);
     if (!player || !radius->HasCollisionWith(player)) {
         // A goblin that has been hit keeps its alert.
         if (!board.GetBool(OString("IsFlinching"))) IsAlerted = false;

@@ -5,7 +5,7 @@
 #include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/enemies/GoblinAI.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -91,7 +91,7 @@ void GoblinAI::GoblinTask::Strike(GameObject& player, float sigma) const {
 void GoblinAI::Idle::Init() {
     ResolveObjects();
     mfRemaining = mfDuration;
-    if (GameObject* goblin = Self()) EnemyAccess::StartAnimation(*goblin, "Idle");
+    if (GameObject* goblin = Self()) GameAccess::StartAnimation(*goblin, "Idle");
     SetFloat("State Timer", 2.0f);
 }
 
@@ -112,8 +112,8 @@ void GoblinAI::Idle::Exit(eStatus) {
 void GoblinAI::Patrol::Init() {
     ResolveObjects();
     // The leader is kept while it lives; one that is gone is looked up again.
-    if (!EnemyAccess::FindByID(mnLeaderID)) mnLeaderID = mpBlackboard->GetObject(OString("Master"));
-    if (GameObject* goblin = Self()) EnemyAccess::StartAnimation(*goblin, "Run");
+    if (!GameAccess::FindByID(mnLeaderID)) mnLeaderID = mpBlackboard->GetObject(OString("Master"));
+    if (GameObject* goblin = Self()) GameAccess::StartAnimation(*goblin, "Run");
     SetFloat("State Timer", 5.0f);
     mbWalksRight = GetBool("Is Facing Right");
     mbTowardTwo = GetBool("Point1or2");
@@ -129,7 +129,7 @@ eStatus GoblinAI::Patrol::Update(float dt) {
     if (mfStateTimer <= 0.0f) return eStatus::Success;
 
     const float x = EnemyAccess::Position(*goblin)[0];
-    const GameObject* leader = EnemyAccess::FindByID(mnLeaderID);
+    const GameObject* leader = GameAccess::FindByID(mnLeaderID);
     float B = 0.0f;
     if (NoWaypoints())
         B = leader ? EnemyAccess::Position(*leader)[0] - x : (mbTowardTwo ? 10000000.0f : -10000000.0f) - x;
@@ -167,7 +167,7 @@ void GoblinAI::Alert::Init() {
     GameObject* goblin = Self();
     if (!goblin || GetBool("IsFlinching")) return;
     if (Sprite(*goblin)) {
-        EnemyAccess::StartAnimation(*goblin, "Rally");
+        GameAccess::StartAnimation(*goblin, "Rally");
         if (GetInt("Rally Count") > 0)
             Spawn("UI_Rally.qobj", EnemyAccess::Position(*goblin) + Math::Vector4(30.0f, 100.0f, 5.0f, 0.0f));
     }
@@ -204,7 +204,7 @@ void GoblinAI::Flinch::Init() {
     }
     if (flinching) SetBool("IsAlert", true);
     SetFloat("State Timer", 0.3f);
-    if (goblin && flinching) EnemyAccess::StartAnimation(*goblin, "Flinch");
+    if (goblin && flinching) GameAccess::StartAnimation(*goblin, "Flinch");
 }
 
 eStatus GoblinAI::Flinch::Update(float dt) {
@@ -228,7 +228,7 @@ void GoblinAI::Death::Init() {
     GameObject* goblin = Self();
     if (!GetBool("IsDead") || !goblin) return;
     SetFloat("State Timer", 0.3f);
-    EnemyAccess::StartAnimation(*goblin, "Flinch");
+    GameAccess::StartAnimation(*goblin, "Flinch");
     PlayGoblinSound(*goblin, "goblin_flinch.wav", 2.0f, 0.85f);
     GameObject* player = Player();
     RigidBody* body = goblin->GetComponent<RigidBody>();
@@ -288,7 +288,7 @@ eStatus GoblinAI::Death::Update(float dt) {
 void GoblinAI::Chase::Init() {
     ResolveObjects();
     if (GameObject* goblin = Self(); goblin && Sprite(*goblin)) {
-        EnemyAccess::StartAnimation(*goblin, "Run");
+        GameAccess::StartAnimation(*goblin, "Run");
         Sprite(*goblin)->SetSpeed(0.029f);
     }
     mfRemaining = mfDuration;
@@ -347,7 +347,7 @@ void GoblinAI::Melee_Slash::Init() {
     GameObject* goblin = Self();
     if (goblin && Sprite(*goblin) && GetBool("CanAttackCurr")) {
         Sprite(*goblin)->SetSpeed(0.028f);
-        EnemyAccess::StartAnimation(*goblin, "Attack");
+        GameAccess::StartAnimation(*goblin, "Attack");
     }
     mfRemaining = mfDuration;
     SetBool("IsAttackingCurr", true);
@@ -397,7 +397,7 @@ void GoblinAI::Melee_Slash::Exit(eStatus status) {
 void GoblinAI::Melee_Lunge::Init() {
     ResolveObjects();
     GameObject* goblin = Self();
-    if (goblin) EnemyAccess::StartAnimation(*goblin, "Lunge_1");
+    if (goblin) GameAccess::StartAnimation(*goblin, "Lunge_1");
     SetBool("Has Lunged", false);
     GameObject* player = Player();
     if (goblin && player) {
@@ -463,7 +463,7 @@ eStatus GoblinAI::Melee_LungeEnd::Update(float) {
     }
     const bool sprite = Sprite(*goblin) != nullptr;
     if (sprite && !GetBool("Has Lunged") && GetBool("Is Grounded")) {
-        EnemyAccess::StartAnimation(*goblin, "Lunge_2");
+        GameAccess::StartAnimation(*goblin, "Lunge_2");
         SetBool("Has Lunged", true);
     }
     return sprite && GetBool("Has Lunged") && AnimationOver(*goblin) ? eStatus::Success : eStatus::Running;

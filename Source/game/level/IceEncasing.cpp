@@ -3,7 +3,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/OString.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "game/GameRandom.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"

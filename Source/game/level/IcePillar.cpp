@@ -5,7 +5,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/OString.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "game/GameRandom.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
@@ -112,7 +112,7 @@ void IcePillar::OnCollisionEnter(const CollisionEvent& event) {
     if (!event.mpOtherObject || !event.mpOtherObject->HasTag("Enemy")) return;
     mbShattered = true;
 
-    GameAccess::Send(GameAccess::Find("Main Camera"), "InvokeShake", 500.0f, 40.0f, 32.0f, 2.0f);
+    GameAccess::SendTo("Main Camera", "InvokeShake", 500.0f, 40.0f, 32.0f, 2.0f);
     GameObject* owner = GetOwner();
     if (!owner) return;
     if (GameObject* child = FirstChild(owner))

@@ -5,7 +5,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "game/GameRandom.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/Emitter.h"
 #include "graphics/ParticleEmitter.h"
 #include "objects/GameObject.h"

@@ -11,7 +11,7 @@
 
 #include "behaviours/NeuralTreeBuilder.h"
 #include "game/GameLayers.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "support/GoblinTestScenes.h"
 
 using Quorvane::GameObject;
