@@ -12,7 +12,7 @@
 #include "behaviours/NeuralTreeBuilder.h"
 #include "game/GameLayers.h"
 #include "game/GameAccess.h"
-#include "support/GoblinTestScenes.h"
+#include "game/support/GoblinTestScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::GoblinAI;

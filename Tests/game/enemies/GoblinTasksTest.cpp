@@ -13,7 +13,7 @@
 #include "foundation/Radians.h"
 #include "game/GameLayers.h"
 #include "objects/AudioSource.h"
-#include "support/GoblinTestScenes.h"
+#include "game/support/GoblinTestScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::GoblinAI;
