@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "support/HeroEngine.h"
-#include "support/HeroLevel.h"
+#include "game/support/HeroEngine.h"
+#include "game/support/HeroLevel.h"
 
 namespace {
 

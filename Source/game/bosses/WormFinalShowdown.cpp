@@ -7,7 +7,7 @@
 #include "game/GameBehaviourTable.h"
 #include "game/interface/DurationRatio.h"
 #include "game/interface/GameAccess.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"

@@ -7,7 +7,7 @@
 #include "foundation/OString.h"
 #include "game/interface/GameAccess.h"
 #include "game/level/PropRandom.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "objects/AudioSource.h"

@@ -3,8 +3,8 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "game/interface/GameAccess.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 

@@ -6,8 +6,8 @@
 #include "game/GameBehaviourTable.h"
 #include "game/GameRandom.h"
 #include "game/interface/GameAccess.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 

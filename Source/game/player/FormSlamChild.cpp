@@ -4,7 +4,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "game/player/MirrorScaleToFacing.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"

@@ -13,11 +13,11 @@
 #include "behaviours/AiController.h"
 #include "behaviours/NeuralTreeRepeater.h"
 #include "game/bosses/BossAI.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "physics/Circle.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiController;
 using Quorvane::BossAI;

@@ -13,8 +13,8 @@
 #include "graphics/VideoRenderer.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 #include "support/TestVideo.h"
 
 using Quorvane::AiController;

@@ -11,7 +11,7 @@
 #include "objects/GameObject.h"
 #include "physics/Circle.h"
 #include "physics/RigidBody.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::Circle;
 using Quorvane::GameObject;

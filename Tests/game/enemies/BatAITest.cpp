@@ -18,8 +18,8 @@
 #include "objects/AudioSource.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiController;
 using Quorvane::BatAI;

@@ -15,8 +15,8 @@
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiController;
 using Quorvane::ChargerAi;

@@ -11,7 +11,7 @@
 
 #include "behaviours/NeuralTreeBuilder.h"
 #include "game/interface/GameAccess.h"
-#include "support/GoblinTestScenes.h"
+#include "game/support/GoblinTestScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::GoblinAI;

@@ -12,7 +12,7 @@
 #include "foundation/Quaternion.h"
 #include "foundation/Radians.h"
 #include "objects/AudioSource.h"
-#include "support/GoblinTestScenes.h"
+#include "game/support/GoblinTestScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::GoblinAI;

@@ -17,8 +17,8 @@
 #include "graphics/TextRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiController;
 using Quorvane::GameObject;

@@ -12,8 +12,8 @@
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "physics/Convex.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiDirector;
 using Quorvane::GameObject;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "behaviours/AiController.h"
+#include "game/GameStartup.h"
 #include "game/bosses/WormSpitProjectile.h"
 #include "game/enemies/Flocker.h"
 #include "game/enemies/GoblinAI.h"
@@ -32,7 +33,7 @@
 #include "game/interface/Fader.h"
 #include "game/player/ForceFlame.h"
 #include "game/player/SkillRelay.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/VideoRenderer.h"
@@ -46,8 +47,8 @@
 #include "platform/PlatformAudioClip.h"
 #include "runtime/FileSystem.h"
 #include "runtime/LoggerSystem.h"
-#include "support/GamePrefabs.h"
-#include "support/HeroEngine.h"
+#include "Content/GamePrefabs.h"
+#include "game/support/HeroEngine.h"
 #include "support/ObjectsEngine.h"
 #include "support/TempDir.h"
 
@@ -155,7 +156,8 @@ class ContentCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gLog().clear();
-        mpEngine = std::make_unique<QuorvaneTest::ObjectsEngine>(kRoot.string(), (mDir.Path() / "User").string());
+        mpEngine = std::make_unique<QuorvaneTest::ObjectsEngine>(kRoot.string(), (mDir.Path() / "User").string(),
+            Quorvane::GetGameStartup());
         mPreviousOutput = LoggerSystem::GetInstance()->SetOutput(&Capture);
     }
     void TearDown() override {

@@ -1,7 +1,6 @@
 // The game's prefabs in Resource/ that its enemies, bosses and props instantiate:
 // the committed files are what the prefab builder writes through the engine's
-// writers (run with QUORVANE_WRITE_PREFABS=1, as scripts/write_game_prefabs.sh
-// does, to write them anew), and read back they do what their users count on:
+// writers (scripts/write_game_prefabs.sh writes them anew), and read back they do what their users count on:
 // marks and numbers fade out and remove themselves, pack goblins start with their
 // health published and fall back to the ground, a pack goes with its last goblin,
 // the spit stays dormant until launched and splashes on the hero, the ice burst
@@ -21,16 +20,16 @@
 #include "behaviours/BehaviourTree.h"
 #include "game/enemies/GoblinAI.h"
 #include "game/enemies/PrimativeEnemy.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "physics/Circle.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/CameraRig.h"
-#include "support/GamePrefabs.h"
-#include "support/HeroEngine.h"
-#include "support/HeroTestBehaviours.h"
+#include "game/support/CameraRig.h"
+#include "Content/GamePrefabs.h"
+#include "game/support/HeroEngine.h"
+#include "game/support/HeroTestBehaviours.h"
 
 using namespace Quorvane;
 using QuorvaneTest::HeroEngine;
@@ -94,13 +93,11 @@ protected:
 } // namespace
 
 TEST_F(GamePrefabsTest, CommittedFilesAreWhatTheBuilderWrites) {
-    const bool bWrite = std::getenv("QUORVANE_WRITE_PREFABS") != nullptr;
     for (const QuorvaneTest::GamePrefab& prefab : QuorvaneTest::GameLevelPrefabs()) {
         const std::string committed = kSource + "/Resource/" + prefab.mpFileName;
         const std::string fresh = (Engine().Dir().Path() / prefab.mpFileName).string();
-        ASSERT_TRUE(QuorvaneTest::WriteGamePrefab(Engine(), prefab, kSource, bWrite ? committed : fresh))
+        ASSERT_TRUE(QuorvaneTest::WriteGamePrefab(Engine(), prefab, kSource, fresh))
             << prefab.mpFileName;
-        if (bWrite) continue;
         // A second build in the same run gives the same bytes too.
         const std::string again = fresh + ".again";
         ASSERT_TRUE(QuorvaneTest::WriteGamePrefab(Engine(), prefab, kSource, again));

@@ -15,8 +15,8 @@
 #include "objects/AudioSource.h"
 #include "objects/Scene.h"
 #include "physics/Convex.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::AudioSource;
 using Quorvane::GameObject;

@@ -9,15 +9,15 @@
 
 #include "game/level/IcePillar.h"
 #include "game/level/PropRandom.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/Scene.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::AudioSource;
 using Quorvane::GameObject;

@@ -1,8 +1,7 @@
-// The committed scene files against their builders (Tests/support/scenes): each
+// The committed scene files against their builders (Content/): each
 // scene rebuilt gives the committed bytes, and each committed file loads alone
 // from the repository's game data with no error line; the interface scenes are
-// played through their own flow. With QUORVANE_WRITE_SCENES=1 the builders write
-// the files instead (scripts/write_scenes.sh).
+// played through their own flow. scripts/write_scenes.sh writes the files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,19 +18,14 @@
 #include "objects/Scene.h"
 #include "runtime/TimeSystem.h"
 #include "support/TempDir.h"
-#include "support/scenes/GameScenes.h"
-#include "support/scenes/SceneKit.h"
-#include "support/scenes/SceneLoadWorld.h"
+#include "Content/GameScenes.h"
+#include "Content/SceneKit.h"
+#include "game/support/SceneLoadWorld.h"
 
 namespace QuorvaneTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool WriteMode() {
-    const char* value = std::getenv("QUORVANE_WRITE_SCENES");
-    return value && std::string(value) == "1";
-}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,11 +63,6 @@ class SceneFiles : public ::testing::TestWithParam<GameScene> {};
 TEST_P(SceneFiles, RebuildGivesTheCommittedBytes) {
     const GameScene& scene = GetParam();
     SceneKit kit(QUORVANE_SOURCE_DIR);
-    if (WriteMode()) {
-        const std::string bytes = Build(kit, scene, CommittedPath(scene));
-        EXPECT_FALSE(bytes.empty());
-        return;
-    }
     TempDir dir;
     const std::string rebuilt = Build(kit, scene, dir.Path() / "Rebuilt.qscene");
     const std::string committed = ReadBytes(CommittedPath(scene));

@@ -15,8 +15,8 @@
 #include "game/player/CameraZoomPoint.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
-#include "support/CameraRig.h"
-#include "support/HeroEngine.h"
+#include "game/support/CameraRig.h"
+#include "game/support/HeroEngine.h"
 
 using namespace Quorvane;
 using QuorvaneTest::CameraRig;

@@ -18,8 +18,8 @@
 #include "platform/PlatformVirtualKey.h"
 #include "runtime/InputManager.h"
 #include "runtime/TimeSystem.h"
-#include "support/HeroEngine.h"
-#include "support/HeroLevel.h"
+#include "game/support/HeroEngine.h"
+#include "game/support/HeroLevel.h"
 
 using namespace Quorvane;
 using QuorvaneTest::HeroEngine;
