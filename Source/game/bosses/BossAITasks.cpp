@@ -91,10 +91,8 @@ void BossAI::Task::ShowExclamation() const {
 
 // ---- Death ----------------------------------------------------------------------
 
-void BossAI::Death::Init() {
-    ResolveObjects();
+void BossAI::Death::Start() {
     mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
-    mfRemaining = mfTotal = 5.5f;
     if (!GetBool("IsDead")) return;
     SendSelf("SetAnim_Slash", "Death", 0.028f);
     PlaySound("Salamander_Roar.wav", 2.0f, 1.0f);
@@ -132,13 +130,19 @@ void BossAI::Death::Init() {
     mpBlackboard->SetString(OString("CurrState"), OString("sDeath"));
 }
 
-eStatus BossAI::Death::Update(float dt) {
+BossAI::Death::Outcome BossAI::Death::BeforeTime() {
     if (!GetBool("IsDead")) return eStatus::Failure;
-    mfRemaining -= dt;
-    if (mfRemaining < 0.0f) return eStatus::Success;
-    const float elapsed = mfTotal - mfRemaining;
+    return kGoOn;
+}
+
+eStatus BossAI::Death::WhenOver(float) { return eStatus::Success; }
+
+eStatus BossAI::Death::WhileRunning(float) {
+    const float total = GetDuration();
+    const float remaining = GetRemaining();
+    const float elapsed = total - remaining;
     if (SpriteRenderer* sprite = GameAccess::FirstSprite(GameAccess::FindByID(mnSlashID))) {
-        sprite->SetOverride("SalamanderBloom", 20.0f - 19.0f * mfRemaining / mfTotal);
+        sprite->SetOverride("SalamanderBloom", 20.0f - 19.0f * remaining / total);
         // The active flag makes the explosion happen once.
         if (elapsed >= 4.0f && sprite->IsActive()) {
             GameAccess::Send(GameAccess::Find("Main Camera"), "InvokeShake", 1.0f, 45.0f, 20.0f, 2.0f);
@@ -183,7 +187,6 @@ void BossAI::Chase::Init() {
     ResolveObjects();
     mnSlashBoxID = mpBlackboard->GetObject(OString("mpSlashBox"));
     mpCamera = GameAccess::Find("Main Camera");
-    mfCountdown = mfDuration;
     mfSteeringLock = 0.0f;
     mfContactTimer = 0.2f;
     SendSelf("SetAnim_Walk", "Walk", 0.024f);
@@ -191,7 +194,6 @@ void BossAI::Chase::Init() {
 
 eStatus BossAI::Chase::Update(float dt) {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfCountdown -= dt;
     mfSteeringLock -= dt;
     mfStepTimer -= dt;
     const float k = dt / 0.02f;
@@ -275,15 +277,13 @@ void BossAI::SlashUp::Init() {
     if (GetBool("IsDead")) return;
     ResolveObjects();
     mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
-    mfCountdown = mfDuration;
     SendSelf("SetAnim_Slash", "Slash_Up", 0.02f);
     // The pitch carries over to the boss's later sounds until one sets it back.
     PlaySound("Kemu_Jump.wav", 2.0f, 0.85f);
 }
 
-eStatus BossAI::SlashUp::Update(float dt) {
+eStatus BossAI::SlashUp::Update(float) {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfCountdown -= dt;
     return AnimationEnded(GameAccess::FindByID(mnSlashID)) ? eStatus::Success : eStatus::Running;
 }
 
@@ -293,14 +293,11 @@ void BossAI::SlashDown::Init() {
     mnSlashBoxID = mpBlackboard->GetObject(OString("mpSlashBox"));
     mfCountdown = mfDuration;
     SendSelf("SetAnim_Slash", "Slash_Down", 0.028f);
-    static bool sbSeeded = false;
-    if (!sbSeeded) {
-        GameRandom::SeedFromClock();
-        sbSeeded = true;
-    }
     static constexpr const char* kSounds[] = {"Salamander_Slash1.wav", "Salamander_Slash2.wav",
                                               "Salamander_Slash3.wav"};
-    PlaySound(kSounds[GameRandom::Draw() % 3], 1.5f);
+    // Each blow picks with a fresh engine of its own.
+    std::mt19937 engine = GameRandom::FreshEngine();
+    PlaySound(kSounds[GameRandom::Draw(engine) % 3], 1.5f);
     GameObject* boss = Self();
     if (boss && boss->GetComponent<RigidBody>()) Push((GetBool("Is Facing Right") ? 1.0f : -1.0f) * 1000.0f, 0.0f);
 }
@@ -327,32 +324,32 @@ eStatus BossAI::SlashDown::Update(float dt) {
 void BossAI::FireUp::Init() {
     ResolveObjects();
     mnFireID = mpBlackboard->GetObject(OString("mpFire"));
-    mfCountdown = 1.0f;
     SendSelf("SetAnim_Fire", "Fire_Up", 0.028f);
     StopSound();
     if (mbLastSucceeded) ShowExclamation();
 }
 
-eStatus BossAI::FireUp::Update(float dt) {
+eStatus BossAI::FireUp::Update(float) {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfCountdown -= dt;
     return AnimationEnded(GameAccess::FindByID(mnFireID)) ? eStatus::Success : eStatus::Running;
 }
 
 void BossAI::FireUp::Exit(eStatus status) { mbLastSucceeded = status == eStatus::Success; }
 
-void BossAI::FireDown::Init() {
-    ResolveObjects();
+void BossAI::FireDown::Start() {
     mnFireID = mpBlackboard->GetObject(OString("mpFire"));
-    mfCountdown = mfDuration;
     SendSelf("SetAnim_Fire", "Fire_Down", 0.028f);
     mbFlameSpawned = false;
     PlaySound("Salamander_Death.wav", 2.0f);
 }
 
-eStatus BossAI::FireDown::Update(float dt) {
+BossAI::FireDown::Outcome BossAI::FireDown::BeforeTime() {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfCountdown -= dt;
+    return kGoOn;
+}
+
+// The flame, once, when the animation has ended; without a sprite the task holds.
+BossAI::FireDown::Outcome BossAI::FireDown::AfterTime(float) {
     GameObject* fire = GameAccess::FindByID(mnFireID);
     if (!GameAccess::FirstSprite(fire)) return eStatus::Running;
     if (AnimationEnded(fire) && !mbFlameSpawned) {
@@ -370,8 +367,10 @@ eStatus BossAI::FireDown::Update(float dt) {
         }
         mbFlameSpawned = true;
     }
-    return mfCountdown <= 0.0f ? eStatus::Success : eStatus::Running;
+    return kGoOn;
 }
+
+eStatus BossAI::FireDown::WhenOver(float) { return eStatus::Success; }
 
 void BossAI::FireDown::Exit(eStatus status) {
     if (status != eStatus::Success || !IsState(*mpBlackboard, "sBreath")) return;

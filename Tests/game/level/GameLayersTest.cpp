@@ -3,9 +3,17 @@
 // object flags the cameras match.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/GameLayers.h"
+#include "game/GameStartup.h"
+#include "runtime/EngineCore.h"
 
 namespace {
+
+void NoSystems(AutoArray<Quorvane::Systems*>& systems, void*) {
+    for (uint32_t i = 0; i < Quorvane::EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
+}
 
 TEST(GameLayers, EachCollisionLayerIsOneBitOfItsOwn) {
     const eColLayer layers[] = {
@@ -22,9 +30,10 @@ TEST(GameLayers, EachCollisionLayerIsOneBitOfItsOwn) {
     }
 }
 
-TEST(GameLayers, NamesTableIsTheEnginesBitForBit) {
-    for (int i = 0; i < 33; ++i)
-        EXPECT_STREQ(Quorvane::kGameLayerNames[i], Quorvane::kColLayerNames[i]) << i;
+TEST(GameLayers, NamesTableIsWhatTheEngineGivesOutWithTheGamesStartup) {
+    auto engine = std::make_unique<Quorvane::EngineCore>(&NoSystems);
+    engine->SetStartup(Quorvane::GetGameStartup());
+    for (uint32_t i = 0; i < 33; ++i) EXPECT_STREQ(engine->GetLayerName(i), Quorvane::kGameLayerNames[i]) << i;
     EXPECT_STREQ(Quorvane::kGameLayerNames[1], "Player");
     EXPECT_STREQ(Quorvane::kGameLayerNames[32], "Layer_Global");
 }
