@@ -20,6 +20,7 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/Blackboard.h"
+#include "game/GameLayers.h"
 #include "game/bosses/WormSpitProjectile.h"
 #include "game/enemies/Flocker.h"
 #include "game/enemies/GoblinAI.h"
@@ -48,10 +49,6 @@
 #include "Content/SkillPrefabs.h"
 
 namespace QuorvaneTest {
-
-// The enemies' layer in the committed layer matrix: it meets the hero and the
-// ground, and the sight and strike rays (0x2000) pass through it.
-inline constexpr uint32_t kEnemyLayer = 0x4;
 
 // Seconds each mark or number takes to fade out and remove itself.
 inline constexpr float kSlashFadeSeconds = 0.3f;
@@ -200,7 +197,7 @@ inline Quorvane::Circle* AttachCircleTrigger(HeroEngine& engine, Ids& ids, Quorv
     Quorvane::Circle* circle = Attach<Quorvane::Circle>(engine, ids, object);
     circle->SetRadius(diameterOfScale); // across: this times the object's scale
     circle->ResetColLayer();
-    circle->SetColLayer(kEnemyLayer);
+    circle->SetColLayer(Quorvane::kEnemyLayer);
     circle->SetTrigger(true);
     return circle;
 }

@@ -29,6 +29,7 @@
 
 #include "behaviours/Behaviour.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameLayers.h"
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
@@ -49,22 +50,6 @@ class VideoRenderer;
 } // namespace Quorvane
 
 namespace QuorvaneTest {
-
-// Collision layer bits the scenes use (the hero switches 2, 4 and 16 itself).
-inline constexpr uint32_t kGroundLayer = 0x1;      // ground, walls, static props, level triggers
-inline constexpr uint32_t kPlayerLayer = 0x2;      // the hero's body and feet
-inline constexpr uint32_t kEnemyLayer = 0x4;       // enemies' bodies
-inline constexpr uint32_t kPassableLayer = 0x10;   // one-way platforms the hero drops through
-inline constexpr uint32_t kHitBoxLayer = 0x80;     // the hero's attack hit boxes
-inline constexpr uint32_t kTriggerLayer = 0x1;     // trigger zones (exits, relays, checkpoints)
-
-// Render layers: the game camera draws objects flagged 0x20, the interface camera
-// objects flagged 0x40 (into the interface surface, composed over the game).
-inline constexpr uint32_t kGameRenderLayer = 0x20;
-inline constexpr uint32_t kUiRenderLayer = 0x40;
-// The graphics system's surfaces: 0 the game scene, 1 the interface.
-inline constexpr int kGameSurface = 0;
-inline constexpr int kUiSurface = 1;
 
 // One sheet of an art table row: the sprite renderer's own sheet record.
 struct SheetEntry {
@@ -190,7 +175,7 @@ public:
     // A box collider covering the object's scale (a polygon, which follows its
     // transform every step), on the given layer bits, solid or a trigger.
     Quorvane::Convex& Box(Quorvane::GameObject& object, uint32_t layer, bool trigger = false);
-    Quorvane::Convex& Trigger(Quorvane::GameObject& object, uint32_t layer = kTriggerLayer) {
+    Quorvane::Convex& Trigger(Quorvane::GameObject& object, uint32_t layer = Quorvane::kGroundLayer) {
         return Box(object, layer, true);
     }
     // A circle collider; radius as a fraction of the object's x scale (0.5 fills

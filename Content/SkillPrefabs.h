@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameLayers.h"
 #include "game/player/FormSlamChild.h"
 #include "game/player/SkillRelay.h"
 #include "graphics/particles/ParticleEmitter.h"
@@ -30,13 +31,6 @@
 #include "support/PrefabWriter.h"
 
 namespace QuorvaneTest {
-
-// The prefabs' collision layers: the force skills' areas ("Force"), the slam rock
-// ("Form") and the rock's hit box (the hero's hit-box layer). The level's layer
-// matrix must keep the rock off the player and off its own hit box.
-inline constexpr uint32_t kForceSkillLayer = 0x800;
-inline constexpr uint32_t kSlamRockLayer = 0x400;
-inline constexpr uint32_t kSlamHitBoxLayer = 0x80;
 
 // Seconds a relay lives after "StartSkill".
 inline constexpr float kForceRelayLifespan = 0.6f;
@@ -62,7 +56,7 @@ inline Quorvane::GameObject& Make(HeroEngine& engine, Ids& ids, const char* name
     using namespace Quorvane;
     GameObject& object = *engine.Scenes().GetCurrentScene().CreateGameObject(++ids.mnObject);
     object.SetName(OString(name));
-    object.SetFlag(eObjFlag_Active | eObjFlag_Layer1);
+    object.SetFlag(eObjFlag_Active | kGameRenderLayer);
     object.GetTransform().SetPosition(x, y, z);
     object.GetTransform().SetScale(sx, sy, 1.0f);
     if (parent) object.GetTransform().SetParent(&parent->GetTransform());
@@ -131,7 +125,7 @@ inline Quorvane::GameObject* BuildForceRelay(HeroEngine& engine, uint64_t base, 
     Quorvane::GameObject* root = BuildRelay(engine, ids, rootName, kForceRelayLifespan);
     Quorvane::GameObject& skill = Make(engine, ids, childName, x, 0.0f, 0.0f, width, height, root);
     AttachSprite(engine, ids, skill, texture, childName, false);
-    AttachTrigger(engine, ids, skill, kForceSkillLayer);
+    AttachTrigger(engine, ids, skill, Quorvane::kForceSkillLayer);
     AttachBehaviour<Quorvane::Behaviour>(engine, skill, behaviour);
     return root;
 }
@@ -177,12 +171,12 @@ inline Quorvane::GameObject* BuildFormSlamChild(HeroEngine& engine) {
     Circle* circle = Attach<Circle>(engine, ids, rock);
     circle->SetRadius(0.5f); // 20 across the rock's scale of 40
     circle->ResetColLayer();
-    circle->SetColLayer(kSlamRockLayer);
+    circle->SetColLayer(Quorvane::kFormSkillLayer);
     AttachSprite(engine, ids, rock, "Form_Slam_Rock.png", "Form_Slam_Rock", true);
     AttachBehaviour<FormSlamChild>(engine, rock, "FormSlamChild");
 
     GameObject& hitBox = Make(engine, ids, "Slam_HitBox", 0.0f, 0.0f, 0.0f, 240.0f, 120.0f, &rock);
-    AttachTrigger(engine, ids, hitBox, kSlamHitBoxLayer);
+    AttachTrigger(engine, ids, hitBox, Quorvane::kHitBoxLayer);
     AudioSource* sound = Attach<AudioSource>(engine, ids, hitBox);
     sound->SetPlayOnStart(false);
     sound->SetFileName(""); // the hit box picks its sounds; a stored name is loaded (and missed) at start

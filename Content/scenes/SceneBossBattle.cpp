@@ -113,7 +113,7 @@ void RunePuzzle(SceneKit& kit) {
 void Barrier(SceneKit& kit, const char* name, float x) {
     GameObject& barrier = kit.Object(name, nullptr, x, kHallTop + 700.0f, 100.0f, 1400.0f);
     kit.StaticBody(barrier);
-    kit.Box(barrier, 0u);
+    kit.Box(barrier, kColLayerNone);
 }
 
 void ArenaEntrance(SceneKit& kit) {

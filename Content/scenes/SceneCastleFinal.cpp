@@ -136,7 +136,7 @@ void VaultBat(SceneKit& kit, float x, float y) {
     kit.Behaviour<BatAI>(bat);
     // The reach of its notice: the hero inside it starts the sight test.
     GameObject& alert = kit.Object("AlertRadius", &bat, x, y, 900.0f, 900.0f);
-    kit.CircleCollider(alert, 0.5f, kTriggerLayer, true);
+    kit.CircleCollider(alert, 0.5f, kGroundLayer, true);
 }
 
 } // namespace

@@ -2,17 +2,12 @@
 
 #include "behaviours/BehaviourRegistrationTable.h"
 #include "game/GameBehaviourTable.h"
+#include "game/GameLayers.h"
 #include "game/GameTags.h"
 
 namespace Quorvane {
 
 namespace {
-
-// The collision layers by bit, as the level files use them.
-constexpr const char* kGameLayerNames[] = {
-    "Default", "Player",     "Enemy", "Flying",   "Passable", "Foreground", "Midground",
-    "Background", "Terrain", "Particle", "Form", "Force",    "Projectile",
-};
 
 EngineStartup MakeGameStartup() {
     const BehaviourRegistrationTable table = GetGameBehaviourTable();
@@ -22,7 +17,8 @@ EngineStartup MakeGameStartup() {
     startup.mpTagNames = kGameTagNames;
     startup.mnTagNameCount = kGameTagCount;
     startup.mpLayerNames = kGameLayerNames;
-    startup.mnLayerNameCount = sizeof(kGameLayerNames) / sizeof(kGameLayerNames[0]);
+    // Bits 0 to 31; the engine names every layer at once itself.
+    startup.mnLayerNameCount = 32;
     startup.mpFirstScene = "SplashScreen.qscene";
     return startup;
 }

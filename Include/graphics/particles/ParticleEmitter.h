@@ -10,13 +10,14 @@
 #include "foundation/AutoArray.h"
 #include "graphics/particles/Emitter.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
 class ParticleEmitter : public Component {
 public:
-    static constexpr uint32_t kFamily = 7;
-    static constexpr uint32_t kRealType = 12;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::ParticleEmitter);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::ParticleEmitter);
     static constexpr bool kMatchRealType = false;
 
     // A new id, flags 0, no owner, no emitters.

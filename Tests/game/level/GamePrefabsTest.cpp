@@ -18,6 +18,7 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourTree.h"
+#include "game/GameLayers.h"
 #include "game/enemies/GoblinAI.h"
 #include "game/enemies/PrimativeEnemy.h"
 #include "graphics/particles/ParticleEmitter.h"
@@ -70,7 +71,7 @@ protected:
         polygon->SetFlags(eObjFlag_Active);
         floor.AddComponent(polygon);
         polygon->ResetColLayer();
-        polygon->SetColLayer(0x1);
+        polygon->SetColLayer(kGroundLayer);
         RigidBody* body = ComponentDonor<RigidBody>::GetDonor()->CreateComponent();
         body->SetFlags(eObjFlag_Active);
         floor.AddComponent(body);
@@ -270,7 +271,7 @@ TEST_F(GamePrefabsTest, SpitStaysDormantUntilLaunchedAndSplashesOnTheHero) {
     box->SetFlags(eObjFlag_Active);
     hero.AddComponent(box);
     box->ResetColLayer();
-    box->SetColLayer(0x2);
+    box->SetColLayer(kPlayerLayer);
     if (Behaviour* recorder = Engine().Behaviours().RequestBehaviour(hero.GetID(), "TestMessageRecorder"))
         hero.AddComponent(recorder, BehaviourTag{});
     hero.Awake();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/GameLayers.h"
 #include "game/player/ForceBlast.h"
 #include "game/player/ForceFlame.h"
 #include "game/player/FormSlam.h"
@@ -88,7 +89,7 @@ TEST_F(SkillPrefabsTest, ForceRelaysReadBackWithTheirSkillChild) {
         const Convex* area = child->GetComponent<Convex>();
         ASSERT_NE(area, nullptr);
         EXPECT_TRUE(area->IsTrigger());
-        EXPECT_EQ(area->GetColLayer(), QuorvaneTest::kForceSkillLayer);
+        EXPECT_EQ(area->GetColLayer(), kForceSkillLayer);
         const SpriteRenderer* sprite = child->GetComponent<SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->GetAnimationsSize(), 1u);
@@ -117,7 +118,7 @@ TEST_F(SkillPrefabsTest, SlamRelayAndRockReadBack) {
     ASSERT_NE(rock->GetComponent<RigidBody>(), nullptr);
     EXPECT_FALSE(rock->GetComponent<RigidBody>()->IsActive()); // hangs still until launched
     ASSERT_NE(rock->GetComponent<Circle>(), nullptr);
-    EXPECT_EQ(rock->GetComponent<Circle>()->GetColLayer(), QuorvaneTest::kSlamRockLayer);
+    EXPECT_EQ(rock->GetComponent<Circle>()->GetColLayer(), kFormSkillLayer);
     auto* behaviour = QuorvaneTest::CameraRigDetail::FindBehaviour<FormSlamChild>(rock);
     ASSERT_NE(behaviour, nullptr);
     GameObject* hitBox = OnlyChild(rock);

@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include "game/GameLayers.h"
 #include "game/player/CamAi.h"
 #include "game/player/CamShake.h"
 #include "game/player/CameraZoomPoint.h"
@@ -28,8 +29,8 @@ struct CameraRigOptions {
     float mfPinX = 15000.0f;
     float mfPinY = 1200.0f;
     // The barriers' collider layers when the level starts.
-    uint32_t mnLeftBarrierLayer = 0x0;
-    uint32_t mnRightBarrierLayer = 0x10;
+    uint32_t mnLeftBarrierLayer = Quorvane::kColLayerNone;
+    uint32_t mnRightBarrierLayer = Quorvane::kPassableLayer;
     // Leave out one of the rig's objects by name ("" keeps all).
     const char* mpOmit = "";
 };
@@ -86,7 +87,7 @@ inline CameraRig BuildCameraRig(HeroEngine& engine, const CameraRigOptions& opti
         if (wanted(marker)) MakeObject(scene, marker, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
     GameObject& zone = MakeObject(scene, "Camera Zoom", options.mfZoneX, 200.0f, 0.0f, 200.0f, 400.0f);
-    AddBox(zone, kLevelGroundLayer, true);
+    AddBox(zone, kGroundLayer, true);
     if (auto* point = dynamic_cast<CameraZoomPoint*>(AttachBehaviour(engine.Engine(), zone, CameraZoomPoint::kBehaviourName))) {
         point->xPos = options.mfPinX;
         point->yPos = options.mfPinY;
@@ -98,15 +99,15 @@ inline CameraRig BuildCameraRig(HeroEngine& engine, const CameraRigOptions& opti
                                          std::tuple{"BossBarrier_right", options.mfZoneX + 400.0f,
                                                     options.mnRightBarrierLayer}}) {
         GameObject& barrier = MakeObject(scene, name, x, 200.0f, 0.0f, 50.0f, 400.0f);
-        Convex* box = AddBox(barrier, 0);
+        Convex* box = AddBox(barrier, kColLayerNone);
         box->ResetColLayer();
         box->SetColLayer(layer);
         AddStaticBody(barrier);
     }
 
     // The slam rock flies past the hero and through its own hit box.
-    engine.Collision().SetIgnore(kSlamRockLayer, 2, true);
-    engine.Collision().SetIgnore(kSlamRockLayer, kSlamHitBoxLayer, true);
+    engine.Collision().SetIgnore(kFormSkillLayer, kPlayerLayer, true);
+    engine.Collision().SetIgnore(kFormSkillLayer, kHitBoxLayer, true);
 
     // Written by the scene writer and read back as a scene change reads it.
     const std::string path = (engine.Dir().Path() / "Resource" / "HeroLevel.qscene").string();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "behaviours/AISystem.h"
+#include "game/GameLayers.h"
 #include "game/GameStartup.h"
 #include "graphics/CameraSystem.h"
 #include "graphics/GraphicsSystem.h"
@@ -186,7 +187,7 @@ Behaviour* GameTestWorld::AttachBehaviourNamed(GameObject& object, const char* n
 void GameTestWorld::AttachBox(GameObject& object, bool trigger) {
     // A polygon rather than an AABB: polygons follow their transform every step.
     Convex& box = Attach<Convex>(object);
-    box.SetColLayer(0x1);
+    box.SetColLayer(kGroundLayer);
     box.SetTrigger(trigger);
     box.Init();
 }

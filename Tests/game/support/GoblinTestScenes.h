@@ -8,6 +8,7 @@
 #include <string>
 
 #include "behaviours/AiController.h"
+#include "game/GameLayers.h"
 #include "game/enemies/Flocker.h"
 #include "game/enemies/GoblinAI.h"
 #include "game/enemies/PrimativeEnemy.h"
@@ -43,10 +44,6 @@ struct GoblinSetup {
     bool mbIce = false;
 };
 
-// The goblins' own colliders: a layer the sight, wall and strike rays (0x2000) ignore,
-// as the game's settings have it, so a goblin's rays do not start on itself.
-constexpr uint32_t kGoblinLayer = 0x4u;
-
 // One goblin with the pieces it talks to; Make adds it to the world (not started).
 struct GoblinRig {
     Quorvane::GameObject* mpParent = nullptr;
@@ -72,7 +69,7 @@ struct GoblinRig {
                 world.MakeObject("Point_2", rig.mpParent, 300.0f, 0.0f);
             }
         }
-        rig.mpGoblin = &MakeBlock(world, name, setup.mfX, 0.0f, 60.0f, 60.0f, kGoblinLayer, 0.0f, true);
+        rig.mpGoblin = &MakeBlock(world, name, setup.mfX, 0.0f, 60.0f, 60.0f, Quorvane::kEnemyLayer, 0.0f, true);
         rig.mpGoblin->AddTag("Enemy");
         if (rig.mpParent) rig.mpGoblin->GetTransform().SetParent(&rig.mpParent->GetTransform());
         rig.mpAlert = &world.MakeObject("AlertRadius", rig.mpGoblin);
@@ -82,7 +79,7 @@ struct GoblinRig {
         rig.mpAlert->GetTransform().SetGlobalScale(
             Math::Vector4(setup.mfAlertRadius / 5.0f, setup.mfAlertRadius / 5.0f, 1.0f, 0.0f));
         rig.mpCircle->SetRadius(10.0f);
-        rig.mpCircle->SetColLayer(kGoblinLayer);
+        rig.mpCircle->SetColLayer(Quorvane::kEnemyLayer);
         rig.mpCircle->SetTrigger(true);
         rig.mpController = &world.Attach<Quorvane::AiController>(*rig.mpGoblin);
         rig.mpController->SetLocked(setup.mbLocked);
@@ -110,9 +107,11 @@ inline void PrepareGoblinWorld(GameTestWorld& world, const GoblinSetup& setup = 
     WriteEnemyPrefabs(world);
     WriteGoblinPrefabs(world);
     WriteSounds(world, {"goblin_flinch.wav", "goblin_rally.wav", "goblin_attack.wav", "EnemyHit.wav"});
-    world.System<Quorvane::CollisionSystem>().SetIgnore(kGoblinLayer, 0x2000u, true);
+    // The goblins' layer off their rays, as the game's settings have it, so that a
+    // goblin's rays do not start on itself.
+    world.System<Quorvane::CollisionSystem>().SetIgnore(Quorvane::kEnemyLayer, Quorvane::kEnemyRayLayer, true);
     if (setup.mbHero) world.MakeHero(setup.mfHeroX, 0.0f);
-    if (setup.mbFloor) MakeBlock(world, "Floor", 0.0f, -200.0f, 4000.0f, 100.0f, 0x40000000u);
+    if (setup.mbFloor) MakeBlock(world, "Floor", 0.0f, -200.0f, 4000.0f, 100.0f, Quorvane::kEnemyGroundLayer);
 }
 
 // The world prepared, then one goblin.

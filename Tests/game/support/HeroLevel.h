@@ -1,6 +1,6 @@
 // The hero's test level, made of pooled components and behaviours the way the
 // scene reader makes them, then saved through the scene writer and loaded back:
-// a floor, a one-way platform on layer 16, a recording "Enemy" dummy, "UI Camera"
+// a floor, a one-way platform on the passable layer, a recording "Enemy" dummy, "UI Camera"
 // with its "Fader", "PlayerUI", "Main Camera", "CameraAI", and the hero with the
 // composition its controller needs (RigidBody, SpriteRenderer with a sheet list,
 // Convex, Circle, AudioSource; children "CastPivot", "CharacterHitBox" with an
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameLayers.h"
 #include "game/player/CharacterController.h"
 #include "graphics/Camera.h"
 #include "graphics/particles/ParticleEmitter.h"
@@ -34,10 +35,6 @@
 #include "runtime/EngineCore.h"
 
 namespace QuorvaneTest {
-
-// Layer bits the level uses besides the hero's own (2 player, 4 enemy, 16 passable).
-inline constexpr uint32_t kLevelGroundLayer = 0x1;
-inline constexpr uint32_t kHeroHitBoxLayer = 0x80;
 
 // The hero's sheet list: the numbers its states address, and the named animations.
 // Each entry: atlas section, name, columns, rows, loop, start, end (a 4-frame strip).
@@ -100,7 +97,7 @@ inline Quorvane::GameObject& MakeObject(Quorvane::Scene& scene, const char* name
                                         float sx, float sy, Quorvane::GameObject* parent = nullptr) {
     Quorvane::GameObject& object = *scene.CreateGameObject(Quorvane::GUIDGenerator::GetUniqueID());
     object.SetName(OString(name));
-    object.SetFlag(Quorvane::eObjFlag_Active | Quorvane::eObjFlag_Layer1);
+    object.SetFlag(Quorvane::eObjFlag_Active | Quorvane::kGameRenderLayer);
     object.GetTransform().SetPosition(x, y, z);
     object.GetTransform().SetScale(sx, sy, 1.0f);
     // Parenting keeps the world placement just set.
@@ -156,10 +153,10 @@ inline void AddHero(Quorvane::EngineCore& engine, const TempDir& dir, Quorvane::
     body->SetMaySleep(false);
     if (!options.mbBareHero) {
         ReadComponentText(dir, *Attach<SpriteRenderer>(hero), HeroSpriteText(options.mpHeroTexture));
-        AddBox(hero, 2);
+        AddBox(hero, kPlayerLayer);
         // The feet: a circle of radius 25 whose bottom is the box's.
         Circle* feet = Attach<Circle>(hero);
-        feet->SetColLayer(2);
+        feet->SetColLayer(kPlayerLayer);
         feet->SetRadius(0.25f);
         feet->SetOffSet(Math::Vector4(0.0f, -0.375f, 0.0f, 0.0f));
         Attach<AudioSource>(hero)->SetPlayOnStart(false);
@@ -186,17 +183,17 @@ inline HeroLevel BuildHeroLevel(Quorvane::EngineCore& engine, const TempDir& dir
     Scene& scene = scenes.GetCurrentScene();
 
     GameObject& floor = MakeObject(scene, "Floor", 0.0f, -50.0f, 0.0f, 6000.0f, 100.0f);
-    AddBox(floor, kLevelGroundLayer);
+    AddBox(floor, kGroundLayer);
     AddStaticBody(floor);
 
     // Top at y = 310: well above a standing hero (origin 100), below a jump's peak.
     GameObject& platform = MakeObject(scene, "Platform", 0.0f, 300.0f, 0.0f, 400.0f, 20.0f);
-    AddBox(platform, 16);
+    AddBox(platform, kPassableLayer);
     AddStaticBody(platform);
 
     GameObject& enemy = MakeObject(scene, "Enemy", options.mfHeroX + 110.0f, 50.0f, 0.0f, 60.0f, 100.0f);
     enemy.AddTag("Enemy");
-    AddBox(enemy, 4);
+    AddBox(enemy, kEnemyLayer);
     AddStaticBody(enemy);
     AddRecorder(engine, enemy);
 
@@ -210,7 +207,7 @@ inline HeroLevel BuildHeroLevel(Quorvane::EngineCore& engine, const TempDir& dir
     AddRecorder(engine, mainCamera);
     if (options.mbCamera) {
         Camera* camera = ComponentDonor<Camera>::GetDonor()->CreateComponent();
-        camera->SetSurfaceID(0);
+        camera->SetSurfaceID(kGameSurface);
         camera->InitiallyActive(true);
         mainCamera.AddComponent(camera);
     }
@@ -220,10 +217,10 @@ inline HeroLevel BuildHeroLevel(Quorvane::EngineCore& engine, const TempDir& dir
 
     // The hit boxes see enemies and props, never the hero's own body or the ground
     // rays; the rays never see the hero's own colliders either (the hero's layer
-    // ignores the rays' layer, 0x1000000).
-    collision.SetIgnore(2, kHeroHitBoxLayer, true);
-    collision.SetIgnore(0x1000000, kHeroHitBoxLayer, true);
-    collision.SetIgnore(2, 0x1000000, true);
+    // ignores the rays' layer).
+    collision.SetIgnore(kPlayerLayer, kHitBoxLayer, true);
+    collision.SetIgnore(kGroundRayLayer, kHitBoxLayer, true);
+    collision.SetIgnore(kPlayerLayer, kGroundRayLayer, true);
 
     // Written by the scene writer and read back as a scene change reads it.
     const std::string path = resourceFolder + "/HeroLevel.qscene";
@@ -254,11 +251,11 @@ inline void AddHeroChildren(Quorvane::EngineCore& engine, Quorvane::Scene& scene
     using namespace HeroLevelDetail;
     MakeObject(scene, "CastPivot", x + 60.0f, y, 5.0f, 1.0f, 1.0f, &hero);
     GameObject& hitBox = MakeObject(scene, "CharacterHitBox", x + 75.0f, y, 5.0f, 50.0f, 100.0f, &hero);
-    AddBox(hitBox, kHeroHitBoxLayer, true);
+    AddBox(hitBox, kHitBoxLayer, true);
     Attach<AudioSource>(hitBox)->SetPlayOnStart(false);
     AttachBehaviour(engine, hitBox, "CharacterHitBox");
     GameObject& hitBox2 = MakeObject(scene, "CharacterHitBox2", x, y + 100.0f, 5.0f, 100.0f, 50.0f, &hero);
-    AddBox(hitBox2, kHeroHitBoxLayer, true);
+    AddBox(hitBox2, kHitBoxLayer, true);
     AttachBehaviour(engine, hitBox2, "CharacterHitBox");
     GameObject& tremor = MakeObject(scene, "TremorFX", x, y - 100.0f, 5.0f, 1.0f, 1.0f, &hero);
     Attach<ParticleEmitter>(tremor);
