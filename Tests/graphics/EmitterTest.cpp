@@ -360,3 +360,51 @@ TEST_F(EmitterTest, FallbackTextureIsASoftWhiteDot) {
     EXPECT_LT(alpha(32, 12), alpha(32, 24));
     for (size_t i = 0; i < pixels.size(); i += 4) EXPECT_EQ(pixels[i] & pixels[i + 1] & pixels[i + 2], 255);
 }
+
+// ---- textures and shaders by name ---------------------------------------------------
+
+TEST_F(EmitterTest, ATextureNamedWithoutAContextIsKeptAndWritten) {
+    ASSERT_FALSE(Emitter::HasGLContext());
+    Emitter emitter(nullptr);
+    // A path gives its file name, as the block stores it.
+    emitter.SetTextureName("Textures/Particles/Dust.png");
+    emitter.SetShaderName("Def Trail Particle");
+    EXPECT_EQ(emitter.GetTexture(), nullptr);
+    EXPECT_EQ(emitter.GetTextureName(), OString("Dust.png"));
+    EXPECT_EQ(emitter.GetShaderName(), OString("Def Trail Particle"));
+    // Awake and Init find nothing to resolve and keep both names.
+    emitter.Awake();
+    emitter.Init();
+    EXPECT_EQ(emitter.GetTexture(), nullptr);
+    EXPECT_EQ(Written(emitter), EmitterText("\"Def Trail Particle\",\"Dust.png\",10000,1,0,1,", kEmptyLists));
+}
+
+TEST_F(EmitterTest, ATextureNamedWithoutAContextReadsBackWithItsName) {
+    mWorld.Dir().Write("Resource/Textures/Particles/Spark.png", "");
+    Emitter emitter(nullptr);
+    emitter.SetTextureName("Spark.png");
+    emitter.StopEmission();
+    const std::string text = Written(emitter);
+    Emitter back(nullptr);
+    ReadInto(back, text);
+    EXPECT_EQ(back.GetTexture(), nullptr); // nothing is loaded without a context
+    EXPECT_FALSE(back.IsAlive());
+    EXPECT_EQ(Written(back), text);
+    EXPECT_TRUE(gLog.empty());
+}
+
+TEST_F(EmitterTest, AnEmptyTextureNameIsTheFallbackTexture) {
+    Emitter emitter(nullptr);
+    emitter.SetTextureName("Dust.png");
+    emitter.SetTextureName(OString());
+    EXPECT_EQ(emitter.GetTextureName(), OString(Emitter::kDefaultTexture));
+}
+
+TEST_F(EmitterTest, CopiesKeepTheNamedTexture) {
+    ParticleEmitter& component = mWorld.MakeComponent();
+    Emitter& emitter = ParticleTestWorld::AddEmitter(component);
+    emitter.SetTextureName("Ice_Shard.png");
+    const ParticleEmitter copy(component);
+    ASSERT_EQ(copy.GetEmitters().size(), 1u);
+    EXPECT_EQ(copy.GetEmitters()[0].GetTextureName(), OString("Ice_Shard.png"));
+}

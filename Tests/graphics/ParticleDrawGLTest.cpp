@@ -36,6 +36,7 @@
 #include "runtime/EngineCore.h"
 #include "runtime/FileSystem.h"
 #include "runtime/LoggerSystem.h"
+#include "runtime/TextSerialiser.h"
 #include "graphics/ParticleTestWorld.h"
 #include "support/GLTestContext.h"
 #include "support/ImageFixtures.h"
@@ -304,5 +305,31 @@ TEST_F(ParticleDrawGL, EmittersWithAContextMakeTheirObjectsAndEmptyOnesDrawNothi
     MakeCamera(eObjFlag_Layer1, 0.0f);
     mpEngine->System<ParticleSystem>().Update(0.1f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(gLog.empty());
+}
+
+TEST_F(ParticleDrawGL, ATextureNamedByItsFileNameIsLoadedFromTheResourceFolder) {
+    GameObject& object = MakeObject(0.0f, 0.0f, 0.0f, eObjFlag_Layer1);
+    ParticleEmitter* component = mpEngine->System<ParticleSystem>().CreateComponent();
+    component->SetFlags(eObjFlag_Active);
+    object.AddComponent(component);
+    Emitter& emitter = component->GetEmitters().EmplaceBack(component);
+    emitter.SetTextureName("Spark.png");
+    ASSERT_NE(emitter.GetTexture(), nullptr);
+    EXPECT_EQ(TextureSystem::FileNameOf(emitter.GetTexture()->GetPath()), OString("Spark.png"));
+    // Written by its file name, and read back to the same texture.
+    const std::string path = (mDir.Path() / "Emitter.txt").string();
+    {
+        TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Write);
+        emitter.Serialise(serial);
+    }
+    Emitter back(component);
+    {
+        TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Read);
+        back.Unserialise(serial);
+    }
+    EXPECT_EQ(back.GetTexture(), emitter.GetTexture());
+    emitter.Init();
+    EXPECT_EQ(emitter.GetTexture(), back.GetTexture());
     EXPECT_TRUE(gLog.empty());
 }

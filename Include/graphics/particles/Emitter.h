@@ -73,7 +73,8 @@ public:
     // ---- life cycle ----
     // The vertex array and its six buffers (nothing without a GL context).
     void GenBuffers();
-    // Looks up a missing shader by name and a missing texture by file name.
+    // Looks up a missing shader by name and a missing texture by file name; with a
+    // GL context a texture not loaded yet is loaded from the resource folder.
     void Awake();
     // Takes the owner's transform, drops every particle, reserves the arrays for the
     // maximum, sizes the GL buffers. May run again.
@@ -115,6 +116,15 @@ public:
     void SetShader(Shader* shader) {
         if (shader) mpShader = shader;
     }
+    // The texture by its file name below the resource folder, as renderers hold
+    // theirs: the name is kept and written as given, also where no texture can be
+    // made (no GL context, content built headless); the texture itself is looked
+    // up now when it can be, else at Awake or Init once a context exists. An empty
+    // name means "EditorStartup.png".
+    void SetTextureName(const OString& fileName);
+    // The shader by name, kept and written the same way; looked up now when the
+    // shader system has it, else at Awake or Init.
+    void SetShaderName(const OString& name);
     void SetOwner(ParticleEmitter* owner) { mpOwner = owner; }
     void NotifyUVChanged() { mbUVChanged = true; }
     // The emitting flag only gates the emission affectors; live particles go on.
@@ -174,6 +184,8 @@ private:
     // Appends one particle from the template at the given world position.
     void AppendParticle(const Math::Vector3& world);
     void ReleaseGL();
+    // Looks up the shader and texture that are still missing by their names.
+    void ResolveResources();
     void ReadAffectorList(TextSerialiser& serial, const char* blockName);
     void WriteAffectorList(TextSerialiser& serial, const char* blockName, const AutoArray<ParticleAffector>& list) const;
 

@@ -64,6 +64,22 @@ Texture* LoadTexture(const OString& path) {
     if (!textures) return nullptr;
     return Emitter::HasGLContext() ? textures->LoadTexture(path) : textures->FindTexture(path);
 }
+// A texture already loaded under that file name, else (with a context) the file of
+// that name below the resource folder loaded; null when neither is there.
+Texture* ResolveTexture(const OString& fileName) {
+    if (fileName.size() == 0) return nullptr;
+    if (Texture* texture = FindTextureByFileName(fileName)) return texture;
+    if (!Emitter::HasGLContext()) return nullptr;
+    const FileSystem* files = EngineCore::GetInstance()->GetSystem<FileSystem>();
+    if (!files) return nullptr;
+    const std::string path = files->GetFullPath(std::string(fileName.c_str()), eFileDir_Resource);
+    if (path.empty()) {
+        LoggerSystem::Log(eLogKind_Warning, "Emitter: texture \"%s\" is not in the resource folder\n",
+                          fileName.c_str());
+        return nullptr;
+    }
+    return LoadTexture(OString(path.c_str()));
+}
 OString NameOfShader(const Shader* shader) { return shader->GetName(); }
 OString FileNameOfTexture(const Texture* texture) { return FileNameOf(texture->GetPath()); }
 
@@ -147,9 +163,11 @@ void Emitter::ReleaseGL() {
     mbGLObjectsMade = false;
 }
 
-void Emitter::Awake() {
+void Emitter::Awake() { ResolveResources(); }
+
+void Emitter::ResolveResources() {
     if (!mpShader) mpShader = FindShader(mShaderName);
-    if (!mpTexture) mpTexture = FindTextureByFileName(FileNameOf(mTextureName));
+    if (!mpTexture) mpTexture = ResolveTexture(FileNameOf(mTextureName));
 }
 
 Transform* Emitter::GetOwnerTransform() const {
@@ -165,8 +183,10 @@ void Emitter::BaseInit() {
 
 void Emitter::Init() {
     BaseInit();
-    // A context that came up after construction still gets its objects.
+    // A context that came up after construction still gets its objects, and the
+    // shader and texture named while there was none.
     if (mpOwner) GenBuffers();
+    ResolveResources();
     InitArrays();
     InitBuffers();
     // The commands live in the indirect buffer now.
@@ -383,6 +403,19 @@ void Emitter::SetTexture(Texture* texture) {
         mTextureName = kDefaultTexture;
         mpTexture = FindTextureByFileName(mTextureName);
     }
+}
+
+void Emitter::SetTextureName(const OString& fileName) {
+    // Only the file name is stored, as it is written.
+    mTextureName = fileName.size() != 0 ? FileNameOf(fileName) : OString(kDefaultTexture);
+    mpTexture = nullptr;
+    ResolveResources();
+}
+
+void Emitter::SetShaderName(const OString& name) {
+    mShaderName = name;
+    mpShader = nullptr;
+    ResolveResources();
 }
 
 // ---- files ---------------------------------------------------------------------
