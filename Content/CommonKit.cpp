@@ -81,7 +81,7 @@ GameObject& MakeHero(SceneKit& kit, float x, float y, bool faceRight) {
     kit.Trigger(hitBox2, kHitBoxLayer);
     kit.Behaviour<CharacterHitBox>(hitBox2);
     GameObject& tremor = kit.Object("TremorFX", &hero, x, y - 100.0f);
-    kit.Attach<ParticleEmitter>(tremor);
+    kit.Particles(tremor, {TremorDust()});
     GameObject& glove = kit.Object("Glove", &hero, x + 46.0f, y, 46.0f, 390.0f);
     SceneKit::Depth(glove, kHeroDepth + 7.0f);
     kit.Behaviour<GauntletFollow>(glove);

@@ -26,16 +26,7 @@
 #include "game/enemies/GoblinAI.h"
 #include "game/enemies/PrimativeEnemy.h"
 #include "game/interface/Fader.h"
-#include "graphics/particles/ColourFade.h"
-#include "graphics/particles/Emission.h"
-#include "graphics/particles/ParticleAffector.h"
 #include "graphics/particles/ParticleEmitter.h"
-#include "graphics/particles/SpawnAcceleration.h"
-#include "graphics/particles/SpawnColour.h"
-#include "graphics/particles/SpawnLifetime.h"
-#include "graphics/particles/SpawnRotationalVelocity.h"
-#include "graphics/particles/SpawnSize.h"
-#include "graphics/particles/SpawnVelocity.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "objects/AudioSource.h"
@@ -46,6 +37,7 @@
 #include "support/ComponentText.h"
 #include "game/support/HeroEngine.h"
 #include "support/PrefabWriter.h"
+#include "Content/ParticleKit.h"
 #include "Content/SkillPrefabs.h"
 
 namespace QuorvaneTest {
@@ -216,57 +208,26 @@ struct BurstSpec {
 // A particle emitter that throws one burst when it starts and whose particles fade
 // to nothing as they age.
 inline Quorvane::ParticleEmitter* AttachBurst(HeroEngine& engine, Ids& ids, Quorvane::GameObject& object,
-                                              const std::string& sourceDir, const BurstSpec& spec) {
-    using namespace Quorvane;
-    ParticleEmitter* emitter = Attach<ParticleEmitter>(engine, ids, object);
-    // The texture name is kept only when it resolves under the resource folder.
-    CopyResource(engine, sourceDir, spec.mpTexture);
-    ReadComponentText(engine.Dir(), *emitter,
-                      "[START_Particle Emitter]\n" + std::to_string(emitter->GetID()) + "," +
-                          std::to_string(emitter->GetFlags()) + "," + std::to_string(object.GetID()) +
-                          ",1,\n[END_Particle Emitter]\n[START_Emitter]\n\"" + Emitter::kDefaultShader + "\",\"" +
-                          spec.mpTexture + "\"," + std::to_string(2 * spec.mnCount) +
-                          ",1,0,1,\n[END_Emitter]\n[START_Spawn affectors]\n0,\n[END_Spawn affectors]\n"
-                          "[START_Update affectors]\n0,\n[END_Update affectors]\n"
-                          "[START_Fixed Update affectors]\n0,\n[END_Fixed Update affectors]\n");
-    Emitter* stream = emitter->GetEmitter(0);
-    if (!stream) return emitter;
-    if (ParticleAffector* a = ParticleAffector::AddToEmitter(*stream, SpawnLifetime::kID)) {
-        a->Write<float>(SpawnLifetime::kMinimum, spec.mfMinLife);
-        a->Write<float>(SpawnLifetime::kMaximum, spec.mfMaxLife);
+                                              const BurstSpec& spec) {
+    Quorvane::ParticleEmitter* emitter = Attach<Quorvane::ParticleEmitter>(engine, ids, object);
+    ParticleLook look;
+    look.mStrTexture = spec.mpTexture;
+    look.mnBurst = spec.mnCount;
+    look.mfMinLife = spec.mfMinLife;
+    look.mfMaxLife = spec.mfMaxLife;
+    look.mfMinVX = spec.mfMinVX;
+    look.mfMaxVX = spec.mfMaxVX;
+    look.mfMinVY = spec.mfMinVY;
+    look.mfMaxVY = spec.mfMaxVY;
+    look.mfGravity = spec.mfGravity;
+    look.mfMinSize = spec.mfMinSize;
+    look.mfMaxSize = spec.mfMaxSize;
+    look.mfSpin = 6.0f;
+    for (size_t c = 0; c < 4; ++c) {
+        look.maColour[c] = spec.maColour[c];
+        look.maFadeTo[c] = c < 3 ? spec.maColour[c] : uint16_t{0}; // transparent at the end of its life
     }
-    if (ParticleAffector* a = ParticleAffector::AddToEmitter(*stream, SpawnVelocity::kID)) {
-        a->Write<float>(SpawnVelocity::kX, spec.mfMinVX);
-        a->Write<float>(SpawnVelocity::kY, spec.mfMinVY);
-        a->Write<float>(SpawnVelocity::kMaximumX, spec.mfMaxVX);
-        a->Write<float>(SpawnVelocity::kMaximumY, spec.mfMaxVY);
-        a->SetFlags(SpawnVelocity::eFlag_Random);
-    }
-    if (ParticleAffector* a = ParticleAffector::AddToEmitter(*stream, SpawnAcceleration::kID))
-        a->Write<float>(SpawnAcceleration::kY, -spec.mfGravity);
-    if (ParticleAffector* a = ParticleAffector::AddToEmitter(*stream, SpawnSize::kID)) {
-        a->Write<float>(SpawnSize::kWidth, spec.mfMinSize);
-        a->Write<float>(SpawnSize::kHeight, spec.mfMinSize);
-        a->Write<float>(SpawnSize::kMaximumWidth, spec.mfMaxSize);
-        a->Write<float>(SpawnSize::kMaximumHeight, spec.mfMaxSize);
-        a->SetFlags(SpawnSize::eFlag_Random);
-    }
-    if (ParticleAffector* a = ParticleAffector::AddToEmitter(*stream, SpawnColour::kID))
-        for (size_t c = 0; c < 4; ++c) a->Write<uint16_t>(SpawnColour::kColour + 2 * c, spec.maColour[c]);
-    if (ParticleAffector* a = ParticleAffector::AddToEmitter(*stream, SpawnRotationalVelocity::kID)) {
-        a->Write<float>(SpawnRotationalVelocity::kVelocity, -6.0f);
-        a->Write<float>(SpawnRotationalVelocity::kMaximum, 6.0f);
-        a->SetFlags(SpawnRotationalVelocity::eFlag_Random);
-    }
-    if (ParticleAffector* a = ParticleAffector::AddToEmitter(*stream, Emission::kID)) {
-        a->Write<uint16_t>(Emission::kBurstCount, spec.mnCount);
-        a->SetFlags(Emission::eFlag_Burst);
-    }
-    if (ParticleAffector* a = ParticleAffector::AddToEmitter(*stream, ColourFade::kID)) {
-        for (size_t c = 0; c < 3; ++c) a->Write<uint16_t>(ColourFade::kTarget + 2 * c, spec.maColour[c]);
-        a->Write<uint16_t>(ColourFade::kTarget + 6, 0); // transparent at the end of its life
-        a->Write<float>(ColourFade::kThreshold, 0.0f);
-    }
+    AddEmitter(*emitter, look);
     return emitter;
 }
 
@@ -407,7 +368,7 @@ inline Quorvane::GameObject* BuildWormSpit(HeroEngine& engine, const std::string
     AttachSheets(engine, ids, spit, sourceDir, "Worm_Spit.png", "Default Shader", 0.1f, true);
     AttachBehaviour<WormSpitProjectile>(engine, spit, WormSpitProjectile::kBehaviourName);
     GameObject& splash = Make(engine, ids, "SpitImpactVfx", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, &spit);
-    AttachBurst(engine, ids, splash, sourceDir,
+    AttachBurst(engine, ids, splash,
                 {"Worm_Spit.png", 14, 0.3f, 0.6f, -250.0f, 250.0f, 50.0f, 350.0f, 900.0f, 10.0f, 22.0f,
                  {144, 255, 96, 255}});
     splash.SetActive(false);
@@ -424,11 +385,12 @@ inline Quorvane::GameObject* BuildKemuShadow(HeroEngine& engine, const std::stri
 }
 
 // The splinters of ice thrown off a hit; its users remove it after a few seconds.
-inline Quorvane::GameObject* BuildIceExplosionSmall(HeroEngine& engine, const std::string& sourceDir) {
+// The prefab list passes the repository, which this one does not need.
+inline Quorvane::GameObject* BuildIceExplosionSmall(HeroEngine& engine, const std::string& /*sourceDir*/) {
     using namespace GamePrefabDetail;
     Ids ids(14000);
     Quorvane::GameObject& burst = Make(engine, ids, "IceExplosionSmall", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-    AttachBurst(engine, ids, burst, sourceDir,
+    AttachBurst(engine, ids, burst,
                 {"Ice_Shard.png", 16, 0.4f, 0.9f, -400.0f, 400.0f, 100.0f, 600.0f, 1500.0f, 14.0f, 26.0f,
                  {220, 240, 255, 255}});
     return &burst;

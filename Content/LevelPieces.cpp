@@ -163,7 +163,7 @@ GameObject& CheckPointAt(SceneKit& kit, float x, float groundY) {
     SceneKit::Depth(glow, 1.5f);
     kit.Sprite(glow, "Ring.png", ring);
     GameObject& particles = kit.Object("Particles", &point, x, y + 60.0f);
-    kit.Attach<ParticleEmitter>(particles);
+    kit.Particles(particles, {CheckpointGlow()});
     GameObject& red = kit.Object("GlyphRed", &point, x - 40.0f, y + 60.0f, 60.0f, 60.0f);
     SceneKit::Depth(red, 2.0f);
     kit.Sprite(red, "Glow.png", [] {

@@ -297,6 +297,13 @@ VideoRenderer& SceneKit::Video(GameObject& object, const std::string& file, bool
     return video;
 }
 
+ParticleEmitter& SceneKit::Particles(GameObject& object, std::initializer_list<ParticleLook> looks, bool switchedOff) {
+    ParticleEmitter& component = Attach<ParticleEmitter>(object);
+    for (const ParticleLook& look : looks) AddEmitter(component, look);
+    if (switchedOff) component.SetActive(false);
+    return component;
+}
+
 Camera& SceneKit::CameraOn(GameObject& object, int surface) {
     Camera& camera = Attach<Camera>(object);
     camera.SetSurfaceID(surface);

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 
 #include "behaviours/Behaviour.h"
 #include "behaviours/BehaviourSystem.h"
+#include "Content/ParticleKit.h"
 #include "game/GameLayers.h"
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
@@ -166,6 +168,11 @@ public:
     // A video (below Resource/Video) drawn as the object's quad.
     Quorvane::VideoRenderer& Video(Quorvane::GameObject& object, const std::string& file, bool playOnStart = true,
                                    bool loop = false);
+    // A particle emitter holding one emitter of each look (ParticleKit.h), in this
+    // order: the order the behaviours index them by. switchedOff: the component
+    // starts inactive, for an effect its behaviour lights by switching it on.
+    Quorvane::ParticleEmitter& Particles(Quorvane::GameObject& object, std::initializer_list<ParticleLook> looks,
+                                         bool switchedOff = false);
     // An orthographic camera of 1920 x 1080 world units into a surface
     // (kGameSurface or kUiSurface), active from the start.
     Quorvane::Camera& CameraOn(Quorvane::GameObject& object, int surface);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "behaviours/BehaviourSystem.h"
+#include "Content/ParticleKit.h"
 #include "game/GameLayers.h"
 #include "game/player/FormSlamChild.h"
 #include "game/player/SkillRelay.h"
@@ -156,7 +157,7 @@ inline Quorvane::GameObject* BuildFormSlamRelay(HeroEngine& engine) {
 }
 
 // The rock: a body, a circle, a sprite and its behaviour; the child "Slam_HitBox"
-// with its trigger, hit box, sound source and (inactive) dust emitter.
+// with its trigger, hit box, sound source and (inactive) dust and spark emitter.
 inline Quorvane::GameObject* BuildFormSlamChild(HeroEngine& engine) {
     using namespace Quorvane;
     using namespace SkillPrefabDetail;
@@ -181,7 +182,11 @@ inline Quorvane::GameObject* BuildFormSlamChild(HeroEngine& engine) {
     sound->SetPlayOnStart(false);
     sound->SetFileName(""); // the hit box picks its sounds; a stored name is loaded (and missed) at start
     AttachBehaviour<Behaviour>(engine, hitBox, "CharacterHitBox");
-    Attach<ParticleEmitter>(engine, ids, hitBox)->SetActive(false);
+    // Switched on by the rock's impact: dust and sparks thrown from where it lands.
+    ParticleEmitter* dust = Attach<ParticleEmitter>(engine, ids, hitBox);
+    AddEmitter(*dust, SlamDust());
+    AddEmitter(*dust, ImpactSparks());
+    dust->SetActive(false);
     return &rock;
 }
 

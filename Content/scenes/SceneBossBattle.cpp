@@ -85,7 +85,7 @@ void RunePuzzle(SceneKit& kit) {
     rune.mfShakeIntensity = 6.0f;
     rune.mfFrequency = 10.0f;
     GameObject& rubble = kit.Object("SwitchRockParticle", &stone, 15200.0f, kHallTop + 100.0f);
-    kit.Attach<ParticleEmitter>(rubble);
+    kit.Particles(rubble, {Rubble(), ImpactSparks()});
     SceneKit::Inactive(rubble);
 
     // The wall across the hall, 1000 units tall; it sinks out of the way once the
@@ -193,7 +193,8 @@ void Salamander(SceneKit& kit) {
     GameObject& sphere = kit.Object("DefenceSphere", &boss, kBossX, y, kBossWidth, kBossWidth);
     kit.CircleCollider(sphere, 0.5f, kEnemyLayer, true);
     GameObject& explosion = kit.Object("ExplosionVfx", &boss, kBossX, y);
-    kit.Attach<ParticleEmitter>(explosion);
+    // The flame burst, then the sparks that the death stops after two seconds.
+    kit.Particles(explosion, {FlameBurst(), FlameSparks()});
     SceneKit::Inactive(explosion);
 }
 

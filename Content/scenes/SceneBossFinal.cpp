@@ -123,7 +123,7 @@ void Worm(SceneKit& kit) {
     // The burst of its death: particles and a breaking sound in each child.
     for (const char* name : {"WormBurstHead", "WormBurstTail"}) {
         GameObject& burst = kit.Object(name, &worm, x, y);
-        kit.Attach<ParticleEmitter>(burst);
+        kit.Particles(burst, {DeathPuff(), IceShatter()}, true);
         kit.Audio(burst);
     }
 
@@ -180,7 +180,7 @@ void HangingVines(SceneKit& kit) {
     vines.mfPulseIntensity = 1.0f;
     vines.mfBurnIntensity = 3.0f;
     GameObject& particles = kit.Object("Particles", &mass, x, kUpperBottom - 150.0f);
-    kit.Attach<ParticleEmitter>(particles);
+    kit.Particles(particles, {SlamDust(), Rubble()});
 }
 
 // Icicles under the middle floor over stage 3's spot; the vines' burst lowers
@@ -201,7 +201,7 @@ void IciclePack(SceneKit& kit) {
         RigidBody& body = kit.DynamicBody(icicle, 1.0f);
         body.SetMaySleep(false);
         kit.Trigger(icicle, kGroundLayer);
-        kit.Attach<ParticleEmitter>(icicle);
+        kit.Particles(icicle, {IceShards()});
         kit.Audio(icicle);
         auto& behaviour = kit.Behaviour<Icicles>(icicle);
         behaviour.mfFallScale = 1.0f;
@@ -227,9 +227,14 @@ void PortalAndCaptive(SceneKit& kit) {
     GameObject& ice = kit.Object("FishEncasement", nullptr, x, kLowerTop + 150.0f, 300.0f, 300.0f);
     SceneKit::Depth(ice, 3.0f);
     kit.Sprite(ice, "Fish_Encasement.png", RadialFade());
-    for (const char* name : {"EncasementShardsLeft", "EncasementShardsRight"}) {
-        GameObject& shards = kit.Object(name, &ice, x, kLowerTop + 150.0f);
-        kit.Attach<ParticleEmitter>(shards);
+    // Each half of the ice flies off to its own side.
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject& shards =
+            kit.Object(side < 0.0f ? "EncasementShardsLeft" : "EncasementShardsRight", &ice, x, kLowerTop + 150.0f);
+        ParticleLook look = IceShatter();
+        look.mfMinVX = side < 0.0f ? -520.0f : 80.0f;
+        look.mfMaxVX = side < 0.0f ? -80.0f : 520.0f;
+        kit.Particles(shards, {look}, true);
     }
 }
 

@@ -66,7 +66,7 @@ void IcePillarBehindTheSpawn(SceneKit& kit) {
     behaviour.mfFrequency = 10.0f;
     // The shatter's particles: the pillar's first child.
     GameObject& burst = kit.Object("IcePillarShatter", &pillar, -1000.0f, kFloorTop + 240.0f);
-    kit.Attach<ParticleEmitter>(burst);
+    kit.Particles(burst, {IceShatter()}, true);
 }
 
 void HintBubble(SceneKit& kit, float x) {
@@ -103,7 +103,7 @@ void HallCheckpoint(SceneKit& kit, float x) {
     ring.mStrShader = "Checkpoint Ring";
     ring.mbTransparent = true;
     kit.Sprite(kit.Object("Ring_Glow", &point, x, y + 220.0f, 160.0f, 160.0f), "Ring.png", ring);
-    kit.Attach<ParticleEmitter>(kit.Object("Particles", &point, x, y));
+    kit.Particles(kit.Object("Particles", &point, x, y), {CheckpointGlow()});
     SpriteOptions red = Hidden();
     red.mfGreen = 0.3f;
     red.mfBlue = 0.3f;

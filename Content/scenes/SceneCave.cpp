@@ -109,11 +109,12 @@ void MakeRockFall(SceneKit& kit) {
     rocks.mbOn = true;
     const char* names[] = {"RockFall1", "RockFall2", "RockFall3"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& spot = kit.Object(names[i], &controller, -500.0f + 1500.0f * float(i), 1400.0f, 400.0f, 50.0f);
-        kit.Attach<ParticleEmitter>(spot);
+        // Unscaled: the emitter's spawn strip gives the width (400).
+        GameObject& spot = kit.Object(names[i], &controller, -500.0f + 1500.0f * float(i), 1400.0f);
+        kit.Particles(spot, {RockFallDust(400, 25)});
     }
-    GameObject& blanket = kit.Object("BlanketFall", nullptr, 1000.0f, 1400.0f, 7000.0f, 50.0f);
-    kit.Attach<ParticleEmitter>(blanket);
+    GameObject& blanket = kit.Object("BlanketFall", nullptr, 1000.0f, 1400.0f);
+    kit.Particles(blanket, {RockFallDust(7000, 160)});
 }
 
 // Icicles hanging over the chase: the worm running into their zone drops them.
@@ -124,7 +125,7 @@ void MakeIcicles(SceneKit& kit, float x) {
     SceneKit::Tag(zone, "BlastInteractable");
     // No body: the box reports contacts and blocks nothing.
     kit.Box(zone, kGroundLayer);
-    kit.Attach<ParticleEmitter>(zone);
+    kit.Particles(zone, {IceShards()});
     kit.Behaviour<IcicleZone>(zone);
     for (int i = 0; i < 3; ++i) {
         const float ix = x - 120.0f + 120.0f * float(i);
@@ -134,7 +135,7 @@ void MakeIcicles(SceneKit& kit, float x) {
         // Held weightless by its behaviour until "Fall" gives it gravity.
         kit.DynamicBody(icicle, 5.0f);
         kit.Trigger(icicle, kGroundLayer);
-        kit.Attach<ParticleEmitter>(icicle);
+        kit.Particles(icicle, {IceShards()});
         kit.Audio(icicle);
         auto& falling = kit.Behaviour<Icicles>(icicle);
         falling.mfFallScale = 1.0f;
@@ -155,7 +156,7 @@ void MakeIcePillar(SceneKit& kit, float x) {
     ice.mfShakeIntensity = 5.0f;
     ice.mfFrequency = 10.0f;
     GameObject& shatter = kit.Object("IceShatter", &pillar, x, kGroundTop + 250.0f);
-    kit.Attach<ParticleEmitter>(shatter);
+    kit.Particles(shatter, {IceShatter()}, true);
 }
 
 } // namespace
