@@ -67,7 +67,6 @@ void BatAI::Init() {
     GameObject* self = GetOwner();
     NeuralTree::Blackboard* board = EnemyAccess::Board(self);
     if (!board) return;
-    GameRandom::SeedFromClock();
     CurrTaskTimer = 4.0f;
     AttackCooldownDelta = 0.633f;
 
