@@ -24,7 +24,7 @@ public:
     void Shutdown() override {}
 };
 
-void MakeEmptySystems(AutoArray<Quorvane::Systems*>& systems) {
+void MakeEmptySystems(AutoArray<Quorvane::Systems*>& systems, void*) {
     systems.push_back(new Quorvane::TimeSystem());
     for (uint32_t i = 1; i < Quorvane::EngineCore::kSystemCount; ++i) systems.push_back(new EmptySystem());
 }

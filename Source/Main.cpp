@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game/GameStartup.h"
 #include "game/ReplayDriver.h"
 #include "platform/Platform.h"
 #include "runtime/EngineCore.h"
@@ -14,6 +15,7 @@ int main() {
     // one line, and the engine is not started at all.
     if (!Quorvane::Platform::Get().OpenDisplay()) return EXIT_FAILURE;
     Quorvane::EngineCore* engine = Quorvane::EngineCore::GetInstance();
+    engine->SetStartup(Quorvane::GetGameStartup());
     const std::unique_ptr<Quorvane::ReplayDriver> replay = Quorvane::ReplayDriver::FromEnvironment(*engine);
     // A script that cannot be read has said why; the game is not started for it.
     if (replay && replay->IsFinished()) return replay->GetExitStatus();

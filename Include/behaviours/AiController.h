@@ -14,13 +14,14 @@
 #include "behaviours/NeuralTreeStatus.h"
 #include "foundation/SharedPtr.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
 class AiController : public Component {
 public:
-    static constexpr uint32_t kFamily = 6;
-    static constexpr uint32_t kRealType = 9;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::AiController);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::AiController);
     static constexpr bool kMatchRealType = false;
 
     // A new id, flags 0, no owner, status None, unlocked; a new "Generic AI Tree"

@@ -10,6 +10,7 @@
 #include "behaviours/BehaviourMessage.h"
 #include "behaviours/TypeEraseMetaData.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
@@ -20,7 +21,7 @@ class TextSerialiser;
 class Behaviour : public Component {
 public:
     // The family number of every behaviour; no pooled component type has it.
-    static constexpr uint32_t kFamily = 0xFFFFFFFEu;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Behaviour);
 
     // A new id, active (flags 0x1), no owner.
     Behaviour();

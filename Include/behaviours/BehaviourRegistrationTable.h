@@ -1,23 +1,19 @@
 // The list of registration functions that fills the BehaviourSystem with the
-// behaviour classes at start-up. The engine declares how to ask for it; the game
-// defines GetGameBehaviourTable (Source/game/GameBehaviourTable.cpp), so that a new
-// game class is added there and not in engine code.
+// behaviour classes at start-up. It comes from the engine's start-up description
+// (EngineStartup), which the game hands over: a new game class is added to the
+// game's table, never to engine code.
 #pragma once
 
 #include <cstddef>
 
-namespace Quorvane {
+#include "runtime/EngineStartup.h"
 
-// Each makes one prototype and hands it to BehaviourSystem::RegisterPrototype.
-using BehaviourRegistration = void (*)();
+namespace Quorvane {
 
 struct BehaviourRegistrationTable {
     // Called in this order; the position of a registration is its class's place.
     const BehaviourRegistration* mpEntries = nullptr;
     size_t mnCount = 0;
 };
-
-// The game's table; the BehaviourSystem calls it from Init.
-BehaviourRegistrationTable GetGameBehaviourTable();
 
 } // namespace Quorvane

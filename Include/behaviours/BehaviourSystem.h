@@ -38,7 +38,7 @@ public:
     // Releases the containers; deletes no behaviour (Shutdown does).
     ~BehaviourSystem() override;
 
-    // Registers the game's table.
+    // Registers the table of the engine's start-up description.
     bool Init() override;
     // Each runs every live behaviour whose owner is active and not editor-only
     // (the behaviour's own flags are not looked at); a behaviour without owner
@@ -52,9 +52,8 @@ public:
     void Shutdown() override;
 
     // ---- registration ----
-    // Runs the game's table (GetGameBehaviourTable) in its order: 58
-    // registrations of 54 classes, four of them twice; a second registration of a
-    // name is never looked up.
+    // Runs the start-up description's registration table in its order; a second
+    // registration of a name is kept but never looked up.
     void RegisterAllBehaviours();
     // Takes the prototype over; appends an empty class list under the name. A
     // name already registered is not checked for.

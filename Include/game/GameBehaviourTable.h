@@ -1,11 +1,16 @@
 // The registration functions of the game's behaviour classes, one per class, in the
 // order of the class names. Each is defined beside its class in the game folders
 // and makes one prototype with new and hands it to BehaviourSystem::RegisterPrototype;
-// the game's registration table (GameBehaviourTable.cpp), which the BehaviourSystem
-// asks for at start-up, calls them.
+// the game's registration table (GameBehaviourTable.cpp), which the game's start-up
+// description hands to the engine, calls them.
 #pragma once
 
+#include "behaviours/BehaviourRegistrationTable.h"
+
 namespace Quorvane {
+
+// The game's table: 58 registrations of its 54 classes, in their fixed order.
+BehaviourRegistrationTable GetGameBehaviourTable();
 
 void RegisterAiDirector();
 void RegisterBatAI();

@@ -13,6 +13,7 @@
 #include "foundation/Vector4.h"
 #include "graphics/Viewport.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
@@ -20,8 +21,8 @@ class Framebuffer;
 
 class Camera : public Component {
 public:
-    static constexpr uint32_t kFamily = 1;
-    static constexpr uint32_t kRealType = 0;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Camera);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::Camera);
     static constexpr bool kMatchRealType = false;
 
     // w, h: width and height of the viewport as fractions of the surface.

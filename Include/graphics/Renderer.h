@@ -17,6 +17,7 @@
 #include "foundation/Vector4.h"
 #include "graphics/eUniform_t.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
@@ -26,8 +27,8 @@ class Texture;
 
 class Renderer : public Component {
 public:
-    static constexpr uint32_t kFamily = 2;
-    static constexpr uint32_t kRealType = 1;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Renderer);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::Renderer);
     static constexpr bool kMatchRealType = false;
 
     using OverrideValue = Variant<int, bool, float, Math::Vector2, Math::Vector4>;

@@ -14,6 +14,7 @@
 #include "foundation/Vector2.h"
 #include "foundation/Vector4.h"
 #include "graphics/Renderer.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
@@ -21,8 +22,8 @@ class TextureAtlas;
 
 class SpriteRenderer : public Renderer {
 public:
-    static constexpr uint32_t kFamily = 2;
-    static constexpr uint32_t kRealType = 7;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Renderer);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::SpriteRenderer);
     static constexpr bool kMatchRealType = true;
 
     // One animation: cells start to end of a grid of columns x rows whose first

@@ -17,6 +17,7 @@
 #include "foundation/Vector4.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextEditor.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
@@ -25,8 +26,8 @@ class TextLayout;
 
 class TextRenderer : public Renderer {
 public:
-    static constexpr uint32_t kFamily = 2;
-    static constexpr uint32_t kRealType = 8;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Renderer);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::TextRenderer);
     static constexpr bool kMatchRealType = true;
     static constexpr const char* kFontShader = "Font Shader";
 

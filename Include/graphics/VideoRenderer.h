@@ -20,6 +20,7 @@
 
 #include "foundation/OString.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
@@ -42,8 +43,8 @@ enum VideoErrorCode : int {
 
 class VideoRenderer : public Component {
 public:
-    static constexpr uint32_t kFamily = 9;
-    static constexpr uint32_t kRealType = 14;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::VideoRenderer);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::VideoRenderer);
     static constexpr bool kMatchRealType = false;
 
     // The largest frame converted, pixels a side; a larger one is skipped (a

@@ -9,13 +9,14 @@
 
 #include "foundation/Vector4.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
 class AudioListener : public Component {
 public:
-    static constexpr uint32_t kFamily = 8;
-    static constexpr uint32_t kRealType = 13;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::AudioListener);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::AudioListener);
     static constexpr bool kMatchRealType = false;
 
     // maxRange in world units. Every constructor gives a new id and flags 0 and

@@ -11,6 +11,7 @@
 
 #include "foundation/Vector4.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 #include "runtime/SoundSource.h"
 #include "runtime/eSoundType.h"
 
@@ -18,8 +19,8 @@ namespace Quorvane {
 
 class AudioSource : public Component, public SoundSource {
 public:
-    static constexpr uint32_t kFamily = 5;
-    static constexpr uint32_t kRealType = 6;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::AudioSource);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::AudioSource);
     static constexpr bool kMatchRealType = false;
 
     // A new id; play on start, distances 0.1 and 10000, the SoundSource defaults.

@@ -30,12 +30,10 @@ public:
     // Copies id, flags and owner: the target takes the source's identity.
     Component& operator=(const Component& other);
 
-    // The family number (Transform 0, Camera 1, renderers 2, RigidBody 3,
-    // colliders 4, AudioSource 5, AiController 6, ParticleEmitter 7,
-    // AudioListener 8, VideoRenderer 9, Behaviour 0xFFFFFFFE).
+    // The family number (eComponentFamily in objects/ComponentTypes.h).
     virtual uint32_t GetComponentType() const;
-    // The index in the fixed order of the fifteen pooled types (Camera 0 ...
-    // VideoRenderer 14) that every per-type table follows; 0xFFFFFFFF otherwise.
+    // The index in the fixed order of the fifteen pooled types (eComponentType in
+    // objects/ComponentTypes.h) that every per-type table follows; kNoType otherwise.
     virtual uint32_t GetRealComponentType() const;
     virtual std::string GetEditorName() const;
     virtual ~Component();

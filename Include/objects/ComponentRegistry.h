@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "objects/ComponentTypes.h"
+
 namespace Quorvane {
 
 class Component;
@@ -15,7 +17,7 @@ class TextSerialiser;
 
 class ComponentRegistry {
 public:
-    static constexpr uint32_t kTypeCount = 15;
+    static constexpr uint32_t kTypeCount = kComponentTypeCount;
 
     struct Entry {
         // The ComponentDonor base of the owning system; null while none exists.

@@ -14,6 +14,7 @@
 #include "foundation/Quaternion.h"
 #include "foundation/Vector4.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
@@ -21,7 +22,7 @@ class Scene;
 
 class Transform : public Component {
 public:
-    static constexpr uint32_t kFamily = 0;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Transform);
     static constexpr uint32_t kRealType = kNoType;
     static constexpr bool kMatchRealType = false;
     // Parent id meaning "none" (0 means the same when waking).

@@ -10,14 +10,15 @@
 
 #include <cstdint>
 
+#include "objects/ComponentTypes.h"
 #include "physics/Convex.h"
 
 namespace Quorvane {
 
 class AABB : public Convex {
 public:
-    static constexpr uint32_t kFamily = 4;
-    static constexpr uint32_t kRealType = 3;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Collider);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::AABB);
     static constexpr bool kMatchRealType = true;
     static constexpr eColliderType ColliderType = eColliderType_AABB;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/Vector4.h"
+#include "objects/ComponentTypes.h"
 #include "physics/Collider.h"
 
 namespace Quorvane {
@@ -20,8 +21,8 @@ class PointCollider;
 
 class Circle : public Collider {
 public:
-    static constexpr uint32_t kFamily = 4;
-    static constexpr uint32_t kRealType = 5;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Collider);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::Circle);
     static constexpr bool kMatchRealType = true;
     static constexpr eColliderType ColliderType = eColliderType_Circle;
     // Outline points of the shared debug mesh, on a circle of diameter 1.

@@ -17,6 +17,7 @@
 #include "foundation/Vector3.h"
 #include "foundation/Vector4.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 #include "physics/BroadPhaseCircle.h"
 #include "physics/CollisionEvent.h"
 #include "physics/eColLayer.h"
@@ -30,7 +31,7 @@ class RigidBody;
 
 class Collider : public Component {
 public:
-    static constexpr uint32_t kFamily = 4;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Collider);
     static constexpr uint32_t kRealType = kNoType;
     static constexpr bool kMatchRealType = false;
     static constexpr eColliderType ColliderType = eColliderType_Collider;

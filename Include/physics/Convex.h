@@ -9,6 +9,7 @@
 
 #include "foundation/AutoArray.h"
 #include "foundation/Vector4.h"
+#include "objects/ComponentTypes.h"
 #include "physics/Collider.h"
 #include "physics/Edge.h"
 #include "physics/SimplexVertex.h"
@@ -21,8 +22,8 @@ class PointCollider;
 
 class Convex : public Collider {
 public:
-    static constexpr uint32_t kFamily = 4;
-    static constexpr uint32_t kRealType = 4;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Collider);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::Convex);
     static constexpr bool kMatchRealType = true;
     static constexpr eColliderType ColliderType = eColliderType_Convex;
     // The expansion keeps the closest edge found after this many rounds: on a

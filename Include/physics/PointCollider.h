@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/Vector4.h"
+#include "objects/ComponentTypes.h"
 #include "physics/Collider.h"
 
 namespace Quorvane {
@@ -19,8 +20,8 @@ class Convex;
 
 class PointCollider : public Collider {
 public:
-    static constexpr uint32_t kFamily = 4;
-    static constexpr uint32_t kRealType = 10;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Collider);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::PointCollider);
     static constexpr bool kMatchRealType = true;
     static constexpr eColliderType ColliderType = eColliderType_PointCollider;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/Vector4.h"
+#include "objects/ComponentTypes.h"
 #include "physics/Collider.h"
 
 namespace Quorvane {
@@ -20,8 +21,8 @@ class PointCollider;
 
 class RayCollider : public Collider {
 public:
-    static constexpr uint32_t kFamily = 4;
-    static constexpr uint32_t kRealType = 11;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::Collider);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::RayCollider);
     static constexpr bool kMatchRealType = true;
     static constexpr eColliderType ColliderType = eColliderType_RayCollider;
     // The ray distance a search starts from: any hit is nearer.

@@ -13,6 +13,7 @@
 #include "foundation/Vector2.h"
 #include "foundation/Vector4.h"
 #include "objects/Component.h"
+#include "objects/ComponentTypes.h"
 
 namespace Quorvane {
 
@@ -22,8 +23,8 @@ class Transform;
 
 class RigidBody : public Component {
 public:
-    static constexpr uint32_t kFamily = 3;
-    static constexpr uint32_t kRealType = 2;
+    static constexpr uint32_t kFamily = TypeNumber(eComponentFamily::RigidBody);
+    static constexpr uint32_t kRealType = TypeNumber(eComponentType::RigidBody);
     static constexpr bool kMatchRealType = false;
 
     enum eBodyType : uint32_t { eBodyType_Dynamic = 0, eBodyType_Kinematic = 1, eBodyType_Static = 2 };

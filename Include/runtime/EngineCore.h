@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/AutoArray.h"
+#include "runtime/EngineStartup.h"
 #include "runtime/Systems.h"
 #include "runtime/eSysMessage.h"
 
@@ -136,13 +137,23 @@ public:
     // Block names of the settings file, by system index.
     static const char* GetSystemName(size_t index);
 
+    // The game's description: its behaviour table, tag and layer names and first
+    // scene. Set before Init (the BehaviourSystem registers the table there); the
+    // tag names take effect at once. The data it points to must outlive the engine.
+    void SetStartup(const EngineStartup& startup);
+    const EngineStartup& GetStartup() const { return mStartup; }
+    // The name of collision layer bit 0..31 from the description, "Layer <bit + 1>"
+    // past its list, "Layer_Global" for bit 32 (every layer at once), "" beyond.
+    const char* GetLayerName(uint32_t bit) const;
+
     // --- Test hook. Fills `systems` with the nineteen systems a test engine runs
-    // instead of the game's, in index order (entries may be null). Entry 0 should be
-    // a TimeSystem, or the engine runs no steps and gives Update a dt of 0.
-    using SystemFactory = void (*)(AutoArray<Systems*>& systems);
-    // A test engine with the game's sub-systems and the given systems (null: the
-    // game's own); GetInstance() returns it while it lives. One at a time.
-    explicit EngineCore(SystemFactory makeSystems);
+    // instead of the game's, in index order (entries may be null); `user` is the
+    // pointer the engine was made with. Entry 0 should be a TimeSystem, or the
+    // engine runs no steps and gives Update a dt of 0.
+    using SystemFactory = void (*)(AutoArray<Systems*>& systems, void* user);
+    // A test engine with the engine's sub-systems and the given systems (null: the
+    // full set); GetInstance() returns it while it lives. One at a time.
+    explicit EngineCore(SystemFactory makeSystems, void* user = nullptr);
     // Destroys whatever systems and sub-systems are left, then the lists and the ring.
     ~EngineCore();
 
@@ -156,7 +167,7 @@ private:
     };
 
     EngineCore();
-    void Construct(SystemFactory makeSystems);
+    void Construct(SystemFactory makeSystems, void* user);
     void CreateSubSystems();
     void CreateSystems();
     void DestroySubSystems();
@@ -180,6 +191,7 @@ private:
     AutoArray<Systems*> mSystems;
     // Entry 0 when it is a TimeSystem (always, outside tests).
     TimeSystem* mpTime = nullptr;
+    EngineStartup mStartup;
     FrameHook mpFrameHook = nullptr;
     void* mpFrameHookUser = nullptr;
 };

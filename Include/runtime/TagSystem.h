@@ -1,8 +1,10 @@
-// Engine sub-system 4: the table that names the 32 tag bits ("Untagged",
-// "Player", "Enemy", ... "Tag_31"). Built once by EngineCore's constructor and
-// read-only afterwards; it lives in the runtime because EngineCore makes it.
+// Engine sub-system 4: the table that names the 32 tag bits. EngineCore's
+// constructor builds it with every bit named "Tag_<i>"; the game's start-up
+// description then names its tags ("Untagged", "Player", "Enemy", ...) and the
+// table is read-only afterwards. It lives in the runtime because EngineCore makes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -19,6 +21,10 @@ public:
     ~TagSystem() = default;
     TagSystem(const TagSystem&) = delete;
     TagSystem& operator=(const TagSystem&) = delete;
+
+    // Names bits 0..count-1 from the list (null entries, and the bits past it,
+    // "Tag_<i>"). The strings are copied.
+    void SetNames(const char* const* names, size_t count);
 
     // The bit of the tag with that name (names compare by hash); 0 when no tag has it.
     Tags GetTag(const OString& name) const;

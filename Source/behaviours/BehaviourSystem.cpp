@@ -212,7 +212,8 @@ void BehaviourSystem::Shutdown() {
 // ---- registration ---------------------------------------------------------------
 
 void BehaviourSystem::RegisterAllBehaviours() {
-    const BehaviourRegistrationTable table = GetGameBehaviourTable();
+    const EngineStartup& startup = EngineCore::GetInstance()->GetStartup();
+    const BehaviourRegistrationTable table{startup.mpBehaviours, startup.mnBehaviourCount};
     BehaviourSystem* previous = gpRegistering;
     gpRegistering = this;
     for (size_t i = 0; i < table.mnCount; ++i)

@@ -1,7 +1,6 @@
 // The game's behaviour registration table: 58 registrations of its 54 classes, four
 // of them twice (a second registration of a name is never looked up). A class's
 // position here is its place in the BehaviourSystem's prototype and class lists.
-#include "behaviours/BehaviourRegistrationTable.h"
 #include "game/GameBehaviourTable.h"
 
 namespace Quorvane {

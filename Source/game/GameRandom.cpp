@@ -25,11 +25,18 @@ int GameRandom::Draw() {
     return static_cast<int>((gnDrawState >> 16) & 0x7FFFu);
 }
 
+int GameRandom::Draw(std::mt19937& engine) {
+    if (gpDrawSource) return std::clamp(gpDrawSource(), 0, kDrawMax);
+    return static_cast<int>(static_cast<uint32_t>(engine()) >> 17);
+}
+
 std::mt19937 GameRandom::FreshEngine() {
     if (gpSeedSource) return std::mt19937(gpSeedSource());
     std::random_device device;
     return std::mt19937(device());
 }
+
+float GameRandom::Canonical(std::mt19937& engine) { return std::generate_canonical<float, 24>(engine); }
 
 GameRandom::DrawSource GameRandom::SetDrawSource(DrawSource source) { return std::exchange(gpDrawSource, source); }
 

@@ -18,19 +18,19 @@
 #include "runtime/OStringPool.h"
 #include "runtime/Profiler.h"
 #include "runtime/SoundSystem.h"
+#include "runtime/TagSystem.h"
 #include "runtime/TextSerialiser.h"
 #include "runtime/TimeSystem.h"
 #include "runtime/WindowManager.h"
 #include "objects/DatabaseSystem.h"
 #include "objects/SceneSystem.h"
-#include "runtime/TagSystem.h"
 #include "behaviours/AISystem.h"
 #include "behaviours/BehaviourSystem.h"
 #include "graphics/CameraSystem.h"
 #include "graphics/FontSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MeshSystem.h"
-#include "graphics/ParticleSystem.h"
+#include "graphics/particles/ParticleSystem.h"
 #include "graphics/PostProcessSystem.h"
 #include "graphics/ShaderSystem.h"
 #include "graphics/TextureSystem.h"
@@ -45,7 +45,6 @@ namespace Quorvane {
 namespace {
 
 constexpr const char* kSettingsFileName = "Settings.quor";
-constexpr const char* kFirstScene = "SplashScreen.qscene";
 
 #define QUORVANE_NAME_ENTRY(Type) #Type,
 constexpr const char* kSystemNames[EngineCore::kSystemCount] = {QUORVANE_SYSTEM_LIST(QUORVANE_NAME_ENTRY)};
@@ -87,13 +86,13 @@ EngineCore* EngineCore::GetInstance() {
     return &sEngine;
 }
 
-EngineCore::EngineCore() { Construct(nullptr); }
+EngineCore::EngineCore() { Construct(nullptr, nullptr); }
 
-EngineCore::EngineCore(SystemFactory makeSystems) {
+EngineCore::EngineCore(SystemFactory makeSystems, void* user) {
     assert(!gTestEngine && "one test engine at a time");
     gTestEngine = this;
     mbTestEngine = true;
-    Construct(makeSystems);
+    Construct(makeSystems, user);
 }
 
 EngineCore::~EngineCore() {
@@ -104,12 +103,12 @@ EngineCore::~EngineCore() {
     if (gTestEngine == this) gTestEngine = nullptr;
 }
 
-void EngineCore::Construct(SystemFactory makeSystems) {
+void EngineCore::Construct(SystemFactory makeSystems, void* user) {
     mpMessages = new Message[kMessageCapacity]();
     CreateSubSystems();
     mActiveSystems.reserve(kSystemCount);
     if (makeSystems) {
-        makeSystems(mSystems);
+        makeSystems(mSystems, user);
         assert(mSystems.size() == kSystemCount && "a system set has nineteen entries");
         while (mSystems.size() < kSystemCount) mSystems.push_back(nullptr);
     } else {
@@ -151,6 +150,25 @@ void EngineCore::DestroySubSystems() {
     mSubSystems.clear();
 }
 
+void EngineCore::SetStartup(const EngineStartup& startup) {
+    mStartup = startup;
+    if (TagSystem* tags = GetSubSystem<TagSystem>()) tags->SetNames(startup.mpTagNames, startup.mnTagNameCount);
+}
+
+const char* EngineCore::GetLayerName(uint32_t bit) const {
+    // "Layer 1" to "Layer 32": spelt out once so the names can be handed out as literals.
+    static const char* const kDefaultNames[32] = {
+        "Layer 1",  "Layer 2",  "Layer 3",  "Layer 4",  "Layer 5",  "Layer 6",  "Layer 7",  "Layer 8",
+        "Layer 9",  "Layer 10", "Layer 11", "Layer 12", "Layer 13", "Layer 14", "Layer 15", "Layer 16",
+        "Layer 17", "Layer 18", "Layer 19", "Layer 20", "Layer 21", "Layer 22", "Layer 23", "Layer 24",
+        "Layer 25", "Layer 26", "Layer 27", "Layer 28", "Layer 29", "Layer 30", "Layer 31", "Layer 32"};
+    if (bit == 32) return "Layer_Global";
+    if (bit > 32) return "";
+    if (bit < mStartup.mnLayerNameCount && mStartup.mpLayerNames && mStartup.mpLayerNames[bit])
+        return mStartup.mpLayerNames[bit];
+    return kDefaultNames[bit];
+}
+
 const char* EngineCore::GetSystemName(size_t index) {
     return index < kSystemCount ? kSystemNames[index] : "";
 }
@@ -161,8 +179,9 @@ void EngineCore::ExecuteGame() {
     Init();
     PostInit();
     // Read in the SceneSystem's PostUpdate of the first frame.
-    if (SceneSystem* scene = dynamic_cast<SceneSystem*>(GetSystemAt(SystemIndex<SceneSystem>::value)))
-        scene->LoadScene(kFirstScene);
+    const char* firstScene = mStartup.mpFirstScene;
+    SceneSystem* scene = dynamic_cast<SceneSystem*>(GetSystemAt(SystemIndex<SceneSystem>::value));
+    if (scene && firstScene && *firstScene) scene->LoadScene(firstScene);
     while (!mbQuit) RunFrame();
     Shutdown();
 }

@@ -4,20 +4,14 @@
 
 namespace Quorvane {
 
-TagSystem::TagSystem() {
-    // Literal-backed: the fixed names cost no allocation.
-    const OString namedTags[] = {
-        OString("Untagged"),          OString("Respawn"),           OString("Finish"),
-        OString("Player"),            OString("Enemy"),             OString("Skill"),
-        OString("Form_Slam_Rock"),    OString("Interactable"),      OString("BlastInteractable"),
-        OString("FlameInteractable"), OString("PillarStopper"),     OString("CaveProjectile"),
-        OString("WormChargeInteractable"), OString("WormBoss"),
-    };
-    constexpr uint32_t named = sizeof(namedTags) / sizeof(namedTags[0]);
+TagSystem::TagSystem() { SetNames(nullptr, 0); }
+
+void TagSystem::SetNames(const char* const* names, size_t count) {
+    mTags.clear();
     for (uint32_t index = 0; index < kTagCount; ++index) {
         const Tags value = static_cast<Tags>(1u << index);
-        if (index < named) {
-            mTags.emplace(value, namedTags[index]);
+        if (names && index < count && names[index]) {
+            mTags.emplace(value, OString(names[index]));
         } else {
             const std::string name = "Tag_" + std::to_string(index);
             mTags.emplace(value, OString(name.c_str()));

@@ -52,17 +52,10 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 std::vector<std::string> gLog;
 void CaptureLog(const std::string& text) { gLog.push_back(text); }
 
-// The game's table, then the test classes, as the block lists them.
+// The test classes, as the block lists them (the engine's test start-up
+// registers no table of its own).
 const std::vector<std::string> kClassOrder = {
-    "MainMenu", "PauseMenu", "SplashManager", "AiDirector", "BossAI", "BossUI", "CamAi", "CamShake",
-    "ChangeLevel", "CharacterController", "CharacterHitBox", "CameraZoomPoint", "EnvironmentalResponse", "Fader",
-    "FallingPillar", "ForceBlast", "ForceFlame", "FormSlam", "FormSlamChild", "ForegroundPasser", "GoblinAI",
-    "PlayerUIController", "PrimativeEnemy", "RuneAnim", "RuneSwitch", "RuneWall", "SkillRelay", "VinesPlatform",
-    "IntroductionScene", "CheckPoint", "EnvironmentalResponse", "Flocker", "IceEncasing", "IcePillar", "Icicles",
-    "IcicleZone", "SkillRelay", "StageRelay", "WormCave", "WormHitBox", "WormHorizontalCharge", "WormShadow",
-    "BatAI", "BossIntro", "CaveVines", "ChargerAi", "EndingMessage", "EndlessSpin", "Flocker", "GauntletFollow",
-    "IceEncasing", "IciclePackManager", "RandomRockFall", "Running", "SpeechBubbleTrigger", "TutorialManager",
-    "WormFinalShowdown", "WormSpitProjectile", "TestProbe", "TestListener", "TestUnreflected", "TestIntField",
+    "TestProbe", "TestListener", "TestUnreflected", "TestIntField",
     "TestFloatField", "TestDoubleField", "TestShortField", "TestCharField", "TestBoolField", "TestStringField",
     "TestOStringField", "TestUnsignedField", "TestUnsignedCharField", "TestUnsignedShortField", "TestLongField",
     "TestUnsignedLongField", "TestLongLongField", "TestUnsignedLongLongField", "TestVector4Field",
@@ -171,7 +164,7 @@ TEST_F(SceneBehavioursTest, EveryFieldTypeIsWrittenInTheExactLayout) {
 
 TEST_F(SceneBehavioursTest, BlockListsEveryClassListInOrderWithItsCount) {
     const std::string saved = Save();
-    std::string expected = "[START_BEHAVIOUR_SYSTEM_BLOCK]\n77,";
+    std::string expected = "[START_BEHAVIOUR_SYSTEM_BLOCK]\n19,";
     for (const std::string& name : kClassOrder) expected += "[START_str]\n\"" + name + "\",0,";
     expected += "\n[END_BEHAVIOUR_SYSTEM_BLOCK]\n\n[END_Scene]\n";
     ASSERT_GE(saved.size(), expected.size());
@@ -217,7 +210,7 @@ TEST_F(SceneBehavioursTest, GoldenFileReadsBackWithItsValuesAndWritesTheSameByte
 }
 
 TEST_F(SceneBehavioursTest, UnknownClassWithBehavioursBetweenTwoKnownOnesIsSkippedCleanly) {
-    std::string text = Replaced(Golden(), "[START_BEHAVIOUR_SYSTEM_BLOCK]\n77,", "[START_BEHAVIOUR_SYSTEM_BLOCK]\n78,");
+    std::string text = Replaced(Golden(), "[START_BEHAVIOUR_SYSTEM_BLOCK]\n19,", "[START_BEHAVIOUR_SYSTEM_BLOCK]\n20,");
     const std::string unknown =
         "[START_str]\n\"RemovedLongAgo\",2,[START_BEHAVIOUR_BLOCK]\n1,1,[START_BEHAVIOUR_MEMBER_VARIABLE_BLOCK]\n"
         "\"Speed\",[START_Speed]\n3,[START_MEMBER VAR]\n\"Enabled\",[START_Enabled]\n1,[START_MEMBER VAR]\n"

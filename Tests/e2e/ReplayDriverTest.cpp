@@ -18,7 +18,7 @@
 #include "objects/DatabaseSystem.h"
 #include "runtime/InputManager.h"
 #include "runtime/LoggerSystem.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using namespace Quorvane;
 using QuorvaneTest::GameTestWorld;

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleAffector.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleAffector.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "runtime/TextSerialiser.h"
 #include "support/ObjectsEngine.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Emitter.h"
-#include "graphics/ParticleAffector.h"
-#include "graphics/ParticleEmitter.h"
-#include "graphics/SpawnLifetime.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleAffector.h"
+#include "graphics/particles/ParticleEmitter.h"
+#include "graphics/particles/SpawnLifetime.h"
 #include "graphics/ParticleTestWorld.h"
 #include "runtime/LoggerSystem.h"
 #include "runtime/TextSerialiser.h"

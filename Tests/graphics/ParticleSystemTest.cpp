@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "graphics/Emission.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleEmitter.h"
-#include "graphics/ParticleSystem.h"
+#include "graphics/particles/Emission.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleEmitter.h"
+#include "graphics/particles/ParticleSystem.h"
 #include "graphics/ParticleTestWorld.h"
-#include "graphics/SpawnLifetime.h"
-#include "graphics/StopZone.h"
+#include "graphics/particles/SpawnLifetime.h"
+#include "graphics/particles/StopZone.h"
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
 #include "objects/Scene.h"

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "graphics/Emitter.h"
-#include "graphics/ParticleAffector.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleAffector.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/CameraSystem.h"
 #include "graphics/MeshSystem.h"
-#include "graphics/ParticleSystem.h"
+#include "graphics/particles/ParticleSystem.h"
 #include "graphics/ShaderSystem.h"
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
@@ -90,8 +90,8 @@ class ParticleGLEngine {
 public:
     // workingFolder: where "Resource/" with the shaders and meshes lies.
     explicit ParticleGLEngine(const std::string& workingFolder) {
-        WorkingFolder() = workingFolder;
-        mpEngine = std::make_unique<Quorvane::EngineCore>(&MakeSystems);
+        mStrWorkingFolder = workingFolder;
+        mpEngine = std::make_unique<Quorvane::EngineCore>(&MakeSystems, &mStrWorkingFolder);
         mpEngine->PreInit();
         mpEngine->Init();
         mpEngine->PostInit();
@@ -116,19 +116,17 @@ public:
     Quorvane::Scene& CurrentScene() { return System<Quorvane::SceneSystem>().GetCurrentScene(); }
 
 private:
-    static std::string& WorkingFolder() {
-        static std::string sFolder;
-        return sFolder;
-    }
-    static void MakeSystems(AutoArray<Quorvane::Systems*>& systems) {
+    // user: the working folder (a std::string).
+    static void MakeSystems(AutoArray<Quorvane::Systems*>& systems, void* user) {
         using namespace Quorvane;
         for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
-        systems[SystemIndex<FileSystem>::value] = new FileSystem(WorkingFolder());
+        systems[SystemIndex<FileSystem>::value] = new FileSystem(*static_cast<const std::string*>(user));
         systems[SystemIndex<SceneSystem>::value] = new SceneSystem();
         systems[SystemIndex<CameraSystem>::value] = new CameraSystem();
         systems[SystemIndex<ParticleSystem>::value] = new ParticleSystem();
     }
 
+    std::string mStrWorkingFolder;
     std::unique_ptr<Quorvane::EngineCore> mpEngine;
     bool mbLoaded = false;
 };

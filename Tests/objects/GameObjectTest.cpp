@@ -11,7 +11,7 @@
 #include "behaviours/AiController.h"
 #include "foundation/Degrees.h"
 #include "graphics/Camera.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/Renderer.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
@@ -223,7 +223,7 @@ TEST_F(GameObjectTest, TagsByNameThroughTheTagTable) {
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "Player");
     EXPECT_EQ(names[1], "Enemy");
-    object.RemoveTag(eTag_Player);
+    object.RemoveTag(static_cast<Tags>(0x8));
     EXPECT_EQ(object.GetTags(), 0x10u);
 }
 

@@ -240,7 +240,7 @@ TEST_F(SceneSystemTest, FindsByNameIdAndTag) {
     EXPECT_EQ(Scenes().FindGameObject(3)->GetID(), 3u);
     EXPECT_EQ(Scenes().FindGameObject(99), nullptr);
     EXPECT_EQ(Scenes().FindGameObject_cstr("Queen"), nullptr);
-    Scenes().FindGameObject(2)->SetTag(eTag_Enemy);
+    Scenes().FindGameObject(2)->SetTag(static_cast<Tags>(0x10)); // "Enemy"
     AutoArray<GameObject*>& players = Scenes().FindGameObjectByTag("Player");
     ASSERT_EQ(players.size(), 2u);
     EXPECT_EQ(players[0]->GetID(), 1u);

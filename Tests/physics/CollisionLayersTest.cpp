@@ -89,11 +89,3 @@ TEST_F(CollisionLayersTest, ShortBlockKeepsTheRemainingLayersColliding) {
     EXPECT_EQ(mpSystem->GetLayerCell(31, 31), 1);
     EXPECT_EQ(mpSystem->GetIgnoreMask(1u << 31), 0u);
 }
-
-TEST_F(CollisionLayersTest, LayerNamesByBit) {
-    EXPECT_STREQ(Quorvane::kColLayerNames[0], "Default");
-    EXPECT_STREQ(Quorvane::kColLayerNames[12], "Projectile");
-    EXPECT_STREQ(Quorvane::kColLayerNames[13], "Layer 14");
-    EXPECT_STREQ(Quorvane::kColLayerNames[31], "Layer 32");
-    EXPECT_STREQ(Quorvane::kColLayerNames[32], "Layer_Global");
-}

@@ -12,6 +12,7 @@
 
 #include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
+#include "runtime/TagSystem.h"
 #include "runtime/LoggerSystem.h"
 #include "runtime/SoundSystem.h"
 #include "runtime/TimeSystem.h"
@@ -83,6 +84,46 @@ TEST_F(EngineCoreTest, TestEngineIsTheInstanceWhileItLives) {
     EXPECT_NE(engine->GetSubSystem<Quorvane::LoggerSystem>(), nullptr);
     engine.reset();
     EXPECT_NE(EngineCore::GetInstance(), nullptr);
+}
+
+TEST_F(EngineCoreTest, FactoryGetsTheUserPointerTheEngineWasMadeWith) {
+    struct Request {
+        int mnCalls = 0;
+    } request;
+    const EngineCore::SystemFactory factory = [](AutoArray<Quorvane::Systems*>& systems, void* user) {
+        ++static_cast<Request*>(user)->mnCalls;
+        RecordingSystems::Make(systems, nullptr);
+    };
+    auto engine = std::make_unique<EngineCore>(factory, &request);
+    EXPECT_EQ(request.mnCalls, 1);
+}
+
+TEST_F(EngineCoreTest, StartupNamesTagsAndLayersAndTheRestAreNumbered) {
+    static constexpr const char* kTags[] = {"Untagged", nullptr, "Finish"};
+    static constexpr const char* kLayers[] = {"Default", "Player", nullptr};
+    Quorvane::EngineStartup startup;
+    startup.mpTagNames = kTags;
+    startup.mnTagNameCount = 3;
+    startup.mpLayerNames = kLayers;
+    startup.mnLayerNameCount = 3;
+    mpEngine = std::make_unique<EngineCore>(&RecordingSystems::Make);
+    EXPECT_STREQ(mpEngine->GetLayerName(0), "Layer 1");
+    mpEngine->SetStartup(startup);
+    const Quorvane::TagSystem& tags = *mpEngine->GetSubSystem<Quorvane::TagSystem>();
+    const struct {
+        uint32_t mnBit;
+        const char* mTag;
+        const char* mLayer;
+    } cases[] = {
+        {0, "Untagged", "Default"}, {1, "Tag_1", "Player"}, {2, "Finish", "Layer 3"},
+        {3, "Tag_3", "Layer 4"},    {31, "Tag_31", "Layer 32"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(tags.GetTagName(static_cast<Quorvane::Tags>(1u << c.mnBit))->c_str(), c.mTag) << c.mnBit;
+        EXPECT_STREQ(mpEngine->GetLayerName(c.mnBit), c.mLayer) << c.mnBit;
+    }
+    EXPECT_STREQ(mpEngine->GetLayerName(32), "Layer_Global");
+    EXPECT_STREQ(mpEngine->GetLayerName(33), "");
 }
 
 TEST_F(EngineCoreTest, StartUpRunsEachPhaseOverAllSystemsInIndexOrder) {

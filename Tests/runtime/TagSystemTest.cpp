@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EngineTestStartup.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,15 @@ using Quorvane::Tags;
 
 namespace {
 
+struct NamedTags : TagSystem {
+    NamedTags() {
+        const Quorvane::EngineStartup& startup = QuorvaneTest::EngineTestStartup();
+        SetNames(startup.mpTagNames, startup.mnTagNameCount);
+    }
+};
+
 TEST(TagSystem, GetTagGivesTheBitOfEachName) {
-    const TagSystem tags;
+    const NamedTags tags;
     const struct {
         const char* mName;
         uint32_t mnValue;
@@ -27,7 +36,7 @@ TEST(TagSystem, GetTagGivesTheBitOfEachName) {
 }
 
 TEST(TagSystem, MapWalksTheThirtyTwoTagsInTableOrder) {
-    const TagSystem tags;
+    const NamedTags tags;
     ASSERT_EQ(tags.GetTagMap().size(), 32u);
     uint32_t index = 0;
     for (const auto& [value, name] : tags.GetTagMap()) {
@@ -35,14 +44,21 @@ TEST(TagSystem, MapWalksTheThirtyTwoTagsInTableOrder) {
         EXPECT_EQ(tags.GetTag(name), value);
         ++index;
     }
-    EXPECT_STREQ(tags.GetTagName(Quorvane::eTag_Untagged)->c_str(), "Untagged");
-    EXPECT_STREQ(tags.GetTagName(Quorvane::eTag_WormBoss)->c_str(), "WormBoss");
+    EXPECT_STREQ(tags.GetTagName(static_cast<Tags>(0x1))->c_str(), "Untagged");
+    EXPECT_STREQ(tags.GetTagName(static_cast<Tags>(0x2000))->c_str(), "WormBoss");
     EXPECT_STREQ(tags.GetTagName(static_cast<Tags>(1u << 20))->c_str(), "Tag_20");
     EXPECT_EQ(tags.GetTagName(static_cast<Tags>(0x3)), nullptr);
 }
 
-TEST(TagSystem, MaskOfPlayerAndEnemyListsPlayerThenEnemy) {
+TEST(TagSystem, WithoutNamesEveryBitIsNumbered) {
     const TagSystem tags;
+    EXPECT_STREQ(tags.GetTagName(static_cast<Tags>(0x1))->c_str(), "Tag_0");
+    EXPECT_STREQ(tags.GetTagName(static_cast<Tags>(0x8))->c_str(), "Tag_3");
+    EXPECT_EQ(tags.GetTag(OString("Player")), Quorvane::eTag_None);
+}
+
+TEST(TagSystem, MaskOfPlayerAndEnemyListsPlayerThenEnemy) {
+    const NamedTags tags;
     const uint32_t mask = tags.GetTag(OString("Enemy")) | tags.GetTag(OString("Player"));
     EXPECT_EQ(mask, 0x18u);
     std::vector<std::string> names;

@@ -19,6 +19,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "objects/SceneSystem.h"
 #include "runtime/EngineCore.h"
+#include "support/EngineTestStartup.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
 
@@ -27,9 +28,11 @@ namespace QuorvaneTest {
 class DrawingEngine {
 public:
     // sourceDir: the repository (its Resource/ and Settings.quor); pictures: the
-    // folder whose files go to "Resource/Textures/".
+    // folder whose files go to "Resource/Textures/"; startup: what the engine is
+    // handed (the game's tests pass the game's).
     DrawingEngine(const std::string& sourceDir, const std::string& pictures, int32_t width = 320,
-                  int32_t height = 180, const std::string& resolution = std::string()) {
+                  int32_t height = 180, const std::string& resolution = std::string(),
+                  const Quorvane::EngineStartup& startup = EngineTestStartup()) {
         namespace fs = std::filesystem;
         const fs::path root = mDir.Path();
         fs::create_directories(root / "Resource" / "Textures");
@@ -51,6 +54,7 @@ public:
         mPrevious = fs::current_path();
         fs::current_path(root);
         mpEngine = std::make_unique<Quorvane::EngineCore>(nullptr);
+        mpEngine->SetStartup(startup);
         mpEngine->PreInit();
         KeepLoadedLibraries();
         mpEngine->LoadSettings();

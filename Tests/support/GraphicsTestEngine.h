@@ -19,8 +19,8 @@ namespace QuorvaneTest {
 class GraphicsTestEngine {
 public:
     explicit GraphicsTestEngine(const std::string& workingFolder) {
-        WorkingFolder() = workingFolder;
-        mpEngine = std::make_unique<Quorvane::EngineCore>(&MakeSystems);
+        mStrWorkingFolder = workingFolder;
+        mpEngine = std::make_unique<Quorvane::EngineCore>(&MakeSystems, &mStrWorkingFolder);
     }
 
     Quorvane::EngineCore& Engine() { return *mpEngine; }
@@ -30,16 +30,14 @@ public:
     Quorvane::ShaderSystem& Shaders() { return *mpEngine->GetSubSystem<Quorvane::ShaderSystem>(); }
 
 private:
-    static std::string& WorkingFolder() {
-        static std::string sFolder;
-        return sFolder;
-    }
-    static void MakeSystems(AutoArray<Quorvane::Systems*>& systems) {
+    // user: the working folder (a std::string).
+    static void MakeSystems(AutoArray<Quorvane::Systems*>& systems, void* user) {
         using namespace Quorvane;
         for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
-        systems[SystemIndex<FileSystem>::value] = new FileSystem(WorkingFolder());
+        systems[SystemIndex<FileSystem>::value] = new FileSystem(*static_cast<const std::string*>(user));
     }
 
+    std::string mStrWorkingFolder;
     std::unique_ptr<Quorvane::EngineCore> mpEngine;
 };
 

@@ -12,7 +12,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "graphics/CameraSystem.h"
 #include "graphics/GraphicsSystem.h"
-#include "graphics/ParticleSystem.h"
+#include "graphics/particles/ParticleSystem.h"
 #include "graphics/VideoSystem.h"
 #include "objects/DatabaseSystem.h"
 #include "objects/SceneSystem.h"
@@ -21,18 +21,22 @@
 #include "platform/fake/PlatformFake.h"
 #include "runtime/EngineCore.h"
 #include "runtime/FileSystem.h"
+#include "support/EngineTestStartup.h"
 
 namespace QuorvaneTest {
 
 class ObjectsEngine {
 public:
-    // workingFolder: where "Resource/" lies. Runs PreInit, Init and PostInit.
-    explicit ObjectsEngine(const std::string& workingFolder, const std::string& userDataFolder = std::string()) {
+    // workingFolder: where "Resource/" lies; startup: what the engine is handed (the
+    // game's tests pass the game's). Runs PreInit, Init and PostInit.
+    explicit ObjectsEngine(const std::string& workingFolder, const std::string& userDataFolder = std::string(),
+                           const Quorvane::EngineStartup& startup = EngineTestStartup()) {
         if (!userDataFolder.empty()) mPlatform.SetUserDataFolder(userDataFolder);
         // Ids come from the fake system clock: any fixed value will do.
         mPlatform.SetSystemTime100ns(17000000000000000ull);
-        WorkingFolder() = workingFolder;
-        mpEngine = std::make_unique<Quorvane::EngineCore>(&MakeSystems);
+        mStrWorkingFolder = workingFolder;
+        mpEngine = std::make_unique<Quorvane::EngineCore>(&MakeSystems, &mStrWorkingFolder);
+        mpEngine->SetStartup(startup);
         mpEngine->PreInit();
         mpEngine->Init();
         mpEngine->PostInit();
@@ -57,11 +61,8 @@ public:
     }
 
 private:
-    static std::string& WorkingFolder() {
-        static std::string sFolder;
-        return sFolder;
-    }
-    static void MakeSystems(AutoArray<Quorvane::Systems*>& systems) {
+    // user: the working folder (a std::string).
+    static void MakeSystems(AutoArray<Quorvane::Systems*>& systems, void* user) {
         using namespace Quorvane;
         for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
         systems[SystemIndex<CollisionSystem>::value] = new CollisionSystem();
@@ -72,11 +73,12 @@ private:
         systems[SystemIndex<AISystem>::value] = new AISystem();
         systems[SystemIndex<BehaviourSystem>::value] = new BehaviourSystem();
         systems[SystemIndex<DatabaseSystem>::value] = new DatabaseSystem();
-        systems[SystemIndex<FileSystem>::value] = new FileSystem(WorkingFolder());
+        systems[SystemIndex<FileSystem>::value] = new FileSystem(*static_cast<const std::string*>(user));
         systems[SystemIndex<ParticleSystem>::value] = new ParticleSystem();
         systems[SystemIndex<VideoSystem>::value] = new VideoSystem();
     }
 
+    std::string mStrWorkingFolder;
     Quorvane::PlatformFake mPlatform;
     std::unique_ptr<Quorvane::EngineCore> mpEngine;
 };

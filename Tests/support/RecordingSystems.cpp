@@ -19,7 +19,7 @@ void RecordTeardown(const char* phase, size_t index) {
 }
 } // namespace
 
-void RecordingSystems::Make(AutoArray<Quorvane::Systems*>& systems) {
+void RecordingSystems::Make(AutoArray<Quorvane::Systems*>& systems, void*) {
     systems.push_back(new RecordingTimeSystem((gnInitFailures & 1u) == 0));
     for (size_t i = 1; i < Quorvane::EngineCore::kSystemCount; ++i)
         systems.push_back(new RecordingSystem(i, (gnInitFailures & (1u << i)) == 0));

@@ -26,7 +26,7 @@ struct JournalEntry {
 class RecordingSystems {
 public:
     // A SystemFactory for EngineCore: the nineteen recording systems.
-    static void Make(AutoArray<Quorvane::Systems*>& systems);
+    static void Make(AutoArray<Quorvane::Systems*>& systems, void* user);
 
     // Systems whose index has its bit set report failure from Init (next Make on).
     static void SetInitFailures(uint32_t mask);

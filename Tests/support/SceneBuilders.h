@@ -36,7 +36,7 @@ inline void BuildGeneratedScene(Quorvane::Scene& scene, uint32_t count) {
         Quorvane::GameObject& object = *scene.CreateGameObject(1000 + i);
         object.SetName(OString(("Object_" + std::to_string(i)).c_str()));
         object.SetFlag(Quorvane::eObjFlag_Active);
-        object.SetTag(i % 3 == 0 ? Quorvane::eTag_Enemy : Quorvane::eTag_Untagged);
+        object.SetTag(static_cast<Quorvane::Tags>(i % 3 == 0 ? 0x10 : 0x1)); // "Enemy" or "Untagged"
         Quorvane::Transform& transform = object.GetTransform();
         transform.SetPosition(static_cast<float>(i % 100) * 16.0f, static_cast<float>(i / 100) * 16.0f, 0.0f);
         transform.SetScale(1.0f + (i % 4) * 0.5f, 1.0f, 1.0f);

@@ -13,9 +13,12 @@ using namespace Quorvane;
 namespace {
 
 // What the system factory (a plain function) builds from.
-std::string gStrWorking;
-SoundTestWorld::eSound geKind = SoundTestWorld::eSound::Fake;
-PlatformFakeAudio* gpFake = nullptr;
+// What the world asks of its systems, handed to MakeSystems as the engine's user pointer.
+struct SystemsRequest {
+    std::string mStrWorking;
+    SoundTestWorld::eSound meKind = SoundTestWorld::eSound::Fake;
+    PlatformFakeAudio* mpFake = nullptr; // set when the fake device is made
+};
 
 std::vector<std::string>& LogLines() {
     static std::vector<std::string> lines;
@@ -24,14 +27,15 @@ std::vector<std::string>& LogLines() {
 
 void CollectLog(const std::string& text) { LogLines().push_back(text); }
 
-void MakeSystems(AutoArray<Systems*>& systems) {
+void MakeSystems(AutoArray<Systems*>& systems, void* user) {
+    SystemsRequest& request = *static_cast<SystemsRequest*>(user);
     for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i)
         systems.push_back(nullptr);
-    systems[SystemIndex<FileSystem>::value] = new FileSystem(gStrWorking);
-    switch (geKind) {
+    systems[SystemIndex<FileSystem>::value] = new FileSystem(request.mStrWorking);
+    switch (request.meKind) {
     case SoundTestWorld::eSound::Fake: {
         auto pFake = std::make_unique<PlatformFakeAudio>(SoundTestWorld::kRate);
-        gpFake = pFake.get();
+        request.mpFake = pFake.get();
         systems[SystemIndex<SoundSystem>::value] = new SoundSystem(std::move(pFake));
         break;
     }
@@ -63,11 +67,9 @@ void TestSoundPool::FreeMarkedSources() {
 }
 
 SoundTestWorld::SoundTestWorld(eSound eKind) {
-    gStrWorking = mDir.Path().string();
-    geKind = eKind;
-    gpFake = nullptr;
-    mpEngine = std::make_unique<EngineCore>(&MakeSystems);
-    mpFake = gpFake;
+    SystemsRequest request{mDir.Path().string(), eKind, nullptr};
+    mpEngine = std::make_unique<EngineCore>(&MakeSystems, &request);
+    mpFake = request.mpFake;
     LogLines().clear();
     // The test engine's own logger: it goes with the engine, and the output with it.
     LoggerSystem::GetInstance()->SetOutput(&CollectLog);

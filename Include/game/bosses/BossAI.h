@@ -13,6 +13,7 @@
 
 #include "behaviours/GameBehaviour.h"
 #include "game/enemies/EnemyTask.h"
+#include "game/enemies/TimedEnemyTask.h"
 
 namespace Quorvane {
 
@@ -41,18 +42,20 @@ public:
         void ShowExclamation() const;
     };
 
-    class Death : public Task {
+    // Dying for 5.5 s: the bloom rises, the explosion after 4 s, then the ending.
+    class Death : public TimedTask<Task> {
     public:
-        using Task::Task;
+        explicit Death(SharedPtr<NeuralTree::Blackboard> blackboard) : TimedTask(std::move(blackboard), 5.5f) {}
         OString GetEditorName() const override { return "Death"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
         void Exit(NeuralTree::eStatus status) override;
 
     private:
+        void Start() override;
+        Outcome BeforeTime() override;
+        NeuralTree::eStatus WhileRunning(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
+
         uint64_t mnSlashID = NeuralTree::Blackboard::kNoObject;
-        float mfRemaining = 5.5f; // seconds
-        float mfTotal = 5.5f;     // seconds
     };
 
     class Idle : public Task {
@@ -110,11 +113,12 @@ public:
         OString GetEditorName() const override { return "Fireball"; }
     };
 
-    // Walking toward or away from the player with shaking steps.
+    // Walking toward or away from the player with shaking steps. The distances end
+    // it, not a time: the duration is kept as the tree gives it, nothing counts it.
     class Chase : public Task {
     public:
         Chase(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
-            : Task(std::move(blackboard)), mfDuration(duration), mfCountdown(duration) {}
+            : Task(std::move(blackboard)), mfDuration(duration) {}
         OString GetEditorName() const override { return "Chase"; }
         void Init() override;
         NeuralTree::eStatus Update(float dt) override;
@@ -125,13 +129,13 @@ public:
         uint64_t mnSlashBoxID = NeuralTree::Blackboard::kNoObject;
         GameObject* mpCamera = nullptr;
         float mfDuration;
-        float mfCountdown;
         float mfSteeringLock = 0.0f; // seconds
         float mfStepTimer = 0.0f;    // seconds; kept between runs
         bool mbStepFoot = false;     // kept between runs
         float mfContactTimer = 0.2f; // seconds
     };
 
+    // The slash's rise; its animation ends it (the duration is kept, nothing counts it).
     class SlashUp : public Task {
     public:
         SlashUp(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
@@ -144,9 +148,10 @@ public:
     private:
         uint64_t mnSlashID = NeuralTree::Blackboard::kNoObject;
         float mfDuration;
-        float mfCountdown = 0.0f;
     };
 
+    // The blow; its animation ends it. The blade hurts once the countdown from the
+    // duration is down to 3.8 s (at once for a duration of 3.8 s or less).
     class SlashDown : public Task {
     public:
         SlashDown(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
@@ -163,6 +168,7 @@ public:
         float mfCountdown = 0.0f;
     };
 
+    // The fire's wind-up ("Fire_Up"); its animation ends it.
     class FireUp : public Task {
     public:
         explicit FireUp(SharedPtr<NeuralTree::Blackboard> blackboard) : Task(std::move(blackboard)) {}
@@ -173,24 +179,24 @@ public:
 
     private:
         uint64_t mnFireID = NeuralTree::Blackboard::kNoObject;
-        float mfCountdown = 1.0f;
         bool mbLastSucceeded = false;
     };
 
-    class FireDown : public Task {
+    // The flame: spawned when the animation ends, the task over after `duration` s.
+    class FireDown : public TimedTask<Task> {
     public:
         FireDown(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
-            : Task(std::move(blackboard)), mfDuration(duration) {}
+            : TimedTask(std::move(blackboard), duration, eOver::AtZero) {}
         OString GetEditorName() const override { return "FireDown"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
         void Exit(NeuralTree::eStatus status) override;
-        float GetDuration() const { return mfDuration; }
 
     private:
+        void Start() override;
+        Outcome BeforeTime() override;
+        Outcome AfterTime(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
+
         uint64_t mnFireID = NeuralTree::Blackboard::kNoObject;
-        float mfDuration;
-        float mfCountdown = 0.0f;
         bool mbFlameSpawned = false;
     };
 
@@ -240,7 +246,6 @@ public:
 
 private:
     void ShowSpriteSet(GameObject* chosen, const char* animation, float secondsPerFrame);
-    void PlaySound(const char* file, float volume, float pitch);
 
     bool mbLookAt = false;
     float mfMaxHealth = 1000.0f;

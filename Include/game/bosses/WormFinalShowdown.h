@@ -3,7 +3,8 @@
 // through the arena as stages 0 to 4: 0 starts the fight, 1 and 4 repeat shadow
 // sweep, peek and charge on two floors, 2 and 3 make the worm rise and spit from two
 // spots. A hand-written machine runs five state objects held by value: charge, spit,
-// peek and death move "WormBody", the shadow "WormShadow". Stuns from the vines
+// peek and death move "WormBody", the shadow "WormShadow" (shadow, peek and charge
+// are the one move state, each with its own data). Stuns from the vines
 // interrupt all but the charge and the death; "WormDied" fades the worm out, opens
 // "EndWormPortal" and frees "Fisherman" from "FishEncasement". A stun ending with
 // nothing queued picks up its own stage again; in a shadow stage it restarts at the
@@ -14,11 +15,9 @@
 #include <cstdint>
 
 #include "behaviours/GameBehaviour.h"
-#include "game/bosses/WormFinalShowdownChargeState.h"
 #include "game/bosses/WormFinalShowdownDeathState.h"
 #include "game/bosses/WormFinalShowdownInternalState.h"
-#include "game/bosses/WormFinalShowdownPeekState.h"
-#include "game/bosses/WormFinalShowdownShadowState.h"
+#include "game/bosses/WormFinalShowdownMoveState.h"
 #include "game/bosses/WormFinalShowdownSpitState.h"
 
 namespace Quorvane {
@@ -28,6 +27,7 @@ public:
     static constexpr const char kBehaviourName[] = "WormFinalShowdown";
 
     using InternalState = WormFinalShowdownInternalState;
+    using MoveState = WormFinalShowdownMoveState;
     using ChargeState = WormFinalShowdownChargeState;
     using SpitState = WormFinalShowdownSpitState;
     using ShadowState = WormFinalShowdownShadowState;

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 #include "behaviours/GameBehaviour.h"
 #include "foundation/Vector4.h"
 #include "game/enemies/EnemyTask.h"
+#include "game/enemies/TimedEnemyTask.h"
 
 namespace Quorvane {
 
@@ -23,18 +25,17 @@ public:
     // ---- the tasks of "Bat AI Tree" ----
     // Dying: thrown away from the player, upside down, faded over the last second
     // and removed 2 s later.
-    class Death : public EnemyTask {
+    class Death : public TimedEnemyTask {
     public:
-        explicit Death(SharedPtr<NeuralTree::Blackboard> blackboard) : EnemyTask(std::move(blackboard)) {}
+        explicit Death(SharedPtr<NeuralTree::Blackboard> blackboard) : TimedEnemyTask(std::move(blackboard), 2.0f) {}
         OString GetEditorName() const override { return "Death"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
         void Exit(NeuralTree::eStatus status) override;
-        float GetRemaining() const { return mfRemaining; }
 
     private:
-        float mfRemaining = 2.0f; // seconds
-        float mfDuration = 2.0f;  // seconds
+        void Start() override;
+        Outcome BeforeTime() override;
+        NeuralTree::eStatus WhileRunning(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
     };
 
     // Wandering along "IdleDir" until alert while the player lives.
@@ -48,25 +49,33 @@ public:
 
     // Closing in on the player, then hovering for a whole number of seconds; shows
     // the warning mark and notes where the player is 0.25 x the parameter before
-    // the end.
-    class GetClose : public EnemyTask {
+    // the end. The hover time runs only once the bat is within melee range or warned.
+    // Each start takes a fresh engine for its draws (GameRandom).
+    class GetClose : public TimedEnemyTask {
     public:
         // parameter: the hover time's upper bound in seconds.
         GetClose(SharedPtr<NeuralTree::Blackboard> blackboard, float parameter)
-            : EnemyTask(std::move(blackboard)), mfParameter(parameter) {}
+            : TimedEnemyTask(std::move(blackboard), parameter) {}
         OString GetEditorName() const override { return "GetClose"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
-        float GetHoverTime() const { return mfHoverTime; }
-        float GetParameter() const { return mfParameter; }
+        float GetHoverTime() const { return GetRemaining(); }
+        float GetParameter() const { return GetDuration(); }
         bool IsWarned() const { return mbWarned; }
 
     private:
-        float mfHoverTime = 0.0f; // seconds
-        float mfParameter;
+        float TimeOfRun() override;
+        void Start() override;
+        Outcome BeforeTime() override;
+        bool TimeRuns(float dt) override;
+        Outcome AfterTime(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
+
+        std::mt19937 mEngine;
         float mfMeleeRange = 0.0f; // world units
         bool mbWarned = false;
         Math::Vector4 mSteering;
+        // This tick's positions of the player and the bat.
+        Math::Vector4 mPlayerAt;
+        Math::Vector4 mBatAt;
     };
 
     // The dash at the place where the player was last seen.

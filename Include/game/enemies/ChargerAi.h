@@ -15,6 +15,7 @@
 #include "behaviours/GameBehaviour.h"
 #include "foundation/Vector4.h"
 #include "game/enemies/EnemyTask.h"
+#include "game/enemies/TimedEnemyTask.h"
 
 namespace Quorvane {
 
@@ -24,50 +25,52 @@ public:
 
     // ---- the tasks of "Charger AI Tree" ----
     // Dying: thrown away from the player, faded over the last second, removed 2 s later.
-    class Death : public EnemyTask {
+    class Death : public TimedEnemyTask {
     public:
-        explicit Death(SharedPtr<NeuralTree::Blackboard> blackboard) : EnemyTask(std::move(blackboard)) {}
+        explicit Death(SharedPtr<NeuralTree::Blackboard> blackboard) : TimedEnemyTask(std::move(blackboard), 2.0f) {}
         OString GetEditorName() const override { return "Death"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
         void Exit(NeuralTree::eStatus status) override;
 
     private:
-        float mfRemaining = 2.0f; // seconds
+        void Start() override;
+        Outcome BeforeTime() override;
+        NeuralTree::eStatus WhileRunning(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
     };
 
-    // Standing, turning around every `parameter` seconds, until alert with no wall
-    // toward the player and the cooldown over.
-    class Idle : public EnemyTask {
+    // Standing, turning around every `parameter` seconds (the time comes round
+    // again), until alert with no wall toward the player and the cooldown over.
+    class Idle : public TimedEnemyTask {
     public:
+        // parameter: seconds between turns.
         Idle(SharedPtr<NeuralTree::Blackboard> blackboard, float parameter)
-            : EnemyTask(std::move(blackboard)), mfParameter(parameter) {}
+            : TimedEnemyTask(std::move(blackboard), parameter) {}
         OString GetEditorName() const override { return "Idle"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
-        float GetParameter() const { return mfParameter; }
+        float GetParameter() const { return GetDuration(); }
         float GetCooldown() const { return mfCooldown; }
 
     private:
-        float mfParameter;         // seconds between turns
-        float mfTurnTimer = 0.0f;  // seconds
-        float mfCooldown = 0.0f;   // seconds
+        void Start() override;
+        Outcome BeforeTime() override;
+        Outcome AfterTime(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
+
+        float mfCooldown = 0.0f; // seconds, from "ChargeCd" at the start
     };
 
     // The wind-up of `parameter` seconds: the warning mark, facing the player, and
     // the charge's target 100 units beyond the player.
-    class PreCharge : public EnemyTask {
+    class PreCharge : public TimedEnemyTask {
     public:
         PreCharge(SharedPtr<NeuralTree::Blackboard> blackboard, float parameter)
-            : EnemyTask(std::move(blackboard)), mfParameter(parameter) {}
+            : TimedEnemyTask(std::move(blackboard), parameter) {}
         OString GetEditorName() const override { return "PreCharge"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
-        float GetParameter() const { return mfParameter; }
+        float GetParameter() const { return GetDuration(); }
 
     private:
-        float mfParameter;          // seconds
-        float mfWindUpTimer = 0.0f; // seconds
+        void Start() override;
+        Outcome BeforeTime() override;
+        NeuralTree::eStatus WhenOver(float dt) override;
     };
 
     // The ram along the facing, tilted with the ground, until the target's x or a wall.
@@ -88,19 +91,18 @@ public:
     };
 
     // The skid of `parameter` seconds; it ends the attack cycle with Failure.
-    class PostCharge : public EnemyTask {
+    class PostCharge : public TimedEnemyTask {
     public:
         PostCharge(SharedPtr<NeuralTree::Blackboard> blackboard, float parameter)
-            : EnemyTask(std::move(blackboard)), mfParameter(parameter) {}
+            : TimedEnemyTask(std::move(blackboard), parameter) {}
         OString GetEditorName() const override { return "PostCharge"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
         void Exit(NeuralTree::eStatus status) override;
-        float GetParameter() const { return mfParameter; }
+        float GetParameter() const { return GetDuration(); }
 
     private:
-        float mfParameter;       // seconds
-        float mfSkidTimer = 0.0f; // seconds
+        void Start() override;
+        Outcome BeforeTime() override;
+        NeuralTree::eStatus WhenOver(float dt) override;
     };
 
     // The defaults below and the handler.

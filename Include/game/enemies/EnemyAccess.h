@@ -1,13 +1,10 @@
-// What the enemies' behaviours and behaviour-tree tasks share of the engine,
-// written once: the systems they reach, objects by Blackboard id, unit vectors
-// that refuse a zero length, the sprite, sound and shader steps their Parts name,
-// and the downward and sight rays. Static functions only; owns nothing.
+// What only the enemies' behaviours and behaviour-tree tasks share: objects by
+// Blackboard key, an object's controller and Blackboard, unit vectors that refuse
+// a zero length, the default shader, and the downward and sight rays. Everything
+// else they reach through GameAccess. Static functions only; owns nothing.
 #pragma once
 
-#include <cstdint>
-
 #include "behaviours/Blackboard.h"
-#include "foundation/SharedPtr.h"
 #include "foundation/Vector4.h"
 #include "physics/eColLayer.h"
 
@@ -15,16 +12,10 @@ namespace Quorvane {
 
 class AiController;
 class CollisionEvent;
-class CollisionSystem;
 class GameObject;
 
 class EnemyAccess {
 public:
-    static CollisionSystem* Collisions();
-
-    // The object of the current scene with that id; null for none (also for the
-    // all-ones id of a Blackboard key never written).
-    static GameObject* FindByID(uint64_t id);
     // The object whose id the Blackboard holds under the key; null when none.
     static GameObject* FindFromBoard(NeuralTree::Blackboard& board, const char* key);
     // The object's first AiController and its Blackboard; null when either is missing.
@@ -37,10 +28,6 @@ public:
     // alone) when the two points coincide, so that no NaN comes out.
     static bool UnitBetween(const Math::Vector4& from, const Math::Vector4& to, Math::Vector4& out);
 
-    // Stop, SetAnimation(name), Play on the object's first sprite; nothing without one.
-    static void StartAnimation(GameObject& object, const char* name);
-    // Stop, ChangeAudio(file), SetVolume(volume), Play on the first AudioSource.
-    static void PlaySound(GameObject& object, const char* file, float volume);
     // The shader "Default Shader" on the object's first sprite, when both exist.
     static void UseDefaultShader(GameObject& object);
 

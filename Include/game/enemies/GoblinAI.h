@@ -16,6 +16,7 @@
 #include "foundation/AutoArray.h"
 #include "foundation/Vector4.h"
 #include "game/enemies/EnemyTask.h"
+#include "game/enemies/TimedEnemyTask.h"
 
 namespace Quorvane {
 
@@ -41,26 +42,25 @@ public:
         bool FlinchingOrDead() const { return GetBool("IsFlinching") || GetBool("IsDead"); }
         // The warning mark 150 units above the goblin.
         static void SpawnMark(GameObject& goblin);
-        // A ray along sigma on layer 0x2000 from the goblin; the object hit or null.
+        // A ray along sigma on the enemies' ray layer from the goblin; the object hit or null.
         static GameObject* RayAhead(GameObject& goblin, float sigma, float length);
         // The push, then the damage ("AttackDamage") to the player.
         void Strike(GameObject& player, float sigma) const;
     };
 
     // Standing for `duration` seconds while calm.
-    class Idle : public GoblinTask {
+    class Idle : public TimedTask<GoblinTask> {
     public:
         Idle(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
-            : GoblinTask(std::move(blackboard)), mfDuration(duration) {}
+            : TimedTask(std::move(blackboard), duration, eOver::AtZero) {}
         OString GetEditorName() const override { return "Idle"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
         void Exit(NeuralTree::eStatus status) override;
-        float GetDuration() const { return mfDuration; }
 
     private:
-        float mfDuration;
-        float mfRemaining = 0.0f; // seconds
+        void Start() override;
+        Outcome BeforeTime() override;
+        Outcome AfterTime(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
     };
 
     // One leg toward a waypoint (or the leader, or far away).
@@ -87,50 +87,51 @@ public:
         NeuralTree::eStatus Update(float dt) override;
     };
 
-    // The reaction to a hit: faces the player, lasts `duration` seconds on the ground.
-    class Flinch : public GoblinTask {
+    // The reaction to a hit: faces the player, lasts `duration` seconds on the ground
+    // (the time stands still in the air).
+    class Flinch : public TimedTask<GoblinTask> {
     public:
         Flinch(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
-            : GoblinTask(std::move(blackboard)), mfDuration(duration) {}
+            : TimedTask(std::move(blackboard), duration, eOver::AtZero) {}
         OString GetEditorName() const override { return "Flinch"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
-        float GetDuration() const { return mfDuration; }
 
     private:
-        float mfDuration;
-        float mfRemaining = 0.0f;
+        void Start() override;
+        Outcome BeforeTime() override;
+        bool TimeRuns(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
     };
 
     // Thrown spinning, faded, removed with its group `duration` seconds later.
-    class Death : public GoblinTask {
+    class Death : public TimedTask<GoblinTask> {
     public:
         Death(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
-            : GoblinTask(std::move(blackboard)), mfDuration(duration) {}
+            : TimedTask(std::move(blackboard), duration) {}
         OString GetEditorName() const override { return "Death"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
-        float GetDuration() const { return mfDuration; }
 
     private:
-        float mfDuration;
-        float mfRemaining = 0.0f;
+        void Start() override;
+        Outcome BeforeTime() override;
+        Outcome AfterTime(float dt) override;
+        NeuralTree::eStatus WhileRunning(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
     };
 
-    // Running at the player until it stands within reach ahead.
-    class Chase : public GoblinTask {
+    // Running at the player until it stands within reach ahead; a goblin with both
+    // waypoints gives up once `duration` seconds are over.
+    class Chase : public TimedTask<GoblinTask> {
     public:
         Chase(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
-            : GoblinTask(std::move(blackboard)), mfDuration(duration) {}
+            : TimedTask(std::move(blackboard), duration) {}
         OString GetEditorName() const override { return "Chase"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
         void Exit(NeuralTree::eStatus status) override;
-        float GetDuration() const { return mfDuration; }
 
     private:
-        float mfDuration;
-        float mfRemaining = 0.0f;
+        void Start() override;
+        Outcome BeforeTime() override;
+        Outcome AfterTime(float dt) override;
+        NeuralTree::eStatus WhileRunning(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
     };
 
     // A wait that gives up its attack turn meanwhile and ends early on a hit or death.
@@ -144,19 +145,19 @@ public:
 
     // The swing: a wind-up of `duration` seconds, then the blade every frame until
     // the animation ends.
-    class Melee_Slash : public GoblinTask {
+    class Melee_Slash : public TimedTask<GoblinTask> {
     public:
         Melee_Slash(SharedPtr<NeuralTree::Blackboard> blackboard, float duration)
-            : GoblinTask(std::move(blackboard)), mfDuration(duration) {}
+            : TimedTask(std::move(blackboard), duration, eOver::AtZero) {}
         OString GetEditorName() const override { return "Melee_Slash"; }
-        void Init() override;
-        NeuralTree::eStatus Update(float dt) override;
         void Exit(NeuralTree::eStatus status) override;
-        float GetDuration() const { return mfDuration; }
 
     private:
-        float mfDuration;
-        float mfRemaining = 0.0f;
+        void Start() override;
+        Outcome AfterTime(float dt) override;
+        NeuralTree::eStatus WhileRunning(float dt) override;
+        NeuralTree::eStatus WhenOver(float dt) override;
+
         bool mbLastSucceeded = false;
     };
 

@@ -60,9 +60,9 @@ private:
 
     float mfPulsePhase = 0.0f;
     // "SwitchWall" and "Switch1" as found by Init, by id: messages to one that has
-    // gone since go nowhere. 0: not found.
-    uint64_t mnWallID = 0;
-    uint64_t mnRuneID = 0;
+    // gone since go nowhere. All ones: not found.
+    uint64_t mnWallID = ~uint64_t{0};
+    uint64_t mnRuneID = ~uint64_t{0};
     PropShake mShake;
     float mfShakeClock = 0.0f;
     bool mbShaking = false;

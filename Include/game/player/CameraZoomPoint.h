@@ -19,8 +19,6 @@ class CameraZoomPoint : public GameBehaviour<CameraZoomPoint, eMessageHandlers::
 public:
     static constexpr const char kBehaviourName[] = "CameraZoomPoint";
 
-    // The layer a barrier is given while the player is inside.
-    static constexpr uint32_t kBarrierLayer = 0x8000000u;
     // The camera scale and zoom seconds of the release, and the zoom seconds of the entry.
     static constexpr float kReleaseScale = 1.3f;
     static constexpr float kZoomSeconds = 2.0f;

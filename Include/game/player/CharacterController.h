@@ -113,14 +113,6 @@ public:
     void DisableControls(bool disable);
 
     // ---- operations the states share ----
-    // When the sprite exists: timer 0, stopped, the named (numbered) sheet set,
-    // secondsPerFrame, played.
-    void PlayAnimation(const char* name, float secondsPerFrame);
-    void PlayAnimationByIndex(unsigned int index, float secondsPerFrame);
-    // A negative volume, frequency or pitch leaves that setting; a null name
-    // stops and retunes the source but gives it no new sound. Null source: nothing.
-    void PlaySound(AudioSource* source, const char* name, float volume, float frequency, float pitch);
-    static constexpr float kKeep = -1.0f;
     // Stamina -= cost (no lower bound), regeneration paused for delay seconds.
     void SpendStamina(float cost, float delay);
     void PlayNoManaFeedback();
@@ -148,7 +140,7 @@ public:
     void TryAerialSkill();
     // Drop through one-way platforms.
     void DropThrough();
-    // The one-way layers (player and 0x40000000 against 16) ignored or solid.
+    // The one-way platforms ignored or solid for the hero and the enemies' ground.
     static void SetPlatformIgnore(bool ignore);
     // The tint of the sprite with its own alpha kept; nothing without a sprite.
     void SetTintKeepAlpha(float r, float g, float b);

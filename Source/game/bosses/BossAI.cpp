@@ -4,8 +4,9 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "behaviours/NeuralTreeBuilder.h"
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -159,13 +160,13 @@ void BossAI::Update(float dt) {
     }
     CollisionEvent hit;
     const Math::Vector4 forward(mbFacingRight ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
-    if (EnemyAccess::Ray(forward, S, 550.0f, 0x2000u, false, hit) && hit.mpOtherObject &&
+    if (EnemyAccess::Ray(forward, S, 550.0f, kEnemyRayLayer, false, hit) && hit.mpOtherObject &&
         !hit.mpOtherObject->HasTag("Player"))
         board->SetBool(OString("HitWall"), true);
     const float fHalfHeight = 0.5f * mpSelf->GetTransform().GetGlobalScale()[1];
     CollisionEvent ground;
     if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), Math::Vector4(S[0], S[1] - fHalfHeight, S[2], 0.0f),
-                         15.0f, 0x40000000u, false, ground))
+                         15.0f, kEnemyGroundLayer, false, ground))
         mbIsGrounded = true;
     board->SetBool(OString("Is Grounded"), mbIsGrounded);
     board->SetBool(OString("Is Facing Right"), mbFacingRight);
@@ -215,18 +216,8 @@ void BossAI::SetAnim_Fire(const char* animation, float secondsPerFrame) {
     ShowSpriteSet(mpFire, animation, secondsPerFrame);
 }
 
-void BossAI::PlaySound(const char* file, float volume, float pitch) {
-    AudioSource* source = GetOwner() ? GetOwner()->GetComponent<AudioSource>() : nullptr;
-    if (!source) return;
-    source->Stop();
-    source->SetVolume(volume);
-    source->SetPitch(pitch);
-    source->ChangeAudio(file);
-    source->Play();
-}
-
 void BossAI::InitialLaunch() {
-    PlaySound("Salamander_Roar.wav", 2.0f, 1.0f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(GetOwner()), "Salamander_Roar.wav", 2.0f, GameAccess::kKeep, 1.0f);
     RigidBody* body = GetOwner() ? GetOwner()->GetComponent<RigidBody>() : nullptr;
     if (!body || body->Get_IsStaticState()) return;
     const float s = mbLookAt ? 1.0f : -1.0f;
@@ -234,7 +225,9 @@ void BossAI::InitialLaunch() {
     body->AddLinearImpulse(Math::Vector4(m * s * LaunchPosX, m * LaunchPosY, 0.0f, 0.0f));
 }
 
-void BossAI::PlayIntroAudio() { PlaySound("Salamander_intro.wav", 1.4f, 1.0f); }
+void BossAI::PlayIntroAudio() {
+    GameAccess::PlayTuned(GameAccess::FirstSound(GetOwner()), "Salamander_intro.wav", 1.4f, GameAccess::kKeep, 1.0f);
+}
 
 void BossAI::ShowUI() {
     for (const char* part : kBarParts) {

@@ -4,12 +4,13 @@
 #include <ctime>
 
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameLayers.h"
 #include "game/GameRandom.h"
 #include "game/bosses/BossAI.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleEmitter.h"
+#include "game/GameAccess.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/ShaderSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
@@ -90,10 +91,8 @@ void BossAI::Task::ShowExclamation() const {
 
 // ---- Death ----------------------------------------------------------------------
 
-void BossAI::Death::Init() {
-    ResolveObjects();
+void BossAI::Death::Start() {
     mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
-    mfRemaining = mfTotal = 5.5f;
     if (!GetBool("IsDead")) return;
     SendSelf("SetAnim_Slash", "Death", 0.028f);
     PlaySound("Salamander_Roar.wav", 2.0f, 1.0f);
@@ -114,13 +113,13 @@ void BossAI::Death::Init() {
     for (const char* part : kBarParts) GameAccess::Send(GameAccess::Find(part), "StartFade");
     if (Convex* convex = boss->GetComponent<Convex>()) {
         convex->ResetColLayer();
-        convex->SetColLayer(0x40000000u);
+        convex->SetColLayer(kEnemyGroundLayer);
     }
     if (Circle* circle = boss->GetComponent<Circle>()) {
         circle->ResetColLayer();
-        circle->SetColLayer(0x40000000u);
+        circle->SetColLayer(kEnemyGroundLayer);
     }
-    if (SpriteRenderer* sprite = GameAccess::FirstSprite(EnemyAccess::FindByID(mnSlashID))) {
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(GameAccess::FindByID(mnSlashID))) {
         const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
         if (Shader* shader = shaders ? shaders->GetShader("Salamander Death") : nullptr) {
             sprite->SetShader(shader);
@@ -131,13 +130,19 @@ void BossAI::Death::Init() {
     mpBlackboard->SetString(OString("CurrState"), OString("sDeath"));
 }
 
-eStatus BossAI::Death::Update(float dt) {
+BossAI::Death::Outcome BossAI::Death::BeforeTime() {
     if (!GetBool("IsDead")) return eStatus::Failure;
-    mfRemaining -= dt;
-    if (mfRemaining < 0.0f) return eStatus::Success;
-    const float elapsed = mfTotal - mfRemaining;
-    if (SpriteRenderer* sprite = GameAccess::FirstSprite(EnemyAccess::FindByID(mnSlashID))) {
-        sprite->SetOverride("SalamanderBloom", 20.0f - 19.0f * mfRemaining / mfTotal);
+    return kGoOn;
+}
+
+eStatus BossAI::Death::WhenOver(float) { return eStatus::Success; }
+
+eStatus BossAI::Death::WhileRunning(float) {
+    const float total = GetDuration();
+    const float remaining = GetRemaining();
+    const float elapsed = total - remaining;
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(GameAccess::FindByID(mnSlashID))) {
+        sprite->SetOverride("SalamanderBloom", 20.0f - 19.0f * remaining / total);
         // The active flag makes the explosion happen once.
         if (elapsed >= 4.0f && sprite->IsActive()) {
             GameAccess::Send(GameAccess::Find("Main Camera"), "InvokeShake", 1.0f, 45.0f, 20.0f, 2.0f);
@@ -182,7 +187,6 @@ void BossAI::Chase::Init() {
     ResolveObjects();
     mnSlashBoxID = mpBlackboard->GetObject(OString("mpSlashBox"));
     mpCamera = GameAccess::Find("Main Camera");
-    mfCountdown = mfDuration;
     mfSteeringLock = 0.0f;
     mfContactTimer = 0.2f;
     SendSelf("SetAnim_Walk", "Walk", 0.024f);
@@ -190,7 +194,6 @@ void BossAI::Chase::Init() {
 
 eStatus BossAI::Chase::Update(float dt) {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfCountdown -= dt;
     mfSteeringLock -= dt;
     mfStepTimer -= dt;
     const float k = dt / 0.02f;
@@ -255,7 +258,7 @@ eStatus BossAI::Chase::Update(float dt) {
 
     Push((GetBool("LookAt") ? 1.0f : -1.0f) * speed * k, 0.0f);
 
-    if (IsState(*mpBlackboard, "sQuick") && TouchesPlayer(EnemyAccess::FindByID(mnSlashBoxID))) {
+    if (IsState(*mpBlackboard, "sQuick") && TouchesPlayer(GameAccess::FindByID(mnSlashBoxID))) {
         mfContactTimer -= dt;
         if (mfContactTimer <= 0.0f) return eStatus::Success;
     }
@@ -274,16 +277,14 @@ void BossAI::SlashUp::Init() {
     if (GetBool("IsDead")) return;
     ResolveObjects();
     mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
-    mfCountdown = mfDuration;
     SendSelf("SetAnim_Slash", "Slash_Up", 0.02f);
     // The pitch carries over to the boss's later sounds until one sets it back.
     PlaySound("Kemu_Jump.wav", 2.0f, 0.85f);
 }
 
-eStatus BossAI::SlashUp::Update(float dt) {
+eStatus BossAI::SlashUp::Update(float) {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfCountdown -= dt;
-    return AnimationEnded(EnemyAccess::FindByID(mnSlashID)) ? eStatus::Success : eStatus::Running;
+    return AnimationEnded(GameAccess::FindByID(mnSlashID)) ? eStatus::Success : eStatus::Running;
 }
 
 void BossAI::SlashDown::Init() {
@@ -292,14 +293,11 @@ void BossAI::SlashDown::Init() {
     mnSlashBoxID = mpBlackboard->GetObject(OString("mpSlashBox"));
     mfCountdown = mfDuration;
     SendSelf("SetAnim_Slash", "Slash_Down", 0.028f);
-    static bool sbSeeded = false;
-    if (!sbSeeded) {
-        GameRandom::SeedFromClock();
-        sbSeeded = true;
-    }
     static constexpr const char* kSounds[] = {"Salamander_Slash1.wav", "Salamander_Slash2.wav",
                                               "Salamander_Slash3.wav"};
-    PlaySound(kSounds[GameRandom::Draw() % 3], 1.5f);
+    // Each blow picks with a fresh engine of its own.
+    std::mt19937 engine = GameRandom::FreshEngine();
+    PlaySound(kSounds[GameRandom::Draw(engine) % 3], 1.5f);
     GameObject* boss = Self();
     if (boss && boss->GetComponent<RigidBody>()) Push((GetBool("Is Facing Right") ? 1.0f : -1.0f) * 1000.0f, 0.0f);
 }
@@ -307,8 +305,8 @@ void BossAI::SlashDown::Init() {
 eStatus BossAI::SlashDown::Update(float dt) {
     if (GetBool("IsDead")) return eStatus::Failure;
     mfCountdown -= dt;
-    if (AnimationEnded(EnemyAccess::FindByID(mnSlashID))) return eStatus::Success;
-    GameObject* box = EnemyAccess::FindByID(mnSlashBoxID);
+    if (AnimationEnded(GameAccess::FindByID(mnSlashID))) return eStatus::Success;
+    GameObject* box = GameAccess::FindByID(mnSlashBoxID);
     if (box && mfCountdown <= 3.8f && TouchesPlayer(box)) {
         const float f = GetBool("Is Facing Right") ? 1.0f : -1.0f;
         const float d = GetFloat("AttackDamage");
@@ -326,33 +324,33 @@ eStatus BossAI::SlashDown::Update(float dt) {
 void BossAI::FireUp::Init() {
     ResolveObjects();
     mnFireID = mpBlackboard->GetObject(OString("mpFire"));
-    mfCountdown = 1.0f;
     SendSelf("SetAnim_Fire", "Fire_Up", 0.028f);
     StopSound();
     if (mbLastSucceeded) ShowExclamation();
 }
 
-eStatus BossAI::FireUp::Update(float dt) {
+eStatus BossAI::FireUp::Update(float) {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfCountdown -= dt;
-    return AnimationEnded(EnemyAccess::FindByID(mnFireID)) ? eStatus::Success : eStatus::Running;
+    return AnimationEnded(GameAccess::FindByID(mnFireID)) ? eStatus::Success : eStatus::Running;
 }
 
 void BossAI::FireUp::Exit(eStatus status) { mbLastSucceeded = status == eStatus::Success; }
 
-void BossAI::FireDown::Init() {
-    ResolveObjects();
+void BossAI::FireDown::Start() {
     mnFireID = mpBlackboard->GetObject(OString("mpFire"));
-    mfCountdown = mfDuration;
     SendSelf("SetAnim_Fire", "Fire_Down", 0.028f);
     mbFlameSpawned = false;
     PlaySound("Salamander_Death.wav", 2.0f);
 }
 
-eStatus BossAI::FireDown::Update(float dt) {
+BossAI::FireDown::Outcome BossAI::FireDown::BeforeTime() {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfCountdown -= dt;
-    GameObject* fire = EnemyAccess::FindByID(mnFireID);
+    return kGoOn;
+}
+
+// The flame, once, when the animation has ended; without a sprite the task holds.
+BossAI::FireDown::Outcome BossAI::FireDown::AfterTime(float) {
+    GameObject* fire = GameAccess::FindByID(mnFireID);
     if (!GameAccess::FirstSprite(fire)) return eStatus::Running;
     if (AnimationEnded(fire) && !mbFlameSpawned) {
         if (GameObject* box = FromBoard("mpSlashBox")) {
@@ -369,8 +367,10 @@ eStatus BossAI::FireDown::Update(float dt) {
         }
         mbFlameSpawned = true;
     }
-    return mfCountdown <= 0.0f ? eStatus::Success : eStatus::Running;
+    return kGoOn;
 }
+
+eStatus BossAI::FireDown::WhenOver(float) { return eStatus::Success; }
 
 void BossAI::FireDown::Exit(eStatus status) {
     if (status != eStatus::Success || !IsState(*mpBlackboard, "sBreath")) return;

@@ -3,7 +3,7 @@
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/Renderer.h"
 #include "graphics/VideoRenderer.h"
 #include "objects/AudioSource.h"

@@ -5,12 +5,11 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/Vector4.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/VideoRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/DataSheet.h"
-#include "objects/DatabaseSystem.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "objects/eObjFlag.h"
@@ -25,46 +24,14 @@ namespace Quorvane {
 
 namespace {
 
-DataSheet* AppData() {
-    DatabaseSystem* database = EngineCore::GetInstance()->GetSystem<DatabaseSystem>();
-    return database ? database->GetAppDataSheet() : nullptr;
-}
-
-void PlayAt(GameObject* object, const char* file, float volume) {
-    AudioSource* source = object ? object->GetComponent<AudioSource>() : nullptr;
-    if (!source) return;
-    source->Stop();
-    source->ChangeAudio(file);
-    source->SetVolume(volume);
-    source->Play();
-}
-
-void StopAudio(GameObject* object) {
-    if (AudioSource* source = object ? object->GetComponent<AudioSource>() : nullptr) source->Stop();
-}
-
-void Restart(SpriteRenderer* sprite, const char* animation, float secondsPerFrame) {
-    if (!sprite) return;
-    if (secondsPerFrame > 0.0f) sprite->SetSpeed(secondsPerFrame);
-    sprite->SetAnimation(animation);
-    sprite->Play();
-}
-
-void Send(const char* target, const char* name) { GameAccess::Send(GameAccess::Find(target), name); }
-
-template <typename... Args>
-void Send(const char* target, const char* name, Args... args) {
-    GameAccess::Send(GameAccess::Find(target), name, args...);
-}
-
 void Aim(const char* waypointName, float zoom, float seconds) {
     GameObject* waypoint = GameAccess::Find(waypointName);
     if (!waypoint) return;
     Math::Vector4 at = waypoint->GetTransform().GetGlobalPosition();
     at[2] = 0.0f;
     at[3] = 0.0f;
-    Send("CameraAI", "SetNewTarget", at);
-    Send("CameraAI", "SetZoom", zoom, seconds);
+    GameAccess::SendTo("CameraAI", "SetNewTarget", at);
+    GameAccess::SendTo("CameraAI", "SetZoom", zoom, seconds);
 }
 
 } // namespace
@@ -111,7 +78,7 @@ void WormCave::Init() {
     mpBiteTrigger = GameAccess::FindChild(self, "BiteTrigger");
     if (mpBiteTrigger) mpBiteTrigger->SetActive(false);
     mfWormCurHealth = mfWormMaxHealth;
-    if (DataSheet* sheet = AppData(); sheet && sheet->OpenSheet()) {
+    if (DataSheet* sheet = GameAccess::AppData(); sheet && sheet->OpenSheet()) {
         // Every start of the cave gives the worm full points again.
         sheet->RemoveElement(OString("WormMaxHP"));
         sheet->RemoveElement(OString("WormCurHP"));
@@ -128,9 +95,9 @@ void WormCave::Init() {
 }
 
 void WormCave::StartBite() {
-    Restart(GameAccess::FirstSprite(GetOwner()), "Bite", 0.086f);
-    if (AudioSource* source = mpAudio2 ? mpAudio2->GetComponent<AudioSource>() : nullptr) source->Stop();
-    PlayAt(mpAudio2, "SFX_WormPreChomp.wav", 1.0f);
+    GameAccess::StartAnimation(GameAccess::FirstSprite(GetOwner()), "Bite", 0.086f, false);
+    GameAccess::StopSound(mpAudio2);
+    GameAccess::PlaySound(mpAudio2, "SFX_WormPreChomp.wav", 1.0f);
     mnPhase = ePhase_Bite;
 }
 
@@ -158,7 +125,7 @@ void WormCave::UpdateSlideOut(float dt) {
     if (video->GetState() == VideoRenderer::eState_Done) {
         mpIntro->SetActive(false);
         StartBite();
-        StopAudio(mpIntro);
+        GameAccess::StopSound(mpIntro);
     }
 }
 
@@ -184,16 +151,16 @@ void WormCave::UpdateBite() {
             at[1] += -0.2f * scale[1];
             mpBiteTrigger->GetTransform().SetGlobalPosition(at);
             sprite->SetSpeed(mfBiteFrameTime);
-            StopAudio(mpAudio2);
+            GameAccess::StopSound(mpAudio2);
         }
     }
     if (sprite->IsPlaying()) return;
-    Restart(sprite, "Rest", 0.0f);
+    GameAccess::StartAnimation(sprite, "Rest", std::nullopt, false);
     mnPhase = ePhase_Retreat;
     mfAccDt = 0.0f;
-    Send("CameraAI", "SetZoom", 1.0f, 0.4f);
-    Send("CameraAI", "ResetTarget");
-    Send("CharacterController", "DisableControls", false);
+    GameAccess::SendTo("CameraAI", "SetZoom", 1.0f, 0.4f);
+    GameAccess::SendTo("CameraAI", "ResetTarget");
+    GameAccess::SendTo("CharacterController", "DisableControls", false);
     if (GameObject* stage2 = GameAccess::FindChild(GetOwner(), "Stage2")) stage2->SetActive(true);
     if (mpBiteTrigger) mpBiteTrigger->SetActive(false);
 }
@@ -212,8 +179,8 @@ void WormCave::Update(float dt) {
         mfAccDt += dt;
         if (mfAccDt >= mfChargeTransitionDuration) {
             SetX(mfStartX);
-            Restart(GameAccess::FirstSprite(self), "ChargeBuildup", 0.24f);
-            PlayAt(self, "SFX_WormGrowling.wav", 0.7f);
+            GameAccess::StartAnimation(GameAccess::FirstSprite(self), "ChargeBuildup", 0.24f, false);
+            GameAccess::PlaySound(self, "SFX_WormGrowling.wav", 0.7f);
             mnPhase = ePhase_ChargeBuildup;
         }
         break;
@@ -221,15 +188,15 @@ void WormCave::Update(float dt) {
         SpriteRenderer* sprite = GameAccess::FirstSprite(self);
         if (!sprite || sprite->IsPlaying()) break;
         mnPhase = ePhase_Chase;
-        Send("Main Camera", "InvokeShake", 100.0f, 15.0f, 16.0f, 0.01f);
-        Send("Main Camera", "ChangeMagRotDepth", 0.01f, 0.01f);
-        Send("CameraAI", "ResetTarget");
-        Send("CameraAI", "SetZoom", 1.2f, 0.6f);
-        Send("CharacterController", "DisableControls", false);
+        GameAccess::SendTo("Main Camera", "InvokeShake", 100.0f, 15.0f, 16.0f, 0.01f);
+        GameAccess::SendTo("Main Camera", "ChangeMagRotDepth", 0.01f, 0.01f);
+        GameAccess::SendTo("CameraAI", "ResetTarget");
+        GameAccess::SendTo("CameraAI", "SetZoom", 1.2f, 0.6f);
+        GameAccess::SendTo("CharacterController", "DisableControls", false);
         if (Collider* collider = self->GetComponent<Collider>()) collider->SetActive(true);
-        Restart(sprite, "Charge", 0.08f);
-        Send("RockFallController", "BlanketStart");
-        PlayAt(self, "SFX_WormCharging.wav", 0.3f);
+        GameAccess::StartAnimation(sprite, "Charge", 0.08f, false);
+        GameAccess::SendTo("RockFallController", "BlanketStart");
+        GameAccess::PlaySound(self, "SFX_WormCharging.wav", 0.3f);
         break;
     }
     case ePhase_Chase:
@@ -254,28 +221,28 @@ void WormCave::Update(float dt) {
 
 void WormCave::StageSounds(bool growl) {
     if (growl) {
-        PlayAt(mpAudio1, "SFX_WormGrowling.wav", 0.5f);
-        PlayAt(mpAudio2, "Worm_SlidingIn.wav", 0.1f);
+        GameAccess::PlaySound(mpAudio1, "SFX_WormGrowling.wav", 0.5f);
+        GameAccess::PlaySound(mpAudio2, "Worm_SlidingIn.wav", 0.1f);
     } else {
-        PlayAt(mpAudio1, "BGM_Worm.wav", 1.0f);
+        GameAccess::PlaySound(mpAudio1, "BGM_Worm.wav", 1.0f);
     }
 }
 
 void WormCave::Stage(bool entered, const char* tag, int stage) {
     if (stage == 1) {
-        Send("Main Camera", "InvokeShake", 500.0f, 40.0f, 32.0f, 0.4f);
+        GameAccess::SendTo("Main Camera", "InvokeShake", 500.0f, 40.0f, 32.0f, 0.4f);
         Aim("CinematicWaypoint1", 1.5f, 0.8f * mfBiteTransitionDuration);
         if (mbStage1 || !entered || !tag || std::strcmp(tag, "Player") != 0) return;
         mfAccDt = 0.0f;
         mnPhase = ePhase_SlideOut;
         mbStage1 = true;
-        Send("CharacterController", "DisableControls", true);
+        GameAccess::SendTo("CharacterController", "DisableControls", true);
         StageSounds(true);
     } else if (stage == 2) {
         if (mbStage2) return;
         mfAccDt = 0.0f;
-        Send("CharacterController", "DisableControls", true);
-        Send("BossUI", "FadeHealth", true);
+        GameAccess::SendTo("CharacterController", "DisableControls", true);
+        GameAccess::SendTo("BossUI", "FadeHealth", true);
         StageSounds(false);
         Aim("CinematicWaypoint2", 1.7f, 0.7f * mfChargeTransitionDuration);
         mnPhase = ePhase_ChargeTransition;
@@ -287,9 +254,9 @@ void WormCave::OnTriggerEnter(GameObject* other) {
     if (!other) return;
     if (mnPhase != ePhase_Stopped && GameAccess::IsNamed(other, "WormStopper")) {
         mnPhase = ePhase_Stopped;
-        Restart(GameAccess::FirstSprite(GetOwner()), "End", 0.0f);
-        Send("Main Camera", "InvokeShake", 200.0f, 18.0f, 19.0f, 100.0f);
-        Send("Main Camera", "ChangeMagRotDepth", 0.02f, 0.02f);
+        GameAccess::StartAnimation(GameAccess::FirstSprite(GetOwner()), "End", std::nullopt, false);
+        GameAccess::SendTo("Main Camera", "InvokeShake", 200.0f, 18.0f, 19.0f, 100.0f);
+        GameAccess::SendTo("Main Camera", "ChangeMagRotDepth", 0.02f, 0.02f);
     }
     if (other->HasTag("WormChargeInteractable") && !(other->GetFlags() & eObjFlag_Remove))
         GameAccess::Send(other, "ExecuteMechanic");
@@ -301,8 +268,8 @@ void WormCave::OnTriggerStay(GameObject* other) {
 
 void WormCave::TakeDamage(float damage) {
     mfWormCurHealth -= damage;
-    Send("BossUI", "BossGoToHealthPercentage", HealthFraction());
-    if (DataSheet* sheet = AppData(); sheet && sheet->OpenSheet()) {
+    GameAccess::SendTo("BossUI", "BossGoToHealthPercentage", HealthFraction());
+    if (DataSheet* sheet = GameAccess::AppData(); sheet && sheet->OpenSheet()) {
         bool present = false;
         for (const char* each : sheet->GetAllNames()) present = present || (each && std::strcmp(each, "WormCurHP") == 0);
         if (present) sheet->SetElement<float>(OString("WormCurHP"), mfWormCurHealth);

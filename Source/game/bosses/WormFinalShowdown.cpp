@@ -6,8 +6,8 @@
 #include "foundation/Vector4.h"
 #include "game/GameBehaviourTable.h"
 #include "game/interface/DurationRatio.h"
-#include "game/interface/GameAccess.h"
-#include "graphics/ParticleEmitter.h"
+#include "game/GameAccess.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -23,39 +23,10 @@ namespace Quorvane {
 
 namespace {
 
-AudioSource* SoundOf(const GameObject* object) { return object ? object->GetComponent<AudioSource>() : nullptr; }
-
-void StopSound(const GameObject* object) {
-    if (AudioSource* source = SoundOf(object)) source->Stop();
-}
-
-void PlaySound(const GameObject* object, const char* file, float volume) {
-    AudioSource* source = SoundOf(object);
-    if (!source) return;
-    source->Stop();
-    source->ChangeAudio(file);
-    source->SetVolume(volume);
-    source->Play();
-}
-
-// Frame timer 0, the sheet, Play; the seconds per frame only when given (> 0).
-void Restart(GameObject* object, const char* animation, float secondsPerFrame = 0.0f) {
-    SpriteRenderer* sprite = GameAccess::FirstSprite(object);
-    if (!sprite) return;
-    sprite->Stop();
-    sprite->SetAnimation(animation);
-    if (secondsPerFrame > 0.0f) sprite->SetSpeed(secondsPerFrame);
-    sprite->Play();
-}
-
 void SetFade(SpriteRenderer& sprite, const Math::Vector4& bounds, float ratio, float bloom) {
     sprite.SetOverride<Math::Vector4>("vOverrideUVBounds", bounds);
     sprite.SetOverride<float>("fRatio", ratio);
     sprite.SetOverride<float>("RadialFadeBloom", bloom);
-}
-
-void Switch(Component* component, bool on) {
-    if (component && !(component->GetFlags() & eObjFlag_Remove)) component->SetActive(on);
 }
 
 } // namespace
@@ -100,7 +71,7 @@ int32_t WormFinalShowdown::PatternOf(int stage) {
 }
 
 void WormFinalShowdown::SetMusicVolume(float volume) {
-    if (AudioSource* music = SoundOf(GetOwner())) music->SetVolume(volume);
+    if (AudioSource* music = GameAccess::FirstSound(GetOwner())) music->SetVolume(volume);
 }
 
 void WormFinalShowdown::Init() {
@@ -150,7 +121,7 @@ void WormFinalShowdown::Stage(bool, const char*, int stage) {
             mfFadeAccumulator = 0.0f;
             mbMusicFadeIn = true;
         }
-        if (AudioSource* music = SoundOf(GetOwner())) music->Play();
+        if (AudioSource* music = GameAccess::FirstSound(GetOwner())) music->Play();
         return;
     }
     if (mnQueuedStage == -1) GameAccess::Send(mpBossUI, "FadeHealth", true);
@@ -276,7 +247,7 @@ void WormFinalShowdown::RunSpit(float dt) {
         mnQueuedStage = -1;
         mnPhase = ePhase_Entering;
         mSpit.Begin();
-        StopSound(mSpit.mpTarget);
+        GameAccess::StopSound(mSpit.mpTarget);
         break;
     }
     default:
@@ -308,13 +279,14 @@ void WormFinalShowdown::RunWait(float dt) {
             mSpit.mfTimer = mSpit.mfDuration;
             mnPhase = ePhase_Leaving;
             mSpit.mStart.y -= 200.0f;
-            PlaySound(mSpit.mpTarget, "Worm_SlidingIn.wav", 0.5f);
+            GameAccess::PlaySound(mSpit.mpTarget, "Worm_SlidingIn.wav", 0.5f);
         } else {
             mnPhase = ePhase_Running;
             mSpit.mfTimer = 0.0f;
             mSpit.mbSpitDone = false;
-            Restart(mSpit.mpTarget, "Spit", InternalState::kSecondsPerFrame);
-            PlaySound(mSpit.mpTarget, "WormBoss_SpitLower.wav", 0.5f);
+            GameAccess::StartAnimation(GameAccess::FirstSprite(mSpit.mpTarget), "Spit",
+                                       InternalState::kSecondsPerFrame);
+            GameAccess::PlaySound(mSpit.mpTarget, "WormBoss_SpitLower.wav", 0.5f);
         }
     } else {
         mnCurState = eState_Choose;
@@ -331,7 +303,7 @@ void WormFinalShowdown::RunDeath(float dt) {
     case ePhase_Running:
         if (mDeath.Update(dt)) {
             mnPhase = ePhase_Leaving;
-            if (AudioSource* music = SoundOf(GetOwner())) music->Stop();
+            if (AudioSource* music = GameAccess::FirstSound(GetOwner())) music->Stop();
         } else {
             SetMusicVolume(std::clamp(kMusicVolume - kMusicVolume * mDeath.Ratio(), 0.0f, 3.0f));
         }
@@ -358,7 +330,7 @@ void WormFinalShowdown::EndStun() {
             sprite->SetActive(false);
             sprite->Stop();
         }
-        StopSound(icon);
+        GameAccess::StopSound(icon);
     }
     GameObject* worm = mSpit.mpTarget;
     GameAccess::Send(worm, "ToggleHostility", true);
@@ -378,10 +350,10 @@ void WormFinalShowdown::EndStun() {
         if ((mnCurState == eState_Spit && mnStunnedPhase == ePhase_Running) ||
             (mnCurState == eState_Wait && mnPrevState == eState_Spit))
             mSpit.mfTimer = mSpit.mfDuration;
-        Restart(worm, "SpitEnd", InternalState::kSecondsPerFrame);
+        GameAccess::StartAnimation(GameAccess::FirstSprite(worm), "SpitEnd", InternalState::kSecondsPerFrame);
         mnNextState = mnCurState = eState_Spit;
         mnPhase = ePhase_Leaving;
-        PlaySound(worm, "Worm_SlidingIn.wav", 0.5f);
+        GameAccess::PlaySound(worm, "Worm_SlidingIn.wav", 0.5f);
         break;
     default:
         // No stage yet: back to waiting for one.
@@ -407,9 +379,9 @@ void WormFinalShowdown::TakeStun(float seconds) {
             if (sprite->GetAnimationsSize() > 1) sprite->SetAnimation(1u);
             sprite->Play();
         }
-        if (AudioSource* source = SoundOf(icon)) source->Play();
+        if (AudioSource* source = GameAccess::FirstSound(icon)) source->Play();
     }
-    Restart(worm, "Stunned", 0.12f);
+    GameAccess::StartAnimation(GameAccess::FirstSprite(worm), "Stunned", 0.12f);
 }
 
 void WormFinalShowdown::WormDied() {
@@ -418,10 +390,10 @@ void WormFinalShowdown::WormDied() {
     mnCurState = eState_Death;
     mDeath.Begin();
     mnPhase = ePhase_Entering;
-    StopSound(mShadow.mpTarget);
+    GameAccess::StopSound(mShadow.mpTarget);
     GameObject* worm = mSpit.mpTarget;
-    StopSound(worm);
-    Switch(worm ? worm->GetComponent<Collider>() : nullptr, false);
+    GameAccess::StopSound(worm);
+    GameAccess::SetActive(worm ? worm->GetComponent<Collider>() : nullptr, false);
     GameAccess::Send(mpBossUI, "FadeHealth", false);
 }
 
@@ -435,12 +407,12 @@ void WormFinalShowdown::Release(float dt) {
         GameObject* part = child ? child->GetOwner() : nullptr;
         if (ParticleEmitter* emitter = part ? part->GetComponent<ParticleEmitter>() : nullptr) emitter->SetActive(true);
     }
-    Restart(mpEncasement, "Broken");
+    GameAccess::StartAnimation(GameAccess::FirstSprite(mpEncasement), "Broken");
     if (sprite) {
         sprite->SetOverride<float>("fRatio", 0.0f);
         sprite->SetOverride<float>("RadialFadeBloom", 1.0f);
     }
-    Restart(mpFisherman, "Freed");
+    GameAccess::StartAnimation(GameAccess::FirstSprite(mpFisherman), "Freed");
     // Ends every further step.
     mbNotStarted = true;
 }

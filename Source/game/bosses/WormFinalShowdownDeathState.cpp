@@ -2,8 +2,8 @@
 
 #include "foundation/Vector4.h"
 #include "game/interface/DurationRatio.h"
-#include "game/interface/GameAccess.h"
-#include "graphics/ParticleEmitter.h"
+#include "game/GameAccess.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"

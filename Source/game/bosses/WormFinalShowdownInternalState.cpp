@@ -2,7 +2,7 @@
 
 #include "foundation/Vector4.h"
 #include "game/interface/DurationRatio.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"

@@ -5,7 +5,7 @@
 #include "foundation/Angle.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Vector4.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"

@@ -1,14 +1,12 @@
 #include "game/bosses/WormHitBox.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/DataSheet.h"
-#include "objects/DatabaseSystem.h"
 #include "objects/GameObject.h"
 #include "runtime/EngineCore.h"
 
@@ -17,21 +15,6 @@ void Quorvane::RegisterWormHitBox() { BehaviourSystem::RegisterPrototype(new Wor
 Quorvane::Behaviour* WormHitBoxClone() { return new Quorvane::WormHitBox(); }
 
 namespace Quorvane {
-
-namespace {
-
-DataSheet* AppData() {
-    DatabaseSystem* database = EngineCore::GetInstance()->GetSystem<DatabaseSystem>();
-    return database ? database->GetAppDataSheet() : nullptr;
-}
-
-bool SheetHas(const DataSheet& sheet, const char* name) {
-    for (const char* each : sheet.GetAllNames())
-        if (each && std::strcmp(each, name) == 0) return true;
-    return false;
-}
-
-} // namespace
 
 WormHitBox::WormHitBox() {
     mHandlers.insert({"TakeDamage", &WormHitBox::TakeDamage});
@@ -48,17 +31,17 @@ MetaData<WormHitBox> WormHitBox::ReflectedFields() {
 float WormHitBox::HealthFraction() const { return mfMaxHealth > 0.0f ? mfCurHealth / mfMaxHealth : 0.0f; }
 
 void WormHitBox::ShowHealth() const {
-    GameAccess::Send(GameAccess::Find("BossUI"), "BossGoToHealthPercentage", HealthFraction());
+    GameAccess::SendTo("BossUI", "BossGoToHealthPercentage", HealthFraction());
 }
 
 void WormHitBox::Init() {
-    if (DataSheet* sheet = AppData()) {
+    if (DataSheet* sheet = GameAccess::AppData()) {
         // Closed and opened again so the values come fresh from the file.
         sheet->CloseSheet(true);
         if (sheet->OpenSheet()) {
             // A sheet without a key (a fresh profile) keeps the reflected value.
-            if (SheetHas(*sheet, "WormMaxHP")) mfMaxHealth = sheet->GetElement<float>(OString("WormMaxHP"));
-            if (SheetHas(*sheet, "WormCurHP")) mfCurHealth = sheet->GetElement<float>(OString("WormCurHP"));
+            if (GameAccess::SheetHas(*sheet, "WormMaxHP")) mfMaxHealth = sheet->GetElement<float>(OString("WormMaxHP"));
+            if (GameAccess::SheetHas(*sheet, "WormCurHP")) mfCurHealth = sheet->GetElement<float>(OString("WormCurHP"));
         }
     }
     ShowHealth();
@@ -86,9 +69,9 @@ void WormHitBox::OnTriggerEnter(GameObject* other) {
 void WormHitBox::TakeDamage(float damage) {
     const bool wasAlive = mfCurHealth > 0.0f;
     mfCurHealth = std::max(0.0f, mfCurHealth - damage);
-    if (DataSheet* sheet = AppData(); sheet && sheet->OpenSheet()) {
+    if (DataSheet* sheet = GameAccess::AppData(); sheet && sheet->OpenSheet()) {
         // Only an existing element is updated; none is added.
-        if (SheetHas(*sheet, "WormCurHP")) sheet->SetElement<float>(OString("WormCurHP"), mfCurHealth);
+        if (GameAccess::SheetHas(*sheet, "WormCurHP")) sheet->SetElement<float>(OString("WormCurHP"), mfCurHealth);
         sheet->CloseSheet(true);
     }
     ShowHealth();
@@ -100,6 +83,6 @@ void WormHitBox::TakeDamage(float damage) {
     mbFlash = true;
 }
 
-void WormHitBox::TakeStun(float seconds) { GameAccess::Send(GameAccess::Find("WormController"), "TakeStun", seconds); }
+void WormHitBox::TakeStun(float seconds) { GameAccess::SendTo("WormController", "TakeStun", seconds); }
 
 } // namespace Quorvane

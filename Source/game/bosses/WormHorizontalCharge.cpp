@@ -3,7 +3,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/Vector4.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -16,47 +16,6 @@ void Quorvane::RegisterWormHorizontalCharge() { BehaviourSystem::RegisterPrototy
 Quorvane::Behaviour* WormHorizontalChargeClone() { return new Quorvane::WormHorizontalCharge(); }
 
 namespace Quorvane {
-
-namespace {
-
-void PlayAt(GameObject* object, const char* file, float volume) {
-    AudioSource* source = object ? object->GetComponent<AudioSource>() : nullptr;
-    if (!source) return;
-    source->Stop();
-    source->ChangeAudio(file);
-    source->SetVolume(volume);
-    source->Play();
-}
-
-void StopAudio(GameObject* object) {
-    if (AudioSource* source = object ? object->GetComponent<AudioSource>() : nullptr) source->Stop();
-}
-
-void PlaceAt(GameObject& object, const Math::Vector2& at) {
-    Math::Vector4 position = object.GetTransform().GetGlobalPosition();
-    position[0] = at.x;
-    position[1] = at.y;
-    object.GetTransform().SetGlobalPosition(position);
-}
-
-void SwitchCollider(GameObject* object, bool on) {
-    Collider* collider = object ? object->GetComponent<Collider>() : nullptr;
-    if (collider && !(collider->GetFlags() & eObjFlag_Remove)) collider->SetActive(on);
-}
-
-void Restart(SpriteRenderer* sprite, const char* animation, float secondsPerFrame) {
-    if (!sprite) return;
-    if (secondsPerFrame > 0.0f) sprite->SetSpeed(secondsPerFrame);
-    sprite->SetAnimation(animation);
-    sprite->Play();
-}
-
-template <typename... Args>
-void Send(const char* target, const char* name, Args... args) {
-    GameAccess::Send(GameAccess::Find(target), name, args...);
-}
-
-} // namespace
 
 WormHorizontalCharge::WormHorizontalCharge() { mHandlers.insert({"Stage", &WormHorizontalCharge::Stage}); }
 
@@ -86,7 +45,7 @@ void WormHorizontalCharge::Init() {
     mnPhase = ePhase_Waiting;
     mfPreWait = mfChargeInterval - mfShadowMoveDuration;
     mnQueued = -1;
-    SwitchCollider(mpWorm, false);
+    GameAccess::SetActive(mpWorm ? mpWorm->GetComponent<Collider>() : nullptr, false);
 }
 
 void WormHorizontalCharge::Stage(bool entered, const char*, int stage) {
@@ -101,8 +60,8 @@ void WormHorizontalCharge::SetupStage(int stage) {
     mTrack = TrackOf(stage);
     mfTimer = 0.0f;
     mnPhase = ePhase_PreWait;
-    if (stage == 4) Send("BossUI", "FadeHealth", true);
-    if (stage == 1 || stage == 4) Send("CameraAI", "SetZoom", 1.4f, 1.2f);
+    if (stage == 4) GameAccess::SendTo("BossUI", "FadeHealth", true);
+    if (stage == 1 || stage == 4) GameAccess::SendTo("CameraAI", "SetZoom", 1.4f, 1.2f);
 }
 
 void WormHorizontalCharge::Update(float dt) {
@@ -113,7 +72,7 @@ void WormHorizontalCharge::Update(float dt) {
             mnPhase = ePhase_ShadowSweep;
             mfTimer = 0.0f;
             GameAccess::Send(mpShadow, "Move", mTrack.mShadowStart, mTrack.mShadowEnd, mfShadowMoveDuration);
-            PlayAt(mpShadow, "SFX_WormMovingBackground.wav", 3.0f);
+            GameAccess::PlaySound(mpShadow, "SFX_WormMovingBackground.wav", 3.0f);
         }
         break;
     case ePhase_ShadowSweep:
@@ -122,43 +81,43 @@ void WormHorizontalCharge::Update(float dt) {
         mfTimer = 0.0f;
         mnPhase = ePhase_ComingOut;
         if (mpWorm) {
-            PlaceAt(*mpWorm, mTrack.mHole);
+            GameAccess::PlaceAt(*mpWorm, mTrack.mHole.x, mTrack.mHole.y);
             Math::Vector4 scale = mpWorm->GetTransform().GetGlobalScale();
             const float size = scale[0] < 0.0f ? -scale[0] : scale[0];
             scale[0] = mTrack.mDirection.x < 0.0f ? -size : size;
             mpWorm->GetTransform().SetGlobalScale(scale);
-            Restart(GameAccess::FirstSprite(mpWorm), "Wait", 0.0f);
-            PlayAt(mpWorm, "SFX_WormGrowling.wav", 0.5f);
-            PlayAt(GetOwner(), "Worm_SlidingIn.wav", 0.1f);
+            GameAccess::StartAnimation(GameAccess::FirstSprite(mpWorm), "Wait", std::nullopt, false);
+            GameAccess::PlaySound(mpWorm, "SFX_WormGrowling.wav", 0.5f);
+            GameAccess::PlaySound(GetOwner(), "Worm_SlidingIn.wav", 0.1f);
         }
-        StopAudio(mpShadow);
+        GameAccess::StopSound(mpShadow);
         break;
     case ePhase_ComingOut: {
         mfTimer += dt;
         if (!mpWorm) break;
         // A move-out of 0 s or less is done at once.
         const float ratio = mfHoleMoveOutDuration > 0.0f ? mfTimer / mfHoleMoveOutDuration : 1.0f;
-        PlaceAt(*mpWorm, Math::Vector2(mTrack.mHole.x + (mTrack.mEmerge.x - mTrack.mHole.x) * ratio,
-                                       mTrack.mHole.y + (mTrack.mEmerge.y - mTrack.mHole.y) * ratio));
+        GameAccess::PlaceAt(*mpWorm, mTrack.mHole.x + (mTrack.mEmerge.x - mTrack.mHole.x) * ratio,
+                            mTrack.mHole.y + (mTrack.mEmerge.y - mTrack.mHole.y) * ratio);
         if (ratio >= 1.0f) {
-            Restart(GameAccess::FirstSprite(mpWorm), "PreCharge", 0.1f);
+            GameAccess::StartAnimation(GameAccess::FirstSprite(mpWorm), "PreCharge", 0.1f, false);
             mfTimer = 0.0f;
             mnPhase = ePhase_BuildUp;
-            PlayAt(mpWorm, "SFX_WormGrowling.wav", 0.7f);
-            StopAudio(GetOwner());
+            GameAccess::PlaySound(mpWorm, "SFX_WormGrowling.wav", 0.7f);
+            GameAccess::StopSound(GetOwner());
         }
         break;
     }
     case ePhase_BuildUp: {
         SpriteRenderer* sprite = GameAccess::FirstSprite(mpWorm);
         if (!mpWorm || !sprite || sprite->IsPlaying()) break;
-        Restart(sprite, "Charge", 0.07f);
+        GameAccess::StartAnimation(sprite, "Charge", 0.07f, false);
         mfTimer = 0.0f;
         mnPhase = ePhase_Charge;
-        SwitchCollider(mpWorm, true);
-        Send("Main Camera", "ChangeMagRotDepth", 0.01f, 0.01f);
-        Send("Main Camera", "InvokeShake", 100.0f, 8.0f, 8.0f, 0.01f);
-        PlayAt(mpWorm, "SFX_WormCharging2.wav", 2.0f);
+        GameAccess::SetActive(mpWorm ? mpWorm->GetComponent<Collider>() : nullptr, true);
+        GameAccess::SendTo("Main Camera", "ChangeMagRotDepth", 0.01f, 0.01f);
+        GameAccess::SendTo("Main Camera", "InvokeShake", 100.0f, 8.0f, 8.0f, 0.01f);
+        GameAccess::PlaySound(mpWorm, "SFX_WormCharging2.wav", 2.0f);
         break;
     }
     case ePhase_Charge: {
@@ -171,10 +130,10 @@ void WormHorizontalCharge::Update(float dt) {
         const float dy = position[1] - mTrack.mEmerge.y;
         if (dx * dx + dy * dy < mTrack.mfDistance * mTrack.mfDistance) break;
         if (SpriteRenderer* sprite = GameAccess::FirstSprite(mpWorm)) sprite->Stop();
-        StopAudio(mpWorm);
-        Send("Main Camera", "InvokeShake", 0.0f, 0.0f, 0.0f, 1000.0f);
-        Send("Main Camera", "ChangeMagRotDepth", 0.02f, 0.02f);
-        SwitchCollider(mpWorm, false);
+        GameAccess::StopSound(mpWorm);
+        GameAccess::SendTo("Main Camera", "InvokeShake", 0.0f, 0.0f, 0.0f, 1000.0f);
+        GameAccess::SendTo("Main Camera", "ChangeMagRotDepth", 0.02f, 0.02f);
+        GameAccess::SetActive(mpWorm ? mpWorm->GetComponent<Collider>() : nullptr, false);
         if (mnQueued != -1) {
             const int stage = mnQueued;
             mnQueued = -1;
@@ -183,7 +142,7 @@ void WormHorizontalCharge::Update(float dt) {
             mnPhase = ePhase_PreWait;
             mfTimer = 0.0f;
         }
-        if (mpShadow) PlaceAt(*mpShadow, mTrack.mShadowStart);
+        if (mpShadow) GameAccess::PlaceAt(*mpShadow, mTrack.mShadowStart.x, mTrack.mShadowStart.y);
         break;
     }
     default:

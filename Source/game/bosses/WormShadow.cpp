@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -12,26 +12,6 @@ void Quorvane::RegisterWormShadow() { BehaviourSystem::RegisterPrototype(new Wor
 Quorvane::Behaviour* WormShadowClone() { return new Quorvane::WormShadow(); }
 
 namespace Quorvane {
-
-namespace {
-
-void PlaceAt(GameObject& object, float x, float y) {
-    Math::Vector4 position = object.GetTransform().GetGlobalPosition();
-    position[0] = x;
-    position[1] = y;
-    object.GetTransform().SetGlobalPosition(position);
-}
-
-void RestartAnimation(GameObject* part) {
-    SpriteRenderer* sprite = GameAccess::FirstSprite(part);
-    if (!sprite) return;
-    // Sheet 0 only when the renderer has one.
-    if (sprite->GetAnimationsSize() > 0) sprite->SetAnimation(0u);
-    sprite->SetSpeed(WormShadow::kSecondsPerFrame);
-    sprite->Play();
-}
-
-} // namespace
 
 WormShadow::WormShadow() { mHandlers.insert({"Move", &WormShadow::Move}); }
 
@@ -53,7 +33,7 @@ void WormShadow::Init() {
 void WormShadow::Move(const Math::Vector2& from, const Math::Vector2& to, float duration) {
     GameObject* self = GetOwner();
     if (!self) return;
-    PlaceAt(*self, from.x, from.y);
+    GameAccess::PlaceAt(*self, from.x, from.y);
     Math::Vector4 scale = self->GetTransform().GetGlobalScale();
     const float travel = to.x - from.x;
     if ((travel < 0.0f && scale[0] > 0.0f) || (travel > 0.0f && scale[0] < 0.0f)) {
@@ -66,8 +46,8 @@ void WormShadow::Move(const Math::Vector2& from, const Math::Vector2& to, float 
     mfTimer = 0.0f;
     mbMoving = true;
     if (mpBack && mpFront) {
-        RestartAnimation(mpBack);
-        RestartAnimation(mpFront);
+        GameAccess::StartAnimation(GameAccess::FirstSprite(mpBack), 0u, kSecondsPerFrame, false);
+        GameAccess::StartAnimation(GameAccess::FirstSprite(mpFront), 0u, kSecondsPerFrame, false);
     }
 }
 
@@ -77,7 +57,7 @@ void WormShadow::FixedUpdate(float dt) {
     mfTimer += dt;
     // A duration of 0 or less is over at once, at the end point.
     const float t = mfDuration > 0.0f ? mfTimer / mfDuration : 1.0f;
-    PlaceAt(*self, mStart.x + (mEnd.x - mStart.x) * t, mStart.y + (mEnd.y - mStart.y) * t);
+    GameAccess::PlaceAt(*self, mStart.x + (mEnd.x - mStart.x) * t, mStart.y + (mEnd.y - mStart.y) * t);
     if (t >= 0.9999999f) mbMoving = false;
 }
 

@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/eObjFlag.h"
@@ -15,22 +15,14 @@ Quorvane::Behaviour* WormSpitProjectileClone() { return new Quorvane::WormSpitPr
 
 namespace Quorvane {
 
-namespace {
-
-void Switch(Component* component, bool on) {
-    if (component && !(component->GetFlags() & eObjFlag_Remove)) component->SetActive(on);
-}
-
-} // namespace
-
 WormSpitProjectile::WormSpitProjectile() { mHandlers.insert({"Activate", &WormSpitProjectile::Activate}); }
 
 void WormSpitProjectile::SwitchParts(bool on) {
     GameObject* self = GetOwner();
     if (!self) return;
-    Switch(self->GetComponent<RigidBody>(), on);
-    Switch(self->GetComponent<Circle>(), on);
-    Switch(GameAccess::FirstSprite(self), on);
+    GameAccess::SetActive(self->GetComponent<RigidBody>(), on);
+    GameAccess::SetActive(self->GetComponent<Circle>(), on);
+    GameAccess::SetActive(GameAccess::FirstSprite(self), on);
 }
 
 void WormSpitProjectile::Init() {

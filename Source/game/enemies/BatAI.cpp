@@ -6,9 +6,10 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "behaviours/NeuralTreeBuilder.h"
+#include "game/GameLayers.h"
 #include "game/GameRandom.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -108,7 +109,7 @@ void BatAI::Init() {
 
 bool BatAI::Ready(NeuralTree::Blackboard*& board, GameObject*& player) const {
     board = EnemyAccess::Board(GetOwner());
-    player = EnemyAccess::FindByID(mnPlayerID);
+    player = GameAccess::FindByID(mnPlayerID);
     return board && player && GetOwner();
 }
 
@@ -155,7 +156,7 @@ void BatAI::BeatWings(GameObject& self) {
 }
 
 void BatAI::CheckAlert(NeuralTree::Blackboard& board, GameObject& self, GameObject& player) {
-    GameObject* alert = EnemyAccess::FindByID(mnAlertChildID);
+    GameObject* alert = GameAccess::FindByID(mnAlertChildID);
     const Collider* radius = alert ? alert->GetComponent<Collider>() : nullptr;
     if (!radius) return;
     if (!radius->HasCollisionWith(&player)) {
@@ -170,7 +171,7 @@ void BatAI::CheckAlert(NeuralTree::Blackboard& board, GameObject& self, GameObje
     // Not within 60 degrees of straight behind.
     if (d.Dot(facing) < -0.5f) return;
     CollisionEvent hit;
-    if (EnemyAccess::Ray(d, from, 0.0f, 0x2000u, true, hit) && hit.mpOtherObject && hit.mpOtherObject->HasTag("Player"))
+    if (EnemyAccess::Ray(d, from, 0.0f, kEnemyRayLayer, true, hit) && hit.mpOtherObject && hit.mpOtherObject->HasTag("Player"))
         board.SetBool(OString("IsAlert"), true);
 }
 

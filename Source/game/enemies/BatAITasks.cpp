@@ -4,7 +4,7 @@
 #include "game/GameRandom.h"
 #include "game/enemies/BatAI.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
@@ -17,9 +17,6 @@ using NeuralTree::eStatus;
 
 namespace {
 
-// GetClose seeds the draws on its first start in the process.
-bool gbSeedOnFirstGetClose = true;
-
 // The player's death, a hit or the bat's own death ends the dash and the bite.
 bool AttackInterrupted(NeuralTree::Blackboard& board) {
     return board.GetBool(OString("PlayerDeath")) || board.GetBool(OString("IsFlinching")) ||
@@ -27,8 +24,8 @@ bool AttackInterrupted(NeuralTree::Blackboard& board) {
 }
 
 // A component of a 15-bit draw within 0.2 of the true value.
-float Jitter(float value) {
-    const float r = static_cast<float>(GameRandom::Draw());
+float Jitter(float value, std::mt19937& engine) {
+    const float r = static_cast<float>(GameRandom::Draw(engine));
     return r / (static_cast<float>(GameRandom::kDrawMax) / ((value + 0.2f) - (value - 0.2f))) + (value - 0.2f);
 }
 
@@ -36,9 +33,7 @@ float Jitter(float value) {
 
 // ---- Death ----------------------------------------------------------------------
 
-void BatAI::Death::Init() {
-    ResolveObjects();
-    mfRemaining = mfDuration;
+void BatAI::Death::Start() {
     GameObject* bat = Self();
     if (!GetBool("IsDead") || !bat) return;
 
@@ -57,7 +52,7 @@ void BatAI::Death::Init() {
     }
     // The falling body lands on the ground.
     if (Convex* polygon = bat->GetComponent<Convex>()) polygon->SetTrigger(false);
-    EnemyAccess::PlaySound(*bat, "goblin_flinch.wav", 1.0f);
+    GameAccess::PlaySound(bat, "goblin_flinch.wav", 1.0f);
     if (SpriteRenderer* sprite = bat->GetComponent<SpriteRenderer>()) {
         sprite->Stop();
         Transform& transform = bat->GetTransform();
@@ -69,15 +64,21 @@ void BatAI::Death::Init() {
     mpBlackboard->SetString(OString("CurrState"), OString("sDeath"));
 }
 
-eStatus BatAI::Death::Update(float dt) {
+BatAI::Death::Outcome BatAI::Death::BeforeTime() {
     if (!GetBool("IsDead")) return eStatus::Failure;
-    mfRemaining -= dt;
-    if (mfRemaining < 0.0f) return eStatus::Success;
-    if (mfRemaining <= 1.0f)
+    return kGoOn;
+}
+
+// Faded over the last second.
+eStatus BatAI::Death::WhileRunning(float) {
+    const float remaining = GetRemaining();
+    if (remaining <= 1.0f)
         if (GameObject* bat = Self())
-            if (SpriteRenderer* sprite = bat->GetComponent<SpriteRenderer>()) sprite->SetAlpha(mfRemaining);
+            if (SpriteRenderer* sprite = bat->GetComponent<SpriteRenderer>()) sprite->SetAlpha(remaining);
     return eStatus::Running;
 }
+
+eStatus BatAI::Death::WhenOver(float) { return eStatus::Success; }
 
 void BatAI::Death::Exit(eStatus status) {
     GameObject* bat = Self();
@@ -96,7 +97,7 @@ void BatAI::Death::Exit(eStatus status) {
 
 void BatAI::Idle::Init() {
     ResolveObjects();
-    if (GameObject* bat = Self()) EnemyAccess::StartAnimation(*bat, "Fly");
+    if (GameObject* bat = Self()) GameAccess::StartAnimation(*bat, "Fly");
 }
 
 eStatus BatAI::Idle::Update(float dt) {
@@ -117,57 +118,66 @@ eStatus BatAI::Idle::Update(float dt) {
 
 // ---- GetClose -------------------------------------------------------------------
 
-void BatAI::GetClose::Init() {
-    ResolveObjects();
-    if (gbSeedOnFirstGetClose) {
-        GameRandom::SeedFromClock();
-        gbSeedOnFirstGetClose = false;
-    }
-    // A whole number of seconds from 1 to the parameter (1 for a parameter below 1).
-    const int whole = static_cast<int>(mfParameter);
-    mfHoverTime = static_cast<float>(whole > 0 ? GameRandom::Draw() % whole + 1 : 1);
-    if (GameObject* bat = Self()) EnemyAccess::StartAnimation(*bat, "Fly");
+// A whole number of seconds from 1 to the parameter (1 for a parameter below 1).
+float BatAI::GetClose::TimeOfRun() {
+    mEngine = GameRandom::FreshEngine();
+    const int whole = static_cast<int>(GetParameter());
+    return static_cast<float>(whole > 0 ? GameRandom::Draw(mEngine) % whole + 1 : 1);
+}
+
+void BatAI::GetClose::Start() {
+    if (GameObject* bat = Self()) GameAccess::StartAnimation(*bat, "Fly");
     mfMeleeRange = GetFloat("MeleeRange");
     mbWarned = false;
 }
 
-eStatus BatAI::GetClose::Update(float dt) {
+BatAI::GetClose::Outcome BatAI::GetClose::BeforeTime() {
     if (GetBool("IsDead")) return eStatus::Failure;
+    if (!Self() || !Player()) return eStatus::Running;
+    return kGoOn;
+}
+
+// Far off and not yet warned, the bat closes in and the hover time stands still.
+bool BatAI::GetClose::TimeRuns(float dt) {
     const float k = dt / 0.02f;
     GameObject* bat = Self();
     GameObject* player = Player();
-    if (!bat || !player) return eStatus::Running;
-
     const Math::Vector4 A = EnemyAccess::Position(*player);
     const Math::Vector4 B = EnemyAccess::Position(*bat);
+    mPlayerAt = A;
+    mBatAt = B;
     Math::Vector4 dir(0.0f, 0.0f, 0.0f, 0.0f);
     EnemyAccess::UnitBetween(B, A, dir);
     dir[2] = 0.0f;
-    const float x = Jitter(dir[0]);
-    const float y = Jitter(dir[1]);
+    const float x = Jitter(dir[0], mEngine);
+    const float y = Jitter(dir[1], mEngine);
     mSteering = Math::Vector4(x, y, 0.0f, dir[3]);
 
     const float fDistanceSqr = (B - A).MagnitudeSqr();
     if (fDistanceSqr > mfMeleeRange * mfMeleeRange && !mbWarned) {
-        // Chasing: the hover time does not run.
         if (RigidBody* body = bat->GetComponent<RigidBody>()) {
             const float v = GetFloat("MoveSpeed");
             body->AddLinearImpulse(mSteering * (body->GetMass() * v * k * 2.0f));
             SetBool("LookAt", body->GetLinearVelocity()[0] > 0.0f);
         }
-    } else {
-        mfHoverTime -= dt;
+        return false;
     }
+    return true;
+}
 
-    if (mfHoverTime < 0.25f * mfParameter && !mbWarned) {
+// The warning, once, 0.25 x the parameter before the end.
+BatAI::GetClose::Outcome BatAI::GetClose::AfterTime(float) {
+    if (GetRemaining() < 0.25f * GetParameter() && !mbWarned) {
         if (SceneSystem* scenes = GameAccess::Scenes())
-            scenes->Instantiate(OString("Exclamation.qobj"), B + Math::Vector4(0.0f, 150.0f, 1.0f, 0.0f));
+            scenes->Instantiate(OString("Exclamation.qobj"), mBatAt + Math::Vector4(0.0f, 150.0f, 1.0f, 0.0f));
         mbWarned = true;
         SetBool("LookAt", mSteering[0] >= 0.0f);
-        SetVector("LastKnownPos", A);
+        SetVector("LastKnownPos", mPlayerAt);
     }
-    return mfHoverTime < 0.0f ? eStatus::Success : eStatus::Running;
+    return kGoOn;
 }
+
+eStatus BatAI::GetClose::WhenOver(float) { return eStatus::Success; }
 
 // ---- PreBite --------------------------------------------------------------------
 
@@ -191,7 +201,7 @@ void BatAI::PreBite::Init() {
         }
         if (SpriteRenderer* sprite = bat->GetComponent<SpriteRenderer>()) {
             sprite->SetSpeed(0.08f);
-            EnemyAccess::StartAnimation(*bat, "Pre_Bite");
+            GameAccess::StartAnimation(*bat, "Pre_Bite");
         }
     }
     // The bite window opens.
@@ -220,8 +230,8 @@ void BatAI::Bite::Init() {
     ResolveObjects();
     GameObject* bat = Self();
     if (!bat || !Player()) return;
-    EnemyAccess::StartAnimation(*bat, "Bite");
-    EnemyAccess::PlaySound(*bat, "EnemyHit.wav", 1.0f);
+    GameAccess::StartAnimation(*bat, "Bite");
+    GameAccess::PlaySound(bat, "EnemyHit.wav", 1.0f);
 }
 
 eStatus BatAI::Bite::Update(float) {

@@ -9,8 +9,9 @@
 #include "behaviours/NeuralTreeBuilder.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Radians.h"
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 #include "physics/CollisionEvent.h"
 
@@ -65,7 +66,7 @@ void ChargerAi::Init() {
 
 bool ChargerAi::Ready(NeuralTree::Blackboard*& board, GameObject*& player) const {
     board = EnemyAccess::Board(GetOwner());
-    player = EnemyAccess::FindByID(mnPlayerID);
+    player = GameAccess::FindByID(mnPlayerID);
     return board && player && GetOwner();
 }
 
@@ -80,7 +81,7 @@ void ChargerAi::Update(float) {
     // At zero distance there is no direction to look along.
     Math::Vector4 d;
     CollisionEvent hit;
-    if (EnemyAccess::UnitBetween(S, P, d) && EnemyAccess::Ray(d, S, 400.0f, 0x2000u, false, hit) &&
+    if (EnemyAccess::UnitBetween(S, P, d) && EnemyAccess::Ray(d, S, 400.0f, kEnemyRayLayer, false, hit) &&
         hit.mpOtherObject && !hit.mpOtherObject->HasTag("Player")) {
         board->SetBool(OString("HitWall"), true);
         board->SetBool(OString("IsAlert"), false);
@@ -106,7 +107,7 @@ void ChargerAi::FixedUpdate(float) {
 
 void ChargerAi::TiltToGround(GameObject& self) {
     CollisionEvent hit;
-    if (!EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), EnemyAccess::Position(self), 300.0f, 0x40000000u,
+    if (!EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), EnemyAccess::Position(self), 300.0f, kEnemyGroundLayer,
                           false, hit) ||
         EnemyAccess::FirstColliderIsTrigger(hit.mpOtherObject))
         return;

@@ -1,7 +1,7 @@
 // The five tasks of "Charger AI Tree" (declared in ChargerAi.h).
 #include "game/enemies/ChargerAi.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -29,9 +29,7 @@ void PlayChargerSound(GameObject& charger, const char* file, float volume, float
 
 // ---- Death ----------------------------------------------------------------------
 
-void ChargerAi::Death::Init() {
-    ResolveObjects();
-    mfRemaining = 2.0f;
+void ChargerAi::Death::Start() {
     GameObject* charger = Self();
     if (!GetBool("IsDead") || !charger) return;
     if (RigidBody* body = charger->GetComponent<RigidBody>()) {
@@ -59,15 +57,21 @@ void ChargerAi::Death::Init() {
     }
 }
 
-eStatus ChargerAi::Death::Update(float dt) {
+ChargerAi::Death::Outcome ChargerAi::Death::BeforeTime() {
     if (!GetBool("IsDead")) return eStatus::Failure;
-    mfRemaining -= dt;
-    if (mfRemaining < 0.0f) return eStatus::Success;
-    if (mfRemaining <= 1.0f)
+    return kGoOn;
+}
+
+// Faded over the last second.
+eStatus ChargerAi::Death::WhileRunning(float) {
+    const float remaining = GetRemaining();
+    if (remaining <= 1.0f)
         if (GameObject* charger = Self())
-            if (SpriteRenderer* sprite = charger->GetComponent<SpriteRenderer>()) sprite->SetAlpha(mfRemaining);
+            if (SpriteRenderer* sprite = charger->GetComponent<SpriteRenderer>()) sprite->SetAlpha(remaining);
     return eStatus::Running;
 }
+
+eStatus ChargerAi::Death::WhenOver(float) { return eStatus::Success; }
 
 void ChargerAi::Death::Exit(eStatus status) {
     if (status != eStatus::Success) return;
@@ -76,34 +80,36 @@ void ChargerAi::Death::Exit(eStatus status) {
 
 // ---- Idle -----------------------------------------------------------------------
 
-void ChargerAi::Idle::Init() {
-    ResolveObjects();
-    mfTurnTimer = mfParameter;
+void ChargerAi::Idle::Start() {
     mfCooldown = GetFloat("ChargeCd");
-    if (GameObject* charger = Self()) EnemyAccess::StartAnimation(*charger, "Idle");
+    if (GameObject* charger = Self()) GameAccess::StartAnimation(*charger, "Idle");
 }
 
-eStatus ChargerAi::Idle::Update(float dt) {
+ChargerAi::Idle::Outcome ChargerAi::Idle::BeforeTime() {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfTurnTimer -= dt;
+    return kGoOn;
+}
+
+ChargerAi::Idle::Outcome ChargerAi::Idle::AfterTime(float dt) {
     mfCooldown -= dt;
     // The Selector moves on to the charge in the same tick.
     if (!GetBool("HitWall") && mfCooldown <= 0.0f && GetBool("IsAlert")) return eStatus::Failure;
-    if (mfTurnTimer < 0.0f) {
-        SetBool("LookAt", !GetBool("LookAt"));
-        mfTurnTimer = mfParameter;
-    }
+    return kGoOn;
+}
+
+// The turn, and the time until the next one.
+eStatus ChargerAi::Idle::WhenOver(float) {
+    SetBool("LookAt", !GetBool("LookAt"));
+    RestartTime();
     return eStatus::Running;
 }
 
 // ---- PreCharge ------------------------------------------------------------------
 
-void ChargerAi::PreCharge::Init() {
-    ResolveObjects();
-    mfWindUpTimer = mfParameter;
+void ChargerAi::PreCharge::Start() {
     GameObject* charger = Self();
     if (!charger) return;
-    EnemyAccess::StartAnimation(*charger, "PreCharge");
+    GameAccess::StartAnimation(*charger, "PreCharge");
     PlayChargerSound(*charger, "goblin_rally.wav", 1.0f, 0.8f);
     GameObject* player = Player();
     if (!player) return;
@@ -119,11 +125,12 @@ void ChargerAi::PreCharge::Init() {
     SetVector("LastKnownPos", Math::Vector4(bRight ? A[0] + 100.0f : A[0] - 100.0f, A[1], A[2], A[3]));
 }
 
-eStatus ChargerAi::PreCharge::Update(float dt) {
+ChargerAi::PreCharge::Outcome ChargerAi::PreCharge::BeforeTime() {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfWindUpTimer -= dt;
-    return mfWindUpTimer < 0.0f ? eStatus::Success : eStatus::Running;
+    return kGoOn;
 }
+
+eStatus ChargerAi::PreCharge::WhenOver(float) { return eStatus::Success; }
 
 // ---- Charge ---------------------------------------------------------------------
 
@@ -134,7 +141,7 @@ void ChargerAi::Charge::Init() {
     mbFacing = GetBool("LookAt");
     mDirection = Math::Vector4(mbFacing ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
     if (GameObject* charger = Self()) {
-        EnemyAccess::StartAnimation(*charger, "Charge");
+        GameAccess::StartAnimation(*charger, "Charge");
         // The launch.
         if (RigidBody* body = charger->GetComponent<RigidBody>())
             body->AddLinearImpulse(mDirection * (body->GetMass() * mfSpeed * 10.0f));
@@ -166,24 +173,23 @@ void ChargerAi::Charge::Exit(eStatus) { SetBool("CanHitPlayer", false); }
 
 // ---- PostCharge -----------------------------------------------------------------
 
-void ChargerAi::PostCharge::Init() {
-    ResolveObjects();
-    mfSkidTimer = mfParameter;
+void ChargerAi::PostCharge::Start() {
     GameObject* charger = Self();
     if (!charger) return;
-    EnemyAccess::StartAnimation(*charger, "PostCharge");
+    GameAccess::StartAnimation(*charger, "PostCharge");
     // A charger that hit a wall brakes harder.
     if (RigidBody* body = charger->GetComponent<RigidBody>())
         body->SetLinearDamping(Math::Vector2(GetBool("HitWall") ? 0.96f : 0.77f, 0.0f), false);
     PlayChargerSound(*charger, "Rock_Scrape.wav", 2.0f);
 }
 
-eStatus ChargerAi::PostCharge::Update(float dt) {
+ChargerAi::PostCharge::Outcome ChargerAi::PostCharge::BeforeTime() {
     if (GetBool("IsDead")) return eStatus::Failure;
-    mfSkidTimer -= dt;
-    // The end of the skid ends the cycle.
-    return mfSkidTimer < 0.0f ? eStatus::Failure : eStatus::Running;
+    return kGoOn;
 }
+
+// The end of the skid ends the cycle.
+eStatus ChargerAi::PostCharge::WhenOver(float) { return eStatus::Failure; }
 
 void ChargerAi::PostCharge::Exit(eStatus) {
     GameObject* charger = Self();

@@ -1,28 +1,18 @@
 #include "game/enemies/EnemyAccess.h"
 
 #include "behaviours/AiController.h"
+#include "game/GameAccess.h"
 #include "graphics/ShaderSystem.h"
 #include "graphics/SpriteRenderer.h"
-#include "objects/AudioSource.h"
 #include "objects/GameObject.h"
-#include "objects/SceneSystem.h"
 #include "physics/Collider.h"
 #include "physics/CollisionEvent.h"
 #include "physics/CollisionSystem.h"
-#include "runtime/EngineCore.h"
 
 namespace Quorvane {
 
-CollisionSystem* EnemyAccess::Collisions() { return EngineCore::GetInstance()->GetSystem<CollisionSystem>(); }
-
-GameObject* EnemyAccess::FindByID(uint64_t id) {
-    const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
-    if (!scenes || !scenes->GetCurrentScenePtr() || id == NeuralTree::Blackboard::kNoObject) return nullptr;
-    return scenes->FindGameObject(id);
-}
-
 GameObject* EnemyAccess::FindFromBoard(NeuralTree::Blackboard& board, const char* key) {
-    return FindByID(board.GetObject(OString(key)));
+    return GameAccess::FindByID(board.GetObject(OString(key)));
 }
 
 AiController* EnemyAccess::Controller(const GameObject* object) {
@@ -44,33 +34,16 @@ bool EnemyAccess::UnitBetween(const Math::Vector4& from, const Math::Vector4& to
     return true;
 }
 
-void EnemyAccess::StartAnimation(GameObject& object, const char* name) {
-    SpriteRenderer* sprite = object.GetComponent<SpriteRenderer>();
-    if (!sprite) return;
-    sprite->Stop();
-    sprite->SetAnimation(name);
-    sprite->Play();
-}
-
-void EnemyAccess::PlaySound(GameObject& object, const char* file, float volume) {
-    AudioSource* source = object.GetComponent<AudioSource>();
-    if (!source) return;
-    source->Stop();
-    source->ChangeAudio(file);
-    source->SetVolume(volume);
-    source->Play();
-}
-
 void EnemyAccess::UseDefaultShader(GameObject& object) {
-    SpriteRenderer* sprite = object.GetComponent<SpriteRenderer>();
-    const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
+    SpriteRenderer* sprite = GameAccess::FirstSprite(&object);
+    const ShaderSystem* shaders = GameAccess::Shaders();
     Shader* shader = shaders ? shaders->GetShader("Default Shader") : nullptr;
     if (sprite && shader) sprite->SetShader(shader);
 }
 
 bool EnemyAccess::Ray(const Math::Vector4& direction, const Math::Vector4& origin, float length, eColLayer layer,
                       bool skipGlobal, CollisionEvent& hit) {
-    const CollisionSystem* collisions = Collisions();
+    const CollisionSystem* collisions = GameAccess::Collisions();
     return collisions && collisions->RaycastFirstHit(direction, origin, &hit, length, layer, skipGlobal);
 }
 

@@ -1,6 +1,6 @@
 #include "game/enemies/EnemyTask.h"
 
-#include "game/enemies/EnemyAccess.h"
+#include "game/GameAccess.h"
 
 namespace Quorvane {
 
@@ -9,8 +9,8 @@ void EnemyTask::ResolveObjects() {
     mnPlayerID = mpBlackboard->GetObject(OString("Player"));
 }
 
-GameObject* EnemyTask::Self() const { return EnemyAccess::FindByID(mnSelfID); }
+GameObject* EnemyTask::Self() const { return GameAccess::FindByID(mnSelfID); }
 
-GameObject* EnemyTask::Player() const { return EnemyAccess::FindByID(mnPlayerID); }
+GameObject* EnemyTask::Player() const { return GameAccess::FindByID(mnPlayerID); }
 
 } // namespace Quorvane

@@ -4,8 +4,9 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "behaviours/NeuralTreeBuilder.h"
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 #include "physics/Circle.h"
 #include "physics/Collider.h"
@@ -17,8 +18,6 @@ namespace Quorvane {
 namespace {
 
 constexpr uint64_t kNone = NeuralTree::Blackboard::kNoObject;
-
-uint64_t IdOf(const GameObject* object) { return object ? object->GetID() : kNone; }
 
 } // namespace
 
@@ -70,11 +69,11 @@ void GoblinAI::KeepOnly(Keep keep) {
 AutoArray<GameObject*> GoblinAI::GetFlock() const {
     AutoArray<GameObject*> flock;
     for (uint64_t id : manGoblinIDs)
-        if (GameObject* goblin = EnemyAccess::FindByID(id)) flock.push_back(goblin);
+        if (GameObject* goblin = GameAccess::FindByID(id)) flock.push_back(goblin);
     return flock;
 }
 
-GameObject* GoblinAI::GetLeader() const { return EnemyAccess::FindByID(mnLeaderID); }
+GameObject* GoblinAI::GetLeader() const { return GameAccess::FindByID(mnLeaderID); }
 
 void GoblinAI::Awake() {
     AiController* controller = EnemyAccess::Controller(GetOwner());
@@ -143,9 +142,9 @@ void GoblinAI::Init() {
             }
         }
     }
-    mnAlertChildID = IdOf(alert);
+    mnAlertChildID = GameAccess::IdOf(alert);
     GameObject* player = GameAccess::Find("CharacterController");
-    mnPlayerID = IdOf(player);
+    mnPlayerID = GameAccess::IdOf(player);
     board->SetBool(OString("Point1or2"), false);
     if (const Circle* circle = alert ? alert->GetComponent<Circle>() : nullptr) {
         mSavedAlertScale = circle->GetScale();
@@ -166,8 +165,8 @@ void GoblinAI::Update(float dt) {
     NeuralTree::Blackboard& b = *board;
 
     // Flock-mates that left the scene are dropped here, before anything reads them.
-    KeepOnly([](uint64_t id) { return EnemyAccess::FindByID(id) != nullptr; });
-    if (mnLeaderID != kNone && !EnemyAccess::FindByID(mnLeaderID)) mnLeaderID = kNone;
+    KeepOnly([](uint64_t id) { return GameAccess::FindByID(id) != nullptr; });
+    if (mnLeaderID != kNone && !GameAccess::FindByID(mnLeaderID)) mnLeaderID = kNone;
 
     HasFlock = !manGoblinIDs.IsEmpty();
     StateTimer = b.GetFloat(OString("State Timer"));
@@ -183,9 +182,9 @@ void GoblinAI::Update(float dt) {
     if (AttackTimer > 0.0f) AttackTimer -= dt;
     else AttackTimer = b.GetFloat(OString("Attack Timer"));
 
-    if (GameObject* point = EnemyAccess::FindByID(mnPoint1ID))
+    if (GameObject* point = GameAccess::FindByID(mnPoint1ID))
         b.SetVector(OString("PatrolPoint1"), EnemyAccess::Position(*point));
-    if (GameObject* point = EnemyAccess::FindByID(mnPoint2ID))
+    if (GameObject* point = GameAccess::FindByID(mnPoint2ID))
         b.SetVector(OString("PatrolPoint2"), EnemyAccess::Position(*point));
 
     Sight(b, *self);
@@ -193,13 +192,13 @@ void GoblinAI::Update(float dt) {
     const Math::Vector4 at = EnemyAccess::Position(*self);
     const Math::Vector4 facing(IsFacingRight ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
     CollisionEvent hit;
-    if (EnemyAccess::Ray(facing, at, 150.0f, 0x2000u, false, hit) && hit.mpOtherObject &&
+    if (EnemyAccess::Ray(facing, at, 150.0f, kEnemyRayLayer, false, hit) && hit.mpOtherObject &&
         !hit.mpOtherObject->HasTag("Player")) {
         b.SetBool(OString("HitWall"), true);
         IsAlerted = false;
     }
     CollisionEvent ground;
-    if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), at, 273.0f, 0x40000000u, false, ground))
+    if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), at, 273.0f, kEnemyGroundLayer, false, ground))
         IsGrounded = true;
 
     b.SetBool(OString("CanAttackCurr"), AttackCooldownDelta <= 0.0f);
@@ -218,13 +217,13 @@ void GoblinAI::Update(float dt) {
 }
 
 void GoblinAI::Sight(NeuralTree::Blackboard& board, GameObject& self) {
-    GameObject* alert = EnemyAccess::FindByID(mnAlertChildID);
+    GameObject* alert = GameAccess::FindByID(mnAlertChildID);
     if (!alert) return;
     if (Circle* circle = alert->GetComponent<Circle>(); circle && mbHasSavedScale)
         circle->SetScale(IsAlerted ? Math::Vector4(8.0f, 8.0f, 1.0f, 0.0f) : mSavedAlertScale);
     const Collider* radius = alert->GetComponent<Collider>();
     if (!radius) return;
-    GameObject* player = EnemyAccess::FindByID(mnPlayerID);
+    GameObject* player = GameAccess::FindByID(mnPlayerID);
     if (!player || !radius->HasCollisionWith(player)) {
         // A goblin that has been hit keeps its alert.
         if (!board.GetBool(OString("IsFlinching"))) IsAlerted = false;
@@ -238,7 +237,7 @@ void GoblinAI::Sight(NeuralTree::Blackboard& board, GameObject& self) {
     const Math::Vector4 facing(IsFacingRight ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f);
     if (d.Dot(facing) < 0.0f) return;
     CollisionEvent hit;
-    if (EnemyAccess::Ray(d, from, 0.0f, 0x2000u, true, hit) && hit.mpOtherObject && hit.mpOtherObject->HasTag("Player"))
+    if (EnemyAccess::Ray(d, from, 0.0f, kEnemyRayLayer, true, hit) && hit.mpOtherObject && hit.mpOtherObject->HasTag("Player"))
         IsAlerted = true;
 }
 

@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
 #include "game/enemies/GoblinAI.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -73,7 +74,7 @@ void GoblinAI::GoblinTask::SpawnMark(GameObject& goblin) {
 
 GameObject* GoblinAI::GoblinTask::RayAhead(GameObject& goblin, float sigma, float length) {
     CollisionEvent hit;
-    if (!EnemyAccess::Ray(Math::Vector4(sigma, 0.0f, 0.0f, 0.0f), EnemyAccess::Position(goblin), length, 0x2000u,
+    if (!EnemyAccess::Ray(Math::Vector4(sigma, 0.0f, 0.0f, 0.0f), EnemyAccess::Position(goblin), length, kEnemyRayLayer,
                           false, hit))
         return nullptr;
     return hit.mpOtherObject;
@@ -87,19 +88,22 @@ void GoblinAI::GoblinTask::Strike(GameObject& player, float sigma) const {
 
 // ---- Idle -----------------------------------------------------------------------
 
-void GoblinAI::Idle::Init() {
-    ResolveObjects();
-    mfRemaining = mfDuration;
-    if (GameObject* goblin = Self()) EnemyAccess::StartAnimation(*goblin, "Idle");
+void GoblinAI::Idle::Start() {
+    if (GameObject* goblin = Self()) GameAccess::StartAnimation(*goblin, "Idle");
     SetFloat("State Timer", 2.0f);
 }
 
-eStatus GoblinAI::Idle::Update(float dt) {
+GoblinAI::Idle::Outcome GoblinAI::Idle::BeforeTime() {
     if (!Self()) return eStatus::Failure;
-    mfRemaining -= dt;
-    if (GetBool("IsAlert") || FlinchingOrDead()) return eStatus::Failure;
-    return mfRemaining <= 0.0f ? eStatus::Success : eStatus::Running;
+    return kGoOn;
 }
+
+GoblinAI::Idle::Outcome GoblinAI::Idle::AfterTime(float) {
+    if (GetBool("IsAlert") || FlinchingOrDead()) return eStatus::Failure;
+    return kGoOn;
+}
+
+eStatus GoblinAI::Idle::WhenOver(float) { return eStatus::Success; }
 
 void GoblinAI::Idle::Exit(eStatus) {
     if (GameObject* goblin = Self())
@@ -111,8 +115,8 @@ void GoblinAI::Idle::Exit(eStatus) {
 void GoblinAI::Patrol::Init() {
     ResolveObjects();
     // The leader is kept while it lives; one that is gone is looked up again.
-    if (!EnemyAccess::FindByID(mnLeaderID)) mnLeaderID = mpBlackboard->GetObject(OString("Master"));
-    if (GameObject* goblin = Self()) EnemyAccess::StartAnimation(*goblin, "Run");
+    if (!GameAccess::FindByID(mnLeaderID)) mnLeaderID = mpBlackboard->GetObject(OString("Master"));
+    if (GameObject* goblin = Self()) GameAccess::StartAnimation(*goblin, "Run");
     SetFloat("State Timer", 5.0f);
     mbWalksRight = GetBool("Is Facing Right");
     mbTowardTwo = GetBool("Point1or2");
@@ -128,7 +132,7 @@ eStatus GoblinAI::Patrol::Update(float dt) {
     if (mfStateTimer <= 0.0f) return eStatus::Success;
 
     const float x = EnemyAccess::Position(*goblin)[0];
-    const GameObject* leader = EnemyAccess::FindByID(mnLeaderID);
+    const GameObject* leader = GameAccess::FindByID(mnLeaderID);
     float B = 0.0f;
     if (NoWaypoints())
         B = leader ? EnemyAccess::Position(*leader)[0] - x : (mbTowardTwo ? 10000000.0f : -10000000.0f) - x;
@@ -166,7 +170,7 @@ void GoblinAI::Alert::Init() {
     GameObject* goblin = Self();
     if (!goblin || GetBool("IsFlinching")) return;
     if (Sprite(*goblin)) {
-        EnemyAccess::StartAnimation(*goblin, "Rally");
+        GameAccess::StartAnimation(*goblin, "Rally");
         if (GetInt("Rally Count") > 0)
             Spawn("UI_Rally.qobj", EnemyAccess::Position(*goblin) + Math::Vector4(30.0f, 100.0f, 5.0f, 0.0f));
     }
@@ -188,9 +192,7 @@ eStatus GoblinAI::Alert::Update(float) {
 
 // ---- Flinch ---------------------------------------------------------------------
 
-void GoblinAI::Flinch::Init() {
-    ResolveObjects();
-    mfRemaining = mfDuration;
+void GoblinAI::Flinch::Start() {
     GameObject* goblin = Self();
     GameObject* player = Player();
     const bool flinching = GetBool("IsFlinching");
@@ -203,31 +205,30 @@ void GoblinAI::Flinch::Init() {
     }
     if (flinching) SetBool("IsAlert", true);
     SetFloat("State Timer", 0.3f);
-    if (goblin && flinching) EnemyAccess::StartAnimation(*goblin, "Flinch");
+    if (goblin && flinching) GameAccess::StartAnimation(*goblin, "Flinch");
 }
 
-eStatus GoblinAI::Flinch::Update(float dt) {
+GoblinAI::Flinch::Outcome GoblinAI::Flinch::BeforeTime() {
     if (GetBool("Has Player Died")) return eStatus::Success;
     if (!GetBool("IsFlinching") || GetBool("IsDead")) return eStatus::Failure;
-    const bool grounded = GetBool("Is Grounded");
-    // The flinch does not run out in the air.
-    if (grounded) mfRemaining -= dt;
-    if (mfRemaining <= 0.0f && grounded) {
-        SetBool("IsFlinching", false);
-        return eStatus::Failure;
-    }
-    return eStatus::Running;
+    return kGoOn;
+}
+
+// The flinch does not run out in the air.
+bool GoblinAI::Flinch::TimeRuns(float) { return GetBool("Is Grounded"); }
+
+eStatus GoblinAI::Flinch::WhenOver(float) {
+    SetBool("IsFlinching", false);
+    return eStatus::Failure;
 }
 
 // ---- Death ----------------------------------------------------------------------
 
-void GoblinAI::Death::Init() {
-    ResolveObjects();
-    mfRemaining = mfDuration;
+void GoblinAI::Death::Start() {
     GameObject* goblin = Self();
     if (!GetBool("IsDead") || !goblin) return;
     SetFloat("State Timer", 0.3f);
-    EnemyAccess::StartAnimation(*goblin, "Flinch");
+    GameAccess::StartAnimation(*goblin, "Flinch");
     PlayGoblinSound(*goblin, "goblin_flinch.wav", 2.0f, 0.85f);
     GameObject* player = Player();
     RigidBody* body = goblin->GetComponent<RigidBody>();
@@ -242,14 +243,17 @@ void GoblinAI::Death::Init() {
     for (Component* component : goblin->GetComponents<Collider>()) {
         auto* collider = static_cast<Collider*>(component);
         collider->ResetColLayer();
-        collider->SetColLayer(0x40000000u);
+        collider->SetColLayer(kEnemyGroundLayer);
     }
     EnemyAccess::UseDefaultShader(*goblin);
 }
 
-eStatus GoblinAI::Death::Update(float dt) {
+GoblinAI::Death::Outcome GoblinAI::Death::BeforeTime() {
     if (!GetBool("IsDead")) return eStatus::Failure;
-    mfRemaining -= dt;
+    return kGoOn;
+}
+
+GoblinAI::Death::Outcome GoblinAI::Death::AfterTime(float) {
     GameObject* goblin = Self();
     if (!goblin) return eStatus::Running;
     if (RigidBody* body = goblin->GetComponent<RigidBody>(); body && !body->Get_IsStaticState()) {
@@ -257,53 +261,74 @@ eStatus GoblinAI::Death::Update(float dt) {
         if (std::fabs(goblin->GetTransform().GetGlobalRotation().ToEuler()[2]) >= 89.9f)
             body->SetAngularVel(Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f));
     }
-    if (mfRemaining < 0.0f) {
-        Transform* parent = goblin->GetTransform().GetParent();
-        GameObject* group = parent ? parent->GetOwner() : nullptr;
-        const bool ice = GetBool("IsIce");
-        const char* proxy = ice ? "GoblinProxy_" : "GoblinProxy";
-        const char* pack = ice ? "GoblinPack_Ice" : "GoblinPack";
-        if (!group) {
-            goblin->Destroy();
-        } else if (GameAccess::IsNamed(group, proxy)) {
-            group->Destroy();
-        } else if (GameAccess::IsNamed(group, pack)) {
-            if (group->GetTransform().GetAllChild().size() <= 1) group->Destroy();
-            else goblin->Destroy();
-        } else if (!GameAccess::IsNamed(group, "GoblinProxy") && !GameAccess::IsNamed(group, "GoblinProxy_") &&
-                   !GameAccess::IsNamed(group, "GoblinPack") && !GameAccess::IsNamed(group, "GoblinPack_Ice")) {
-            // Under any other parent the goblin would otherwise stay dying for ever.
-            goblin->Destroy();
-        }
-        return eStatus::Running;
+    return kGoOn;
+}
+
+// Faded over the last second.
+eStatus GoblinAI::Death::WhileRunning(float) {
+    const float remaining = GetRemaining();
+    if (remaining <= 1.0f)
+        if (GameObject* goblin = Self())
+            if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetAlpha(remaining);
+    return eStatus::Running;
+}
+
+// Removed with its group; the task runs on until the removal takes effect.
+eStatus GoblinAI::Death::WhenOver(float) {
+    GameObject* goblin = Self();
+    if (!goblin) return eStatus::Running;
+    Transform* parent = goblin->GetTransform().GetParent();
+    GameObject* group = parent ? parent->GetOwner() : nullptr;
+    const bool ice = GetBool("IsIce");
+    const char* proxy = ice ? "GoblinProxy_" : "GoblinProxy";
+    const char* pack = ice ? "GoblinPack_Ice" : "GoblinPack";
+    if (!group) {
+        goblin->Destroy();
+    } else if (GameAccess::IsNamed(group, proxy)) {
+        group->Destroy();
+    } else if (GameAccess::IsNamed(group, pack)) {
+        if (group->GetTransform().GetAllChild().size() <= 1) group->Destroy();
+        else goblin->Destroy();
+    } else if (!GameAccess::IsNamed(group, "GoblinProxy") && !GameAccess::IsNamed(group, "GoblinProxy_") &&
+               !GameAccess::IsNamed(group, "GoblinPack") && !GameAccess::IsNamed(group, "GoblinPack_Ice")) {
+        // Under any other parent the goblin would otherwise stay dying for ever.
+        goblin->Destroy();
     }
-    if (mfRemaining <= 1.0f)
-        if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetAlpha(mfRemaining);
     return eStatus::Running;
 }
 
 // ---- Chase ----------------------------------------------------------------------
 
-void GoblinAI::Chase::Init() {
-    ResolveObjects();
+void GoblinAI::Chase::Start() {
     if (GameObject* goblin = Self(); goblin && Sprite(*goblin)) {
-        EnemyAccess::StartAnimation(*goblin, "Run");
+        GameAccess::StartAnimation(*goblin, "Run");
         Sprite(*goblin)->SetSpeed(0.029f);
     }
-    mfRemaining = mfDuration;
     SetBool("IsAttackingCurr", false);
 }
 
-eStatus GoblinAI::Chase::Update(float dt) {
+GoblinAI::Chase::Outcome GoblinAI::Chase::BeforeTime() {
     if (GetBool("Has Player Died") || FlinchingOrDead()) return eStatus::Failure;
-    mfRemaining -= dt;
+    return kGoOn;
+}
+
+GoblinAI::Chase::Outcome GoblinAI::Chase::AfterTime(float) {
+    if (!Self()) return eStatus::Failure;
+    return kGoOn;
+}
+
+// Between two waypoints the goblin gives up; without them it chases on.
+eStatus GoblinAI::Chase::WhenOver(float dt) {
+    if (!IsZero(GetVector("PatrolPoint1")) && !IsZero(GetVector("PatrolPoint2"))) return eStatus::Failure;
+    return WhileRunning(dt);
+}
+
+eStatus GoblinAI::Chase::WhileRunning(float dt) {
     GameObject* goblin = Self();
     GameObject* player = Player();
     if (!goblin) return eStatus::Failure;
     const float speed = GetFloat("MoveSpeed");
     const float k = dt / 0.02f;
-    if (!IsZero(GetVector("PatrolPoint1")) && !IsZero(GetVector("PatrolPoint2")) && mfRemaining < 0.0f)
-        return eStatus::Failure;
     if (player) {
         const float dx = EnemyAccess::Position(*goblin)[0] - EnemyAccess::Position(*player)[0];
         if (dx != 0.0f) {
@@ -341,21 +366,17 @@ eStatus GoblinAI::WaitSpecial::WaitUpdate(float) {
 
 // ---- Melee_Slash ----------------------------------------------------------------
 
-void GoblinAI::Melee_Slash::Init() {
-    ResolveObjects();
+void GoblinAI::Melee_Slash::Start() {
     GameObject* goblin = Self();
     if (goblin && Sprite(*goblin) && GetBool("CanAttackCurr")) {
         Sprite(*goblin)->SetSpeed(0.028f);
-        EnemyAccess::StartAnimation(*goblin, "Attack");
+        GameAccess::StartAnimation(*goblin, "Attack");
     }
-    mfRemaining = mfDuration;
     SetBool("IsAttackingCurr", true);
     if (goblin && mbLastSucceeded) SpawnMark(*goblin);
 }
 
-eStatus GoblinAI::Melee_Slash::Update(float dt) {
-    mfRemaining -= dt;
-    const float sigma = GetBool("Is Facing Right") ? 1.0f : -1.0f;
+GoblinAI::Melee_Slash::Outcome GoblinAI::Melee_Slash::AfterTime(float) {
     if (GetBool("Has Player Died") || FlinchingOrDead()) return eStatus::Failure;
     GameObject* goblin = Self();
     if (!goblin) return eStatus::Failure;
@@ -364,23 +385,32 @@ eStatus GoblinAI::Melee_Slash::Update(float dt) {
         SetBool("IsAttackingCurr", false);
         return eStatus::Success;
     }
-    if (mfRemaining <= 0.0f) {
-        SetBool("Has Attacked", true);
-        PlayGoblinSound(*goblin, "goblin_attack.wav", 1.3f, 1.0f);
-        Math::Vector4 d;
-        GameObject* player = Player();
-        CollisionEvent hit;
-        const Math::Vector4 from = EnemyAccess::Position(*goblin);
-        // Standing on the player's point there is no direction for the blade's ray.
-        if (player && EnemyAccess::UnitBetween(from, EnemyAccess::Position(*player), d) &&
-            EnemyAccess::Ray(d, from, 140.0f, 0x2000u, false, hit) && hit.mpOtherObject &&
-            hit.mpOtherObject->HasTag("Player"))
-            Strike(*player, sigma);
-    }
+    return kGoOn;
+}
+
+// The wind-up is over: the blade on every tick until the animation ends.
+eStatus GoblinAI::Melee_Slash::WhenOver(float dt) {
+    const float sigma = GetBool("Is Facing Right") ? 1.0f : -1.0f;
+    GameObject* goblin = Self(); // present: AfterTime ended the tick otherwise
+    SetBool("Has Attacked", true);
+    PlayGoblinSound(*goblin, "goblin_attack.wav", 1.3f, 1.0f);
+    Math::Vector4 d;
+    GameObject* player = Player();
+    CollisionEvent hit;
+    const Math::Vector4 from = EnemyAccess::Position(*goblin);
+    // Standing on the player's point there is no direction for the blade's ray.
+    if (player && EnemyAccess::UnitBetween(from, EnemyAccess::Position(*player), d) &&
+        EnemyAccess::Ray(d, from, 140.0f, kEnemyRayLayer, false, hit) && hit.mpOtherObject &&
+        hit.mpOtherObject->HasTag("Player"))
+        Strike(*player, sigma);
+    return WhileRunning(dt);
+}
+
+eStatus GoblinAI::Melee_Slash::WhileRunning(float) {
     if (GetBool("HitWall")) {
         SetBool("HitWall", false);
         SetBool("IsAlert", false);
-        TurnAround(*goblin, !GetBool("Is Facing Right"));
+        if (GameObject* goblin = Self()) TurnAround(*goblin, !GetBool("Is Facing Right"));
     }
     return GetBool("CanAttackCurr") ? eStatus::Running : eStatus::Failure;
 }
@@ -396,7 +426,7 @@ void GoblinAI::Melee_Slash::Exit(eStatus status) {
 void GoblinAI::Melee_Lunge::Init() {
     ResolveObjects();
     GameObject* goblin = Self();
-    if (goblin) EnemyAccess::StartAnimation(*goblin, "Lunge_1");
+    if (goblin) GameAccess::StartAnimation(*goblin, "Lunge_1");
     SetBool("Has Lunged", false);
     GameObject* player = Player();
     if (goblin && player) {
@@ -462,7 +492,7 @@ eStatus GoblinAI::Melee_LungeEnd::Update(float) {
     }
     const bool sprite = Sprite(*goblin) != nullptr;
     if (sprite && !GetBool("Has Lunged") && GetBool("Is Grounded")) {
-        EnemyAccess::StartAnimation(*goblin, "Lunge_2");
+        GameAccess::StartAnimation(*goblin, "Lunge_2");
         SetBool("Has Lunged", true);
     }
     return sprite && GetBool("Has Lunged") && AnimationOver(*goblin) ? eStatus::Success : eStatus::Running;

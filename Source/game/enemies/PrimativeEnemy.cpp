@@ -10,9 +10,10 @@
 #include "game/GameBehaviourTable.h"
 #include "foundation/Radians.h"
 #include "foundation/Quaternion.h"
+#include "game/GameLayers.h"
 #include "game/GameRandom.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/Texture.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr uint64_t kNone = ~uint64_t{0};
 const char* const kSpriteChildren[3] = {"S_Walk", "S_Slash", "S_Fire"};
-
-uint64_t IdOf(const GameObject* object) { return object ? object->GetID() : kNone; }
 
 } // namespace
 
@@ -62,8 +61,8 @@ void PrimativeEnemy::Init() {
     mbIsDead = mfMaximumHealth <= 0.0f;
     GameObject* owner = GetOwner();
 
-    mnPlayerID = IdOf(GameAccess::Find("CharacterController"));
-    mnCameraID = IdOf(GameAccess::Find("Main Camera"));
+    mnPlayerID = GameAccess::IdOf(GameAccess::Find("CharacterController"));
+    mnCameraID = GameAccess::IdOf(GameAccess::Find("Main Camera"));
     mnHealthUIID = kNone;
     for (uint64_t& id : maSpriteChildIDs) id = kNone;
     if (owner) {
@@ -89,7 +88,7 @@ void PrimativeEnemy::Init() {
         board->SetBool(OString("IsFlinching"), false);
     }
     if (GameAccess::IsNamed(owner, "Salamander")) SendBossBar();
-    GameAccess::SetActive(EnemyAccess::FindByID(mnHealthUIID), false);
+    GameAccess::SetActive(GameAccess::FindByID(mnHealthUIID), false);
 }
 
 void PrimativeEnemy::Update(float dt) {
@@ -176,7 +175,7 @@ void PrimativeEnemy::TakeDamage(float damage) {
             if (n >= 1.2f * D || n >= 0.5f * mfMaximumHealth) {
                 text->SetColor(Math::Vector4(1.0f, 0.78f, 0.0f, 0.0f));
                 text->SetFontSize(2.0f * counter->GetTransform().GetGlobalScale()[0]);
-                GameAccess::Send(EnemyAccess::FindByID(mnCameraID), "InvokeShake", 0.5f, 40.0f, 32.0f, 4.0f);
+                GameAccess::Send(GameAccess::FindByID(mnCameraID), "InvokeShake", 0.5f, 40.0f, 32.0f, 4.0f);
             }
             text->SetText(std::to_string(n));
         }
@@ -194,7 +193,7 @@ void PrimativeEnemy::TakeDamage(float damage) {
     }
 
     if (board) board->SetBool(OString("IsFlinching"), true);
-    GameAccess::Send(EnemyAccess::FindByID(mnPlayerID), "IncreaseCombo");
+    GameAccess::Send(GameAccess::FindByID(mnPlayerID), "IncreaseCombo");
     if (bSalamander) {
         if (GameObject* bar = GameAccess::Find("BossUI")) {
             GameAccess::Send(bar, "BossGoToHealthPercentage", HealthFraction());
@@ -215,7 +214,7 @@ void PrimativeEnemy::Die() {
         GameAccess::Send(fader, "SetFadeDuration", 0.1f);
         GameAccess::Send(fader, "StartFadeReverse");
     }
-    GameAccess::Send(EnemyAccess::FindByID(mnCameraID), "InvokeShake", 0.8f, 40.0f, 32.0f, 4.0f);
+    GameAccess::Send(GameAccess::FindByID(mnCameraID), "InvokeShake", 0.8f, 40.0f, 32.0f, 4.0f);
 }
 
 void PrimativeEnemy::TakeForce(float force, Math::Vector2 direction) {
@@ -242,7 +241,7 @@ bool PrimativeEnemy::CheckGrounded() {
     Math::Vector4 origin = EnemyAccess::Position(*owner);
     origin[1] -= fScaleY / 5.0f;
     CollisionEvent hit;
-    if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), origin, 0.5f * fScaleY + 10.0f, 0x1000000u, true,
+    if (EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), origin, 0.5f * fScaleY + 10.0f, kGroundRayLayer, true,
                          hit) &&
         !EnemyAccess::FirstColliderIsTrigger(hit.mpOtherObject) && hit.mNormal[1] > 0.9f)
         mbGrounded = true;
@@ -255,13 +254,13 @@ float PrimativeEnemy::HealthFraction() const {
 }
 
 void PrimativeEnemy::SendBossBar() const {
-    GameAccess::Send(GameAccess::Find("BossUI"), "BossGoToHealthPercentage", HealthFraction());
+    GameAccess::SendTo("BossUI", "BossGoToHealthPercentage", HealthFraction());
 }
 
 bool PrimativeEnemy::FindSpriteChildren(GameObject* children[3]) const {
     bool bAll = true;
     for (int i = 0; i < 3; ++i) {
-        children[i] = EnemyAccess::FindByID(maSpriteChildIDs[i]);
+        children[i] = GameAccess::FindByID(maSpriteChildIDs[i]);
         bAll = bAll && children[i];
     }
     return bAll;

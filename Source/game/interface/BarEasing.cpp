@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/GameAccess.h"
 #include "graphics/Shader.h"
 #include "graphics/ShaderSystem.h"
 #include "graphics/SpriteRenderer.h"
@@ -58,7 +59,7 @@ float BarEasing::Uploaded(float fraction) { return Settled(fraction, 1.0f) ? kFu
 
 bool BarEasing::Draw(SpriteRenderer* sprite, float health, float redZone, float wave, const Math::Vector4& colour,
                      const Math::Vector4& damageColour) {
-    const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
+    const ShaderSystem* shaders = GameAccess::Shaders();
     Shader* shader = shaders ? shaders->GetShader("Health Bar") : nullptr;
     if (!sprite || !shader) return false;
     sprite->SetShader(shader);

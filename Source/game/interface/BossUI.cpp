@@ -5,7 +5,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "game/interface/BarEasing.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kFadedParts[] = {"B_Health", "B_UI_BG", "B_Name"};
 
 void SendToParts(const char* message) {
-    for (const char* name : kFadedParts) GameAccess::Send(GameAccess::Find(name), message);
+    for (const char* name : kFadedParts) GameAccess::SendTo(name, message);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "game/interface/DurationRatio.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/VideoRenderer.h"
@@ -77,7 +77,7 @@ void EndingMessage::Update(float dt) {
         }
     }
     if (mfTotalTime >= kMusicSwitchTime && !mbMusicSwitched) {
-        GameAccess::PlayOneShot(owner, "town_bgm.wav");
+        GameAccess::PlaySound(owner, "town_bgm.wav");
         mbMusicSwitched = true;
     }
     if (!mbRunning) return;

@@ -5,7 +5,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "game/interface/DurationRatio.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/ShaderSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/VideoRenderer.h"
@@ -52,7 +52,7 @@ void IntroductionScene::Awake() {
 void IntroductionScene::Init() {
     mpHoldSkip = GameAccess::Find("HoldSkip");
     mpHoldSkipRing = GameAccess::Find("HoldSkipRing");
-    const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
+    const ShaderSystem* shaders = GameAccess::Shaders();
     Shader* loading = shaders ? shaders->GetShader("Loading") : nullptr;
     if (SpriteRenderer* ring = GameAccess::FirstSprite(mpHoldSkipRing); ring && loading) {
         ring->SetShader(loading);

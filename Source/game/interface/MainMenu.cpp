@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "runtime/InputManager.h"
@@ -74,13 +74,13 @@ void MainMenu::Update(float dt) {
         }
         if (bMoved) {
             GameAccess::MoveSelectorTo(mpSelector, Button(mnIndex));
-            GameAccess::PlayOneShot(mpSelector, "UI_Select.wav");
+            GameAccess::PlaySound(mpSelector, "UI_Select.wav");
             GameAccess::Highlight(Button(old), false);
             GameAccess::Highlight(Button(mnIndex), true);
         }
     }
     if (!bMoved && mpInput && mpInput->GetButtonDown("Select", false)) {
-        GameAccess::PlayOneShot(mpSelector, "UI_Click.wav");
+        GameAccess::PlaySound(mpSelector, "UI_Click.wav");
         GameAccess::Send(mButtons[mnIndex], "StartFadeReverse");
         mnScreen = mnIndex;
     }

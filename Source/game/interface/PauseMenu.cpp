@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "runtime/InputManager.h"
@@ -16,10 +16,6 @@ namespace {
 // flags use 0.9.
 constexpr float kListStick = 0.8f;
 constexpr float kChoiceStick = 0.9f;
-
-void SetTimeScale(float scale) {
-    if (TimeSystem* time = GameAccess::Time()) time->SetTimeScale(scale);
-}
 
 } // namespace
 
@@ -63,7 +59,7 @@ void PauseMenu::Unload() { SetPaused(false); }
 bool PauseMenu::SetPaused(bool paused) {
     mbOpen = paused;
     SetChildrenInactive();
-    SetTimeScale(paused ? 0.0f : 1.0f);
+    GameAccess::SetTimeScale(paused ? 0.0f : 1.0f);
     return mbOpen;
 }
 
@@ -84,7 +80,7 @@ void PauseMenu::SetChildrenInactive() {
 }
 
 void PauseMenu::SendDisableControls(bool disable) {
-    GameAccess::Send(GameAccess::Find("CharacterController"), "DisableControls", disable);
+    GameAccess::SendTo("CharacterController", "DisableControls", disable);
 }
 
 void PauseMenu::Update(float dt) {
@@ -94,7 +90,7 @@ void PauseMenu::Update(float dt) {
         GameAccess::Highlight(Button(mnIndex), false);
         mnIndex = 0;
         mbOpen = true;
-        SetTimeScale(0.0f);
+        GameAccess::SetTimeScale(0.0f);
         GameAccess::SetActive(mButtons[kMenuKey], true);
         GameAccess::Highlight(Button(eEntry_Resume), true);
         SendDisableControls(true);
@@ -162,7 +158,7 @@ void PauseMenu::RunAction(ePauseActionStep& step, void (PauseMenu::*act)()) {
         step = ePauseActionStep::First;
         SetPaused(false);
         LeaveScreen();
-        SetTimeScale(1.0f);
+        GameAccess::SetTimeScale(1.0f);
         (this->*act)();
         break;
     }

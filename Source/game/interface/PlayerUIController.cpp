@@ -7,7 +7,7 @@
 #include "game/GameBehaviourTable.h"
 #include "game/interface/BarEasing.h"
 #include "game/interface/DurationRatio.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
@@ -33,15 +33,11 @@ constexpr float kShakeDecay = 2.0f;
 void PutTexture(GameObject* object, const char* file) {
     SpriteRenderer* sprite = GameAccess::FirstSprite(object);
     if (!sprite) return;
-    const FileSystem* files = EngineCore::GetInstance()->GetSystem<FileSystem>();
+    const FileSystem* files = GameAccess::Files();
     GraphicsSystem* graphics = GameAccess::Graphics();
     if (!files || !graphics) return;
     const OString path = files->GetFromResource(file);
     sprite->SetTexture(graphics->LoadTexture(path.c_str()), 0);
-}
-
-void SetComponentActive(Component* component, bool active) {
-    if (component) component->SetActive(active);
 }
 
 } // namespace
@@ -93,7 +89,7 @@ void PlayerUIController::Init() {
         }
     }
 
-    SetComponentActive(GameAccess::FirstSprite(mpImpact), false);
+    GameAccess::SetActive(GameAccess::FirstSprite(mpImpact), false);
     if (TextRenderer* counter = GameAccess::FirstText(mpCounter)) {
         counter->SetText(std::to_string(mnCombo));
         counter->SetActive(false);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
@@ -83,7 +83,7 @@ void SettingsScreen::ReadSwitches() {
 void SettingsScreen::MoveRowSelector() { GameAccess::MoveSelectorTo(mpRowSelector, mRowObjects[mnRow]); }
 
 void SettingsScreen::PlaySound(const char* file) const {
-    if (meVariant == eVariant::MainMenu) GameAccess::PlayOneShot(mpRowSelector, file);
+    if (meVariant == eVariant::MainMenu) GameAccess::PlaySound(mpRowSelector, file);
 }
 
 bool SettingsScreen::StickMoves(float value) const {

@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/VideoRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
@@ -45,13 +45,13 @@ void SplashManager::Update(float dt) {
 
     if (Time <= 0.0f && !mbLogoDone && !mbEngineSplashDone) {
         GameAccess::WriteSpawnPosition(kSpawnX, kSpawnY);
-        GameAccess::Send(GameAccess::Find("TrellanLogo"), "StartFadeReverse");
+        GameAccess::SendTo("TrellanLogo", "StartFadeReverse");
         Time = kEngineSplashLength;
         mbLogoDone = true;
     }
 
     if (Time <= 0.0f && mbLogoDone) {
-        GameAccess::Send(GameAccess::Find("EngineSplash"), "StartFadeReverse");
+        GameAccess::SendTo("EngineSplash", "StartFadeReverse");
         mbEngineSplashDone = true;
         mbLogoDone = false;
         Time = kTitleWait;
@@ -69,7 +69,7 @@ void SplashManager::Update(float dt) {
         GameAccess::SetActive(title, true);
         VideoRenderer* video = title ? title->GetComponent<VideoRenderer>() : nullptr;
         if (video && video->GetState() != VideoRenderer::eState_Playing) {
-            GameAccess::Send(GameAccess::Find("Black"), "StartFade");
+            GameAccess::SendTo("Black", "StartFade");
             video->Play();
         }
     }

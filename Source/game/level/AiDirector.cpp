@@ -8,8 +8,9 @@
 #include "game/GameBehaviourTable.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Radians.h"
+#include "game/GameLayers.h"
 #include "game/enemies/EnemyAccess.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
@@ -17,12 +18,6 @@
 #include "physics/Convex.h"
 
 namespace Quorvane {
-
-namespace {
-
-bool IsMarked(const GameObject& object) { return (object.GetFlags() & eObjFlag_Remove) != 0; }
-
-} // namespace
 
 AiDirector::AiDirector() { mHandlers = {{"AddToShadowArray", &AiDirector::AddToShadowArray}}; }
 
@@ -59,7 +54,7 @@ void AiDirector::SetUp() {
 
     mfDepthOffset = -0.1f;
     for (GameObject* owner : owners) {
-        if (!owner || !owner->IsActive() || IsMarked(*owner)) continue;
+        if (!owner || !owner->IsActive() || GameAccess::IsMarkedForRemoval(*owner)) continue;
         if (AddEntry(*owner, true)) mfDepthOffset -= 0.01f;
     }
     // Also when nobody was found: characters that appear later get no shadow.
@@ -102,12 +97,12 @@ void AiDirector::AddToShadowArray(GameObject* owner) {
 
 void AiDirector::RemoveGoneOwners() {
     for (uint64_t i = 0; i < maOwners.size();) {
-        const GameObject* owner = EnemyAccess::FindByID(maOwners[i]);
-        if (owner && !IsMarked(*owner)) {
+        const GameObject* owner = GameAccess::FindByID(maOwners[i]);
+        if (owner && !GameAccess::IsMarkedForRemoval(*owner)) {
             ++i;
             continue;
         }
-        if (GameObject* shadow = EnemyAccess::FindByID(maShadows[i])) shadow->Destroy();
+        if (GameObject* shadow = GameAccess::FindByID(maShadows[i])) shadow->Destroy();
         // The last entry moves into this place and is examined next.
         maOwners.FastRemove(i);
         maShadows.FastRemove(i);
@@ -118,8 +113,8 @@ void AiDirector::RemoveGoneOwners() {
 void AiDirector::FixedUpdate(float) {
     if (!mbSetupDone) return;
     for (uint64_t i = 0; i < maShadows.size(); ++i) {
-        GameObject* shadow = EnemyAccess::FindByID(maShadows[i]);
-        GameObject* owner = EnemyAccess::FindByID(maOwners[i]);
+        GameObject* shadow = GameAccess::FindByID(maShadows[i]);
+        GameObject* owner = GameAccess::FindByID(maOwners[i]);
         if (!shadow || !owner || !owner->IsActive()) continue;
         Follow(*owner, *shadow, maBaseWidths[i]);
     }
@@ -136,7 +131,7 @@ void AiDirector::Follow(GameObject& owner, GameObject& shadow, float baseWidth) 
 
     SpriteRenderer* sprite = shadow.GetComponent<SpriteRenderer>();
     CollisionEvent hit;
-    if (!EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), O, LengthOfCheck, 0x40000000u, false, hit)) {
+    if (!EnemyAccess::Ray(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f), O, LengthOfCheck, kEnemyGroundLayer, false, hit)) {
         if (sprite) sprite->SetAlpha(0.0f);
         return;
     }

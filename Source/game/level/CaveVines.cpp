@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "game/level/PropPulse.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
@@ -14,14 +14,6 @@
 #include "physics/RigidBody.h"
 
 namespace Quorvane {
-
-namespace {
-
-void SwitchOff(Component* component) {
-    if (component) component->SetActive(false);
-}
-
-} // namespace
 
 CaveVines::CaveVines() {
     mHandlers = {{"ExecuteMechanic", &CaveVines::ExecuteMechanic}, {"TakeForce", &CaveVines::TakeForce}};
@@ -149,12 +141,12 @@ void CaveVines::Burst() {
     GameAccess::SetActive(mpParticles, true);
     GameObject* owner = GetOwner();
     if (owner) {
-        GameAccess::PlayOneShot(owner, "FormT2_Slam.wav");
-        SwitchOff(GameAccess::FirstSprite(owner));
-        SwitchOff(owner->GetComponent<RigidBody>());
-        SwitchOff(owner->GetComponent<Convex>());
+        GameAccess::PlaySound(owner, "FormT2_Slam.wav");
+        GameAccess::SetActive(GameAccess::FirstSprite(owner), false);
+        GameAccess::SetActive(owner->GetComponent<RigidBody>(), false);
+        GameAccess::SetActive(owner->GetComponent<Convex>(), false);
     }
-    GameAccess::Send(GameAccess::Find("IciclePack"), "ExecuteMechanic");
+    GameAccess::SendTo("IciclePack", "ExecuteMechanic");
     mbBurst = true;
 }
 

@@ -3,7 +3,7 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "game/interface/DurationRatio.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -41,7 +41,7 @@ void CheckPoint::Init() {
 }
 
 void CheckPoint::HoldCamera(bool on) {
-    GameAccess::Send(GameAccess::Find("CharacterController"), "DisableControls", on);
+    GameAccess::SendTo("CharacterController", "DisableControls", on);
     GameObject* camera = GameAccess::Find("CameraAI");
     if (!on) {
         GameAccess::Send(camera, "ResetTarget");

@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "graphics/ShaderSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
@@ -46,7 +46,7 @@ void EnvironmentalResponse::Update(float dt) {
 
     SpriteRenderer* sprite = GameAccess::FirstSprite(GetOwner());
     if (!sprite) return;
-    const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
+    const ShaderSystem* shaders = GameAccess::Shaders();
     Shader* shear = shaders ? shaders->GetShader(kShaderName) : nullptr;
     if (!shear) return;
     sprite->SetShader(shear);

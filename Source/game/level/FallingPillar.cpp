@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "game/level/InteractableSheet.h"
 #include "game/level/PropPulse.h"
 #include "graphics/SpriteRenderer.h"
@@ -96,7 +96,7 @@ void FallingPillar::OnCollisionEnter(const CollisionEvent& event) {
     mbLanded = true;
 
     if (InputManager* input = GameAccess::Input()) input->InvokeVibration(1.0f, 40.0f, 10.0f, 0.1f);
-    GameAccess::Send(GameAccess::Find("Main Camera"), "InvokeShake", 0.6f, 40.0f, 32.0f, 4.0f);
+    GameAccess::SendTo("Main Camera", "InvokeShake", 0.6f, 40.0f, 32.0f, 4.0f);
 }
 
 void FallingPillar::ExecuteMechanic() {

@@ -2,9 +2,8 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
-#include "objects/SceneSystem.h"
 
 namespace Quorvane {
 
@@ -30,11 +29,8 @@ int64_t ForegroundPasser::FindOccupant(uint64_t id) const {
 }
 
 void ForegroundPasser::DropVanished() {
-    SceneSystem* scenes = GameAccess::Scenes();
-    for (uint64_t i = maOccupants.size(); i-- > 0;) {
-        const GameObject* object = scenes ? scenes->FindGameObject(maOccupants[i]) : nullptr;
-        if (!object || (object->GetFlags() & eObjFlag_Remove)) maOccupants.FastRemove(i);
-    }
+    for (uint64_t i = maOccupants.size(); i-- > 0;)
+        if (!GameAccess::FindLive(maOccupants[i])) maOccupants.FastRemove(i);
 }
 
 } // namespace Quorvane

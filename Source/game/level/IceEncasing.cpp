@@ -3,8 +3,8 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/OString.h"
-#include "game/interface/GameAccess.h"
-#include "game/level/PropRandom.h"
+#include "game/GameAccess.h"
+#include "game/GameRandom.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
@@ -81,12 +81,12 @@ void IceEncasing::TakeForce(float, Math::Vector2) {
 
     if (mnHitCount == kBreakingHits) mbBroken = true;
 
-    std::mt19937 engine = PropRandom::NewEngine();
+    std::mt19937 engine = GameRandom::FreshEngine();
     if (AudioSource* sound = owner ? owner->GetComponent<AudioSource>() : nullptr) {
         sound->Stop();
         sound->ChangeAudio("SFX_IceBreakableTwo.wav");
-        const float u1 = PropRandom::Canonical(engine);
-        const float u2 = PropRandom::Canonical(engine);
+        const float u1 = GameRandom::Canonical(engine);
+        const float u2 = GameRandom::Canonical(engine);
         sound->SetPitch(1.0f + 2.0f * u1);
         sound->SetFrequency(1.0f + u2);
         sound->Play();

@@ -5,9 +5,9 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/OString.h"
-#include "game/interface/GameAccess.h"
-#include "game/level/PropRandom.h"
-#include "graphics/ParticleEmitter.h"
+#include "game/GameAccess.h"
+#include "game/GameRandom.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "objects/AudioSource.h"
@@ -81,7 +81,7 @@ void IcePillar::TakeDamage(float) {
     if (GameObject* burst = scenes->Instantiate(OString("IceExplosionSmall.qobj"), Math::Vector4(x, y, 30.0f, 1.0f)))
         maBursts.push_back(ParticleSet(burst, kBurstLifetime));
 
-    std::mt19937 engine = PropRandom::NewEngine();
+    std::mt19937 engine = GameRandom::FreshEngine();
     // Its own prefab behaviours end the counter: it is not tracked here.
     if (GameObject* counter = scenes->Instantiate(OString("DamageCounter.qobj"), Math::Vector4(x, y, 31.0f, 1.0f))) {
         if (TextRenderer* text = GameAccess::FirstText(counter)) {
@@ -99,8 +99,8 @@ void IcePillar::TakeDamage(float) {
     if (AudioSource* sound = owner->GetComponent<AudioSource>()) {
         sound->Stop();
         sound->ChangeAudio("SFX_IceBreakable.wav");
-        const float u1 = PropRandom::Canonical(engine);
-        const float u2 = PropRandom::Canonical(engine);
+        const float u1 = GameRandom::Canonical(engine);
+        const float u2 = GameRandom::Canonical(engine);
         sound->SetPitch(1.5f + 1.5f * u1);
         sound->SetFrequency(1.0f + u2);
         sound->Play();
@@ -112,7 +112,7 @@ void IcePillar::OnCollisionEnter(const CollisionEvent& event) {
     if (!event.mpOtherObject || !event.mpOtherObject->HasTag("Enemy")) return;
     mbShattered = true;
 
-    GameAccess::Send(GameAccess::Find("Main Camera"), "InvokeShake", 500.0f, 40.0f, 32.0f, 2.0f);
+    GameAccess::SendTo("Main Camera", "InvokeShake", 500.0f, 40.0f, 32.0f, 2.0f);
     GameObject* owner = GetOwner();
     if (!owner) return;
     if (GameObject* child = FirstChild(owner))

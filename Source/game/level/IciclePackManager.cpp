@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"

@@ -1,6 +1,7 @@
 #include "game/level/InteractableSheet.h"
 
 #include "foundation/OString.h"
+#include "game/GameAccess.h"
 #include "objects/DataSheet.h"
 #include "objects/DatabaseSystem.h"
 #include "runtime/EngineCore.h"
@@ -8,7 +9,7 @@
 namespace Quorvane {
 
 bool InteractableSheet::Read(std::initializer_list<Key> keys) {
-    DatabaseSystem* database = EngineCore::GetInstance()->GetSystem<DatabaseSystem>();
+    DatabaseSystem* database = GameAccess::Database();
     if (!database || !database->OpenData(OString(kName))) return false;
     const DataSheet* sheet = database->GetDatabase(OString(kName));
     // Registered but its file is gone: the values stored with the prop stand.

@@ -1,8 +1,7 @@
 #include "game/level/PropBurst.h"
 
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
-#include "objects/SceneSystem.h"
 
 namespace Quorvane {
 
@@ -31,9 +30,8 @@ void PropBurst::DestroyAll(AutoArray<PropBurst>& bursts) {
 
 void PropBurst::DestroyObject() const {
     if (!mpObject) return;
-    SceneSystem* scenes = GameAccess::Scenes();
-    GameObject* live = scenes && scenes->GetCurrentScenePtr() ? scenes->FindGameObject(mnObjectID) : nullptr;
-    if (live == mpObject && !(live->GetFlags() & eObjFlag_Remove)) live->Destroy();
+    GameObject* live = GameAccess::FindLive(mnObjectID);
+    if (live == mpObject) live->Destroy();
 }
 
 } // namespace Quorvane

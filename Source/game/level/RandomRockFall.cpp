@@ -5,9 +5,9 @@
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
 #include "game/GameRandom.h"
-#include "game/interface/GameAccess.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleEmitter.h"
+#include "game/GameAccess.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 

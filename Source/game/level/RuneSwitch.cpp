@@ -2,26 +2,13 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "game/level/PropPulse.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
-#include "objects/SceneSystem.h"
 #include "physics/CollisionEvent.h"
 
 namespace Quorvane {
-
-namespace {
-
-uint64_t IdOf(const GameObject* object) { return object ? object->GetID() : 0; }
-
-GameObject* ObjectOf(uint64_t id) {
-    SceneSystem* scenes = GameAccess::Scenes();
-    if (id == 0 || !scenes || !scenes->GetCurrentScenePtr()) return nullptr;
-    return scenes->FindGameObject(id);
-}
-
-} // namespace
 
 RuneSwitch::RuneSwitch() { mHandlers = {{"TakeForce", &RuneSwitch::TakeForce}}; }
 
@@ -43,8 +30,8 @@ void RuneSwitch::Init() {
     mfPulsePhase = 0.0f;
     mbShaking = false;
     mbShakeRight = false;
-    mnWallID = IdOf(GameAccess::Find("SwitchWall"));
-    mnRuneID = IdOf(GameAccess::Find("Switch1"));
+    mnWallID = GameAccess::IdOf(GameAccess::Find("SwitchWall"));
+    mnRuneID = GameAccess::IdOf(GameAccess::Find("Switch1"));
 }
 
 void RuneSwitch::Update(float dt) {
@@ -74,8 +61,8 @@ void RuneSwitch::OnCollisionEnter(const CollisionEvent& event) {
 void RuneSwitch::Break() {
     if (mbIsActivated) return;
     mbIsActivated = true;
-    GameAccess::Send(ObjectOf(mnWallID), "Activate");
-    GameAccess::Send(ObjectOf(mnRuneID), "Activate");
+    GameAccess::Send(GameAccess::FindByID(mnWallID), "Activate");
+    GameAccess::Send(GameAccess::FindByID(mnRuneID), "Activate");
 
     GameObject* owner = GetOwner();
     if (!owner) return;

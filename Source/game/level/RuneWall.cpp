@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 
 namespace Quorvane {
@@ -30,8 +30,8 @@ void RuneWall::Update(float dt) {
     // checkpoints and any later camera target: once is enough.
     if (mbReleased) return;
     if (mbActivated) {
-        GameAccess::Send(GameAccess::Find("CharacterController"), "DisableControls", true);
-        GameAccess::Send(GameAccess::Find("CameraAI"), "SetNewTarget", mCameraTarget);
+        GameAccess::SendTo("CharacterController", "DisableControls", true);
+        GameAccess::SendTo("CameraAI", "SetNewTarget", mCameraTarget);
         mfCount += dt;
     }
     GameObject* owner = GetOwner();
@@ -42,8 +42,8 @@ void RuneWall::Update(float dt) {
         owner->GetTransform().SetGlobalPosition(W);
         return;
     }
-    GameAccess::Send(GameAccess::Find("CharacterController"), "DisableControls", false);
-    GameAccess::Send(GameAccess::Find("CameraAI"), "ResetTarget");
+    GameAccess::SendTo("CharacterController", "DisableControls", false);
+    GameAccess::SendTo("CameraAI", "ResetTarget");
     mbReleased = true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameBehaviourTable.h"
-#include "game/interface/GameAccess.h"
+#include "game/GameAccess.h"
 #include "game/level/InteractableSheet.h"
 #include "game/level/PropPulse.h"
 #include "graphics/SpriteRenderer.h"

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "objects/GameObject.h"
-#include "objects/SceneSystem.h"
 #include "physics/RigidBody.h"
 #include "runtime/EngineCore.h"
 #include "runtime/InputManager.h"
@@ -24,11 +23,6 @@ namespace {
 constexpr float kZoomDone = 0.999999f;
 
 float Lerp(float from, float to, float f) { return from + (to - from) * f; }
-
-GameObject* Find(const char* name) {
-    const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
-    return scenes ? scenes->FindGameObject(OString(name)) : nullptr;
-}
 
 float Axis(const InputManager* input, const char* name) { return input ? input->GetAxis(name) : 0.0f; }
 bool Held(const InputManager* input, const char* name) { return input && input->GetButton(name); }
@@ -59,15 +53,15 @@ MetaData<CamAi> CamAi::ReflectedFields() {
 }
 
 void CamAi::FindObjects() {
-    mpHeroFollow = Find("HeroFollow");
-    mpPlayer = Find("CharacterController");
-    mpMainCamera = Find("Main Camera");
-    mpFocusArea = Find("FocusArea");
-    mpCenterY = Find("CenterY");
-    mpPanicZone = Find("PanicZone");
+    mpHeroFollow = GameAccess::Find("HeroFollow");
+    mpPlayer = GameAccess::Find("CharacterController");
+    mpMainCamera = GameAccess::Find("Main Camera");
+    mpFocusArea = GameAccess::Find("FocusArea");
+    mpCenterY = GameAccess::Find("CenterY");
+    mpPanicZone = GameAccess::Find("PanicZone");
     if (mpHeroFollow) mHeroPoint = mpHeroFollow->GetTransform().GetGlobalPosition();
     if (mpPlayer) mTargetPoint = mpPlayer->GetTransform().GetGlobalPosition();
-    mpInput = EngineCore::GetInstance()->GetSystem<InputManager>();
+    mpInput = GameAccess::Input();
 }
 
 void CamAi::Awake() { FindObjects(); }
@@ -79,7 +73,7 @@ void CamAi::Init() {
 
 Math::Vector4 CamAi::CameraScale() const {
     const Transform& transform = mpMainCamera->GetTransform();
-    return SkillSupport::ThroughParent(transform, transform.GetScale());
+    return GameAccess::ThroughParent(transform, transform.GetScale());
 }
 
 void CamAi::FixedUpdate(float dt) {

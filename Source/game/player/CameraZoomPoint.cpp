@@ -2,10 +2,11 @@
 
 #include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/Vector4.h"
+#include "game/GameLayers.h"
 #include "objects/GameObject.h"
-#include "objects/SceneSystem.h"
 #include "physics/Collider.h"
 #include "runtime/EngineCore.h"
 
@@ -14,8 +15,6 @@ void Quorvane::RegisterCameraZoomPoint() { BehaviourSystem::RegisterPrototype(ne
 Quorvane::Behaviour* CameraZoomPointClone() { return new Quorvane::CameraZoomPoint(); }
 
 namespace Quorvane {
-
-using SkillSupport::Send;
 
 namespace {
 
@@ -35,10 +34,9 @@ MetaData<CameraZoomPoint> CameraZoomPoint::ReflectedFields() {
 
 void CameraZoomPoint::Init() {
     mPlayerOverlaps.clear();
-    const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
-    mpCameraAI = scenes ? scenes->FindGameObject(OString("CameraAI")) : nullptr;
-    mpBarrierLeft = scenes ? scenes->FindGameObject(OString("BossBarrier_left")) : nullptr;
-    mpBarrierRight = scenes ? scenes->FindGameObject(OString("BossBarrier_right")) : nullptr;
+    mpCameraAI = GameAccess::Find("CameraAI");
+    mpBarrierLeft = GameAccess::Find("BossBarrier_left");
+    mpBarrierRight = GameAccess::Find("BossBarrier_right");
     // The release restores what Init saw, so the saved value must be one Init set.
     if (const Collider* left = FirstCollider(mpBarrierLeft))
         mnSavedLayer = left->GetColLayer();
@@ -63,9 +61,9 @@ void CameraZoomPoint::OnTriggerEnter(GameObject* other) {
     const bool bInside = SkillSupport::Contains(mPlayerOverlaps, other->GetID());
     mPlayerOverlaps.push_back(other->GetID());
     if (bInside) return;
-    Send(mpCameraAI, "SetZoom", zoomAmount, kZoomSeconds);
-    Send(mpCameraAI, "SetNewTarget", Math::Vector4(xPos, yPos, 0.0f, 0.0f));
-    SetBarrierLayers(kBarrierLayer);
+    GameAccess::Send(mpCameraAI, "SetZoom", zoomAmount, kZoomSeconds);
+    GameAccess::Send(mpCameraAI, "SetNewTarget", Math::Vector4(xPos, yPos, 0.0f, 0.0f));
+    SetBarrierLayers(kCameraBarrierLayer);
 }
 
 void CameraZoomPoint::OnTriggerExit(GameObject* other) {
@@ -76,8 +74,8 @@ void CameraZoomPoint::OnTriggerExit(GameObject* other) {
 }
 
 void CameraZoomPoint::ResetZoomAndCollider() {
-    Send(mpCameraAI, "SetZoom", kReleaseScale, kZoomSeconds);
-    Send(mpCameraAI, "ResetTarget");
+    GameAccess::Send(mpCameraAI, "SetZoom", kReleaseScale, kZoomSeconds);
+    GameAccess::Send(mpCameraAI, "ResetTarget");
     SetBarrierLayers(mnSavedLayer);
 }
 

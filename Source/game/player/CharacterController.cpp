@@ -1,23 +1,21 @@
 #include "game/player/CharacterController.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <random>
 
 #include "CharacterControllerStates.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "foundation/Radians.h"
 #include "foundation/Quaternion.h"
+#include "game/GameLayers.h"
+#include "game/GameRandom.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/DataSheet.h"
-#include "objects/DatabaseSystem.h"
 #include "objects/SceneSystem.h"
 #include "physics/Circle.h"
-#include "physics/CollisionSystem.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
 #include "runtime/EngineCore.h"
@@ -30,35 +28,6 @@ void Quorvane::RegisterCharacterController() { BehaviourSystem::RegisterPrototyp
 Quorvane::Behaviour* CharacterControllerClone() { return new Quorvane::CharacterController(); }
 
 namespace Quorvane {
-
-namespace HeroDetail {
-
-void SetIgnore(uint32_t a, uint32_t b, bool ignore) {
-    if (CollisionSystem* collision = EngineCore::GetInstance()->GetSystem<CollisionSystem>())
-        collision->SetIgnore(a, b, ignore);
-}
-
-} // namespace HeroDetail
-
-using HeroDetail::Send;
-using HeroDetail::SendToAll;
-using HeroDetail::SetIgnore;
-
-namespace {
-
-// The collision layers the hero switches.
-constexpr uint32_t kPlayerLayer = 2;
-constexpr uint32_t kEnemyLayer = 4;
-constexpr uint32_t kPassableLayer = 16;
-constexpr uint32_t kLayer8192 = 8192;
-
-bool SheetHas(const DataSheet& sheet, const char* name) {
-    for (const char* element : sheet.GetAllNames())
-        if (element && std::strcmp(element, name) == 0) return true;
-    return false;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // construction
@@ -234,26 +203,21 @@ void CharacterController::Awake() {
     mnSkillSlot = 0;
     mnComboCount = 0;
     for (OString& name : mSkillPrefabs) name = OString();
-    if (TimeSystem* time = EngineCore::GetInstance()->GetSystem<TimeSystem>()) time->SetTimeScale(1.0f);
+    GameAccess::SetTimeScale(1.0f);
 }
 
 void CharacterController::Init() {
-    EngineCore& engine = *EngineCore::GetInstance();
     GameObject* owner = GetOwner();
-    mpInput = engine.GetSystem<InputManager>();
+    mpInput = GameAccess::Input();
     mpRigidBody = owner ? owner->GetComponent<RigidBody>() : nullptr;
     mpSprite = owner ? owner->GetComponent<SpriteRenderer>() : nullptr;
     mpConvex = owner ? owner->GetComponent<Convex>() : nullptr;
     mpCircle = owner ? owner->GetComponent<Circle>() : nullptr;
     mpAudio = owner ? owner->GetComponent<AudioSource>() : nullptr;
 
-    SceneSystem* scenes = engine.GetSystem<SceneSystem>();
-    const auto find = [scenes](const char* name) {
-        return scenes ? scenes->FindGameObject(OString(name)) : nullptr;
-    };
-    mpMainCamera = find("Main Camera");
-    mpPlayerUI = find("PlayerUI");
-    mpUICamera = find("UI Camera");
+    mpMainCamera = GameAccess::Find("Main Camera");
+    mpPlayerUI = GameAccess::Find("PlayerUI");
+    mpUICamera = GameAccess::Find("UI Camera");
 
     if (mpConvex) {
         mvSavedConvexOffset = mpConvex->GetOffSet();
@@ -262,20 +226,19 @@ void CharacterController::Init() {
     if (mpCircle) mvSavedCircleOffset = mpCircle->GetOffSet();
 
     mnComboCount = 0;
-    mpGlove = find("Glove");
+    mpGlove = GameAccess::Find("Glove");
 
     if (owner) {
         Transform& transform = owner->GetTransform();
         mvRespawnPoint = transform.GetGlobalPosition();
-        DatabaseSystem* database = engine.GetSystem<DatabaseSystem>();
-        if (DataSheet* appData = database ? database->GetAppDataSheet() : nullptr) {
+        if (DataSheet* appData = GameAccess::AppData()) {
             appData->CloseSheet(true);
             if (appData->OpenSheet()) {
                 // A coordinate the sheet does not hold keeps the current respawn
                 // point's, rather than sending the hero to 0.
-                if (SheetHas(*appData, "SpawnPositionX"))
+                if (GameAccess::SheetHas(*appData, "SpawnPositionX"))
                     mvRespawnPoint[0] = appData->GetElement<float>(OString("SpawnPositionX"));
-                if (SheetHas(*appData, "SpawnPositionY"))
+                if (GameAccess::SheetHas(*appData, "SpawnPositionY"))
                     mvRespawnPoint[1] = appData->GetElement<float>(OString("SpawnPositionY"));
             }
             transform.SetGlobalPosition(mvRespawnPoint);
@@ -319,8 +282,6 @@ void CharacterController::Init() {
     mbSpammedAttack = false;
     mfAnalogSens = std::clamp(mfAnalogSens, 0.2f, 1.0f);
     mbGamepad = mpInput && mpInput->IsController();
-
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     mfInvulTimer = 0.0f;
 }
 
@@ -341,26 +302,26 @@ void CharacterController::Update(float dt) {
     if (GodMode) {
         mfCurrHealth = mfMaxHealth;
         SetTintKeepAlpha(0.0f, 1.0f, 0.0f);
-        Send(mpPlayerUI, "GoToHealthPercentage", mfCurrHealth / mfMaxHealth);
+        GameAccess::Send(mpPlayerUI, "GoToHealthPercentage", mfCurrHealth / mfMaxHealth);
     } else if (mnCurrentState != eState_Rolling) {
         SetTintKeepAlpha(1.0f, 1.0f, 1.0f);
     }
     if (GodStam) {
         mfCurrMana = mfMaxMana;
-        Send(mpPlayerUI, "GoToStaminaPercentage", mfCurrMana / mfMaxMana);
+        GameAccess::Send(mpPlayerUI, "GoToStaminaPercentage", mfCurrMana / mfMaxMana);
     }
 
     if (mfInvulTimer > 0.0f) {
         if (mnCurrentState != eState_Rolling) mfInvulTimer -= dt;
         if (!GodMode) SetTintKeepAlpha(0.5f, 0.3f, 0.3f);
-        SetIgnore(kPlayerLayer, kEnemyLayer, true);
-        SetIgnore(kPlayerLayer, kLayer8192, true);
+        GameAccess::SetIgnore(kPlayerLayer, kEnemyLayer, true);
+        GameAccess::SetIgnore(kPlayerLayer, kEnemyRayLayer, true);
     } else {
         mfInvulTimer = 0.0f;
         if (mnCurrentState != eState_Rolling) {
             if (!GodMode) SetTintKeepAlpha(1.0f, 1.0f, 1.0f);
-            SetIgnore(kPlayerLayer, kEnemyLayer, false);
-            SetIgnore(kPlayerLayer, kLayer8192, false);
+            GameAccess::SetIgnore(kPlayerLayer, kEnemyLayer, false);
+            GameAccess::SetIgnore(kPlayerLayer, kEnemyRayLayer, false);
         }
     }
 
@@ -368,14 +329,14 @@ void CharacterController::Update(float dt) {
     if (mfCurrMana < mfMaxMana && mfManaRegenDelay <= 0.0f) {
         // No upper clamp: the display clamps the percentage.
         mfCurrMana += dt * mfManaRegen;
-        Send(mpPlayerUI, "SetStaminaPercentage", mfCurrMana / mfMaxMana);
+        GameAccess::Send(mpPlayerUI, "SetStaminaPercentage", mfCurrMana / mfMaxMana);
     }
     if (mfCurrHealth < mfMaxHealth) mfCurrHealth += dt * mfHealthRegen;
 
     mnStateDebug = mnCurrentState;
 
     if (!mpInput || !mpRigidBody) {
-        mpInput = EngineCore::GetInstance()->GetSystem<InputManager>();
+        mpInput = GameAccess::Input();
         mpRigidBody = GetOwner() ? GetOwner()->GetComponent<RigidBody>() : nullptr;
         return;
     }
@@ -383,10 +344,10 @@ void CharacterController::Update(float dt) {
     RunStateMachine(dt);
 
     if (mpInput->GetButtonDown("ChangeSkill")) {
-        SendToAll("TutorialComplete", 7);
+        GameAccess::SendToAll("TutorialComplete", 7);
         mbIsInForce = !mbIsInForce;
-        Send(mpPlayerUI, "SetForceMode", mbIsInForce);
-        if (mpAudio) PlaySound(mpAudio, "Kemu_Swap.wav", 1.0f, 1.0f, 1.0f);
+        GameAccess::Send(mpPlayerUI, "SetForceMode", mbIsInForce);
+        if (mpAudio) GameAccess::PlayTuned(mpAudio, "Kemu_Swap.wav", 1.0f, 1.0f, 1.0f);
     }
 }
 
@@ -420,7 +381,7 @@ void CharacterController::TakeForce(float force, const Math::Vector2& direction)
     mpRigidBody->AddLinearImpulse(Math::Vector4(direction.x, direction.y, 0.0f, 0.0f) * force *
                                   mfInternalForceMultiplier);
     if (mpInput) mpInput->InvokeVibration(force / 90.0f, 40.0f, 10.0f, 0.1f);
-    Send(mpMainCamera, "InvokeShake", force / 100.0f, 40.0f, 32.0f, 4.0f);
+    GameAccess::Send(mpMainCamera, "InvokeShake", force / 100.0f, 40.0f, 32.0f, 4.0f);
     // The hero turns toward where the push came from.
     if (direction.x < 0.0f)
         mbFaceRight = true;
@@ -434,17 +395,16 @@ void CharacterController::TakeDamage(float damage, float impact) {
         mfInvulTimer = 2.0f;
         Request(eState_Flinching);
         if (mpInput) mpInput->InvokeVibration(impact, 30.0f, 9.0f, 0.8f);
-        Send(mpMainCamera, "InvokeShake", impact, 30.0f, 10.0f, 3.0f);
-        Send(mpPlayerUI, "TakeImpact");
+        GameAccess::Send(mpMainCamera, "InvokeShake", impact, 30.0f, 10.0f, 3.0f);
+        GameAccess::Send(mpPlayerUI, "TakeImpact");
     }
 
-    SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
+    SceneSystem* scenes = GameAccess::Scenes();
     if (scenes && GetOwner()) {
         Math::Vector4 at = GetOwner()->GetTransform().GetGlobalPosition();
         at[2] = 21.0f;
         if (GameObject* slash = scenes->Instantiate(OString("SlashInd.qobj"), at)) {
-            std::random_device device;
-            std::mt19937 generator(device());
+            std::mt19937 generator = GameRandom::FreshEngine();
             std::uniform_int_distribution<int> degrees(-45, 45);
             const float radians = static_cast<float>(degrees(generator)) * 0.017453292f;
             slash->GetTransform().SetRotation(
@@ -454,7 +414,7 @@ void CharacterController::TakeDamage(float damage, float impact) {
 
     mbHitPending = true;
     mfCurrHealth -= damage;
-    Send(mpPlayerUI, "GoToHealthPercentage", mfCurrHealth / mfMaxHealth);
+    GameAccess::Send(mpPlayerUI, "GoToHealthPercentage", mfCurrHealth / mfMaxHealth);
     // Exactly 0 does not kill.
     if (mfCurrHealth < 0.0f) mbDead = true;
     mfComboTimer = 0.0f;
@@ -463,11 +423,11 @@ void CharacterController::TakeDamage(float damage, float impact) {
 
 void CharacterController::CheckLandedMessage() { CheckLanded(); }
 
-void CharacterController::FormT2Audio(const char* sound) { PlaySound(mpAudio, sound, 1.0f, 1.0f, 1.0f); }
+void CharacterController::FormT2Audio(const char* sound) { GameAccess::PlayTuned(mpAudio, sound, 1.0f, 1.0f, 1.0f); }
 
 void CharacterController::IncreaseCombo() {
     mnComboCount += 1;
-    Send(mpPlayerUI, "SetCounter", static_cast<unsigned int>(mnComboCount));
+    GameAccess::Send(mpPlayerUI, "SetCounter", static_cast<unsigned int>(mnComboCount));
 }
 
 void CharacterController::SetComboTimer(float seconds) { mfComboTimer = seconds; }
@@ -479,54 +439,25 @@ void CharacterController::DisableControls(bool disable) { mbDisableControls = di
 // ---------------------------------------------------------------------------
 // shared operations
 
-void CharacterController::PlayAnimation(const char* name, float secondsPerFrame) {
-    if (!mpSprite) return;
-    mpSprite->Stop();
-    mpSprite->SetAnimation(name);
-    mpSprite->SetSpeed(secondsPerFrame);
-    mpSprite->Play();
-}
-
-void CharacterController::PlayAnimationByIndex(unsigned int index, float secondsPerFrame) {
-    if (!mpSprite) return;
-    mpSprite->Stop();
-    mpSprite->SetAnimation(index);
-    mpSprite->SetSpeed(secondsPerFrame);
-    mpSprite->Play();
-}
-
-void CharacterController::PlaySound(AudioSource* source, const char* name, float volume, float frequency,
-                                    float pitch) {
-    if (!source) return;
-    source->Stop();
-    if (volume >= 0.0f) source->SetVolume(volume);
-    if (frequency >= 0.0f) source->SetFrequency(frequency);
-    if (pitch >= 0.0f) source->SetPitch(pitch);
-    if (!name) return;
-    source->ChangeAudio(name);
-    source->Play();
-}
-
 void CharacterController::SpendStamina(float cost, float delay) {
     mfCurrMana -= cost;
     mfManaRegenDelay = delay;
-    Send(mpPlayerUI, "SetStaminaPercentage", mfCurrMana / mfMaxMana);
+    GameAccess::Send(mpPlayerUI, "SetStaminaPercentage", mfCurrMana / mfMaxMana);
 }
 
 void CharacterController::PlayNoManaFeedback() {
-    if (mpAudio) PlaySound(mpAudio, "Kemu_NoMana.wav", 3.0f, 1.0f, 1.0f);
+    if (mpAudio) GameAccess::PlayTuned(mpAudio, "Kemu_NoMana.wav", 3.0f, 1.0f, 1.0f);
 }
 
 void CharacterController::RefuseForStamina() {
     PlayNoManaFeedback();
-    Send(mpUICamera, "InvokeShake", 0.5f, 45.0f, 20.0f, 2.0f);
+    GameAccess::Send(mpUICamera, "InvokeShake", 0.5f, 45.0f, 20.0f, 2.0f);
 }
 
 float CharacterController::ReadSkillCost(const char* sheet, const char* key) {
-    DatabaseSystem* database = EngineCore::GetInstance()->GetSystem<DatabaseSystem>();
-    if (!database || !database->OpenData(OString(sheet))) return 0.0f;
-    const DataSheet* data = database->GetDatabase(OString(sheet));
-    return data ? data->GetElement<float>(OString(key)) : 0.0f;
+    float cost = 0.0f;
+    GameAccess::ReadSheet(sheet, {{key, &cost}});
+    return cost;
 }
 
 void CharacterController::SetTintKeepAlpha(float r, float g, float b) {
@@ -542,8 +473,8 @@ unsigned int CharacterController::FrameCountOf(unsigned int index) const {
 bool CharacterController::IsBodyStatic() const { return !mpRigidBody || mpRigidBody->Get_IsStaticState(); }
 
 void CharacterController::SetPlatformIgnore(bool ignore) {
-    SetIgnore(kPlayerLayer, kPassableLayer, ignore);
-    SetIgnore(0x40000000u, kPassableLayer, ignore);
+    GameAccess::SetIgnore(kPlayerLayer, kPassableLayer, ignore);
+    GameAccess::SetIgnore(kEnemyGroundLayer, kPassableLayer, ignore);
 }
 
 } // namespace Quorvane

@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "CharacterControllerStates.h"
+#include "game/GameAccess.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Vector2.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleEmitter.h"
+#include "game/GameLayers.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/DataSheet.h"
-#include "objects/DatabaseSystem.h"
 #include "objects/SceneSystem.h"
 #include "physics/RigidBody.h"
 #include "runtime/EngineCore.h"
@@ -19,13 +20,7 @@
 
 namespace Quorvane {
 
-using HeroDetail::Send;
-using HeroDetail::SendToAll;
-using HeroDetail::SetIgnore;
-
 namespace {
-
-TimeSystem* Time() { return EngineCore::GetInstance()->GetSystem<TimeSystem>(); }
 
 // The last direct child of "UI Camera" named "Fader", or null.
 GameObject* FindFader(GameObject* uiCamera) {
@@ -57,10 +52,10 @@ void CharacterController::SetTremor(bool on) {
     ParticleEmitter* emitter = tremor ? tremor->GetComponent<ParticleEmitter>() : nullptr;
     if (!emitter) return;
     if (on) {
-        Send(mpMainCamera, "InvokeShake", 100.0f, 10.0f, 8.0f, 8.0f);
+        GameAccess::Send(mpMainCamera, "InvokeShake", 100.0f, 10.0f, 8.0f, 8.0f);
         for (Emitter& each : emitter->GetEmitters()) each.StartEmission();
-        Send(tremor, "SendDamage", mfAttackPower);
-        Send(tremor, "SendForce", mfAttackKnockback * 4.0f, Math::Vector2(0.0f, 1.0f));
+        GameAccess::Send(tremor, "SendDamage", mfAttackPower);
+        GameAccess::Send(tremor, "SendForce", mfAttackKnockback * 4.0f, Math::Vector2(0.0f, 1.0f));
     } else {
         for (Emitter& each : emitter->GetEmitters()) each.StopEmission();
     }
@@ -82,7 +77,7 @@ bool CharacterController::Attacking::Enter() {
         c.mfTimer = 2.0f * c.mfAttackDelay;
         if (!c.mbIsInForce) sheet = 7;
     }
-    SendToAll("TutorialComplete", bFourth ? 2 : 1);
+    GameAccess::SendToAll("TutorialComplete", bFourth ? 2 : 1);
 
     if (c.HasBothSources()) {
         static constexpr const char* kHitBoxSounds[] = {"Kemu_Attack1.wav", "Kemu_Attack2.wav", "Kemu_Attack3.wav",
@@ -114,7 +109,7 @@ bool CharacterController::Attacking::Enter() {
         if (c.mnCurrentAttackChain == 3) c.mnCurrentAttackChain = 1;
     }
 
-    c.PlayAnimationByIndex(sheet, c.mfTimer / static_cast<float>(c.FrameCountOf(sheet)));
+    GameAccess::StartAnimation(c.mpSprite, sheet, c.mfTimer / static_cast<float>(c.FrameCountOf(sheet)));
     c.mbSpammedAttack = false;
     c.mbSpammedCast = false;
     c.mbHitSent = false;
@@ -164,8 +159,8 @@ void CharacterController::Attacking::Update(float dt) {
     if (!c.mbHitSent && c.mfTimer < hitTime) {
         if (c.mpHitBox) {
             const float knock = c.mfAttackKnockback * (bFourth ? 2.0f : 1.0f);
-            Send(c.mpHitBox, "SendDamage", c.mfAttackPower);
-            Send(c.mpHitBox, "SendForce", knock, Math::Vector2(c.mbFaceRight ? 1.0f : -1.0f, 0.0f));
+            GameAccess::Send(c.mpHitBox, "SendDamage", c.mfAttackPower);
+            GameAccess::Send(c.mpHitBox, "SendForce", knock, Math::Vector2(c.mbFaceRight ? 1.0f : -1.0f, 0.0f));
         }
         c.mbHitSent = true;
     }
@@ -203,9 +198,9 @@ bool CharacterController::Casting::Enter() {
         } else {
             prefab = c.mbIsInForce ? c.mSkillPrefabs[3] : c.mSkillPrefabs[5];
         }
-        SendToAll("TutorialComplete", 4);
+        GameAccess::SendToAll("TutorialComplete", 4);
     } else {
-        SendToAll("TutorialComplete", 5);
+        GameAccess::SendToAll("TutorialComplete", 5);
         if (!c.IsBodyStatic()) {
             const Math::Vector4 v = c.mpRigidBody->GetLinearVelocity();
             c.mpRigidBody->SetLinearVel(Math::Vector4(v[0], 1.0f, v[2], 0.0f));
@@ -214,20 +209,20 @@ bool CharacterController::Casting::Enter() {
         if (c.mbIsInForce) {
             if (!c.IsBodyStatic())
                 c.mpRigidBody->AddLinearImpulse(Math::Vector4(0.0f, mass * c.mfJumpStrength * 1.25f, 0.0f, 0.0f));
-            c.PlayAnimation("Uppercut", 0.032f);
+            GameAccess::StartAnimation(c.mpSprite, "Uppercut", 0.032f);
             c.mnCastMode = 1;
-            c.PlaySound(c.mpHitBoxAudio, "kemu_strike01.wav", 0.6f, 1.1f, 1.1f);
-            c.PlaySound(c.mpAudio, "Kemu_Attack2.wav", 0.6f, 1.05f, 1.0f);
+            GameAccess::PlayTuned(c.mpHitBoxAudio, "kemu_strike01.wav", 0.6f, 1.1f, 1.1f);
+            GameAccess::PlayTuned(c.mpAudio, "Kemu_Attack2.wav", 0.6f, 1.05f, 1.0f);
             if (c.mpHitBox2) {
-                Send(c.mpHitBox2, "SendDamage", c.mfAttackPower);
-                Send(c.mpHitBox2, "SendForce", c.mfAttackKnockback * 7.0f, Math::Vector2(0.0f, 1.0f));
+                GameAccess::Send(c.mpHitBox2, "SendDamage", c.mfAttackPower);
+                GameAccess::Send(c.mpHitBox2, "SendForce", c.mfAttackKnockback * 7.0f, Math::Vector2(0.0f, 1.0f));
             }
         } else {
             if (!c.IsBodyStatic())
                 c.mpRigidBody->AddLinearImpulse(Math::Vector4(0.0f, mass * c.mfJumpStrength * -1.5f, 0.0f, 0.0f));
-            c.PlayAnimation("DownSmash", 0.032f);
+            GameAccess::StartAnimation(c.mpSprite, "DownSmash", 0.032f);
             c.mnCastMode = 2;
-            c.PlaySound(c.mpHitBoxAudio, "Kemu_Attack1.wav", 0.7f, 1.1f, kKeep);
+            GameAccess::PlayTuned(c.mpHitBoxAudio, "Kemu_Attack1.wav", 0.7f, 1.1f);
             if (c.mpAudio) {
                 c.mpAudio->SetVolume(0.65f);
                 c.mpAudio->SetFrequency(1.2f);
@@ -237,23 +232,23 @@ bool CharacterController::Casting::Enter() {
     }
 
     if (prefab.length() == 0) return true;
-    SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
+    SceneSystem* scenes = GameAccess::Scenes();
     GameObject* from = c.mpCastPivot ? c.mpCastPivot : c.GetOwner();
     const Math::Vector4 at = from ? from->GetTransform().GetGlobalPosition() : Math::Vector4();
     GameObject* relay = scenes ? scenes->Instantiate(prefab, at) : nullptr;
     if (!relay) return true;
-    Send(relay, "SetKnockDirection", knock);
-    Send(relay, "SetFacing", c.mbFaceRight);
-    Send(relay, "StartSkill");
+    GameAccess::Send(relay, "SetKnockDirection", knock);
+    GameAccess::Send(relay, "SetFacing", c.mbFaceRight);
+    GameAccess::Send(relay, "StartSkill");
     const unsigned int sheet = c.mbIsInForce ? 11u : 12u;
-    c.PlayAnimationByIndex(sheet, c.mfTimer / static_cast<float>(c.FrameCountOf(sheet)));
+    GameAccess::StartAnimation(c.mpSprite, sheet, c.mfTimer / static_cast<float>(c.FrameCountOf(sheet)));
     if (c.HasBothSources()) {
         if (prefab == OString("Force_Blast_Relay.qobj")) {
-            c.PlaySound(c.mpHitBoxAudio, "ForceT2_Explosion.wav", 1.0f, 0.8f, 1.0f);
-            c.PlaySound(c.mpAudio, "kemu_strike02.wav", 0.8f, 1.05f, kKeep);
+            GameAccess::PlayTuned(c.mpHitBoxAudio, "ForceT2_Explosion.wav", 1.0f, 0.8f, 1.0f);
+            GameAccess::PlayTuned(c.mpAudio, "kemu_strike02.wav", 0.8f, 1.05f);
         } else if (prefab == OString("Form_Slam_Relay.qobj")) {
-            c.PlaySound(c.mpHitBoxAudio, "FormT2_Formation.wav", 1.0f, 2.0f, 1.0f);
-            c.PlaySound(c.mpAudio, "kemu_strike03.wav", 0.8f, 1.05f, kKeep);
+            GameAccess::PlayTuned(c.mpHitBoxAudio, "FormT2_Formation.wav", 1.0f, 2.0f, 1.0f);
+            GameAccess::PlayTuned(c.mpAudio, "kemu_strike03.wav", 0.8f, 1.05f);
         }
     }
     return true;
@@ -273,7 +268,7 @@ void CharacterController::Casting::Update(float dt) {
                 c.Request(eState_Landing);
                 c.mbDownSmashLanded = true;
             } else if (c.mpSprite && !c.mpSprite->IsPlaying()) {
-                c.PlayAnimation("DownSmashing", 0.032f);
+                GameAccess::StartAnimation(c.mpSprite, "DownSmashing", 0.032f);
             }
         } else if (c.mpRigidBody->GetLinearVelocity()[1] < 0.0f) {
             c.mbGrounded = false;
@@ -331,8 +326,8 @@ bool CharacterController::Casting::Exit() {
 bool CharacterController::Flinching::Enter() {
     CharacterController& c = mController;
     c.mfTimer = c.mfFlinchDelay;
-    c.PlayAnimation("Flinching", c.mfLandDelay / static_cast<float>(c.FrameCountOf(17)));
-    if (c.mpAudio) c.PlaySound(c.mpAudio, "Kemu_Hit.wav", 3.0f, 1.5f, kKeep);
+    GameAccess::StartAnimation(c.mpSprite, "Flinching", c.mfLandDelay / static_cast<float>(c.FrameCountOf(17)));
+    if (c.mpAudio) GameAccess::PlayTuned(c.mpAudio, "Kemu_Hit.wav", 3.0f, 1.5f);
     return true;
 }
 
@@ -357,7 +352,7 @@ bool CharacterController::Flinching::Exit() {
 
 bool CharacterController::Death::Enter() {
     CharacterController& c = mController;
-    Send(FindFader(c.mpUICamera), "StartFade");
+    GameAccess::Send(FindFader(c.mpUICamera), "StartFade");
     c.mfDeathCounter = 4.0f;
     c.mbDisableControls = true;
     if (!c.IsBodyStatic()) {
@@ -367,15 +362,15 @@ bool CharacterController::Death::Enter() {
         c.mpRigidBody->ApplyAngularImpulse(Math::Vector4(0.0f, 0.0f, -d * 10.0f * mass, 0.0f));
     }
     if (c.mpRigidBody) c.mpRigidBody->SetFixedRotation(false);
-    SetIgnore(2, 4, true);
-    SendToAll("SetPlayerDeath", true);
+    GameAccess::SetIgnore(kPlayerLayer, kEnemyLayer, true);
+    GameAccess::SendToAll("SetPlayerDeath", true);
     return true;
 }
 
 void CharacterController::Death::Update(float dt) {
     CharacterController& c = mController;
     c.mfDeathCounter -= dt;
-    if (TimeSystem* time = Time()) {
+    if (TimeSystem* time = GameAccess::Time()) {
         // Eased toward 0.3 for the first second, then back to 1.
         if (c.mfDeathCounter > 3.0f) {
             const float scale = time->GetTimeScale();
@@ -394,10 +389,9 @@ void CharacterController::Death::Update(float dt) {
 
 bool CharacterController::Death::Exit() {
     CharacterController& c = mController;
-    SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
+    SceneSystem* scenes = GameAccess::Scenes();
     if (c.mbUseReLoad) {
-        DatabaseSystem* database = EngineCore::GetInstance()->GetSystem<DatabaseSystem>();
-        if (DataSheet* appData = database ? database->GetAppDataSheet() : nullptr) appData->CloseSheet(true);
+        if (DataSheet* appData = GameAccess::AppData()) appData->CloseSheet(true);
         if (scenes) {
             OString name = scenes->GetCurrentSceneName();
             name += ".qscene";
@@ -410,7 +404,7 @@ bool CharacterController::Death::Exit() {
     if (c.mpRigidBody) c.mpRigidBody->SetPosition(c.mvRespawnPoint);
     c.mbDisableControls = false;
     c.mbDead = false;
-    if (TimeSystem* time = Time()) time->SetTimeScale(1.0f);
+    GameAccess::SetTimeScale(1.0f);
     c.mfCurrHealth = c.mfMaxHealth;
     if (!c.IsBodyStatic()) c.mpRigidBody->SetAngularVel(Math::Vector4());
     if (c.mpRigidBody) {
@@ -418,12 +412,12 @@ bool CharacterController::Death::Exit() {
         c.mpRigidBody->SetFixedRotation(true);
     }
     transform.SetRotation(Math::Quaternion());
-    Send(c.mpPlayerUI, "GoToHealthPercentage", c.mfCurrHealth / c.mfMaxHealth);
+    GameAccess::Send(c.mpPlayerUI, "GoToHealthPercentage", c.mfCurrHealth / c.mfMaxHealth);
 
-    Send(FindFader(c.mpUICamera), "StartFadeReverse");
-    SetIgnore(2, 4, false);
-    if (scenes) Send(scenes->FindGameObject(OString("CameraAI")), "ResetTarget");
-    if (!c.mbUseReLoad) SendToAll("SetPlayerDeath", false);
+    GameAccess::Send(FindFader(c.mpUICamera), "StartFadeReverse");
+    GameAccess::SetIgnore(kPlayerLayer, kEnemyLayer, false);
+    if (scenes) GameAccess::SendTo("CameraAI", "ResetTarget");
+    if (!c.mbUseReLoad) GameAccess::SendToAll("SetPlayerDeath", false);
     return true;
 }
 

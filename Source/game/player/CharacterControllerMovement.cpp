@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "CharacterControllerStates.h"
+#include "game/GameAccess.h"
+#include "game/GameLayers.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/Circle.h"
@@ -17,15 +19,8 @@
 
 namespace Quorvane {
 
-using HeroDetail::Send;
-using HeroDetail::SendToAll;
-using HeroDetail::SetIgnore;
-
 namespace {
 
-// The layer the ground rays are cast under.
-constexpr uint32_t kGroundRayLayer = 0x1000000;
-constexpr uint32_t kPassableLayer = 16;
 // Ground no steeper than about 51 degrees.
 constexpr float kGroundNormalMin = 0.629f;
 
@@ -33,7 +28,7 @@ constexpr float kGroundNormalMin = 0.629f;
 // object whose first collider is not a trigger and, when testNormal, whose hit
 // normal's y exceeds the ground threshold.
 bool GroundRayHits(const Math::Vector4& origin, float maxLength, bool testNormal) {
-    const CollisionSystem* collision = EngineCore::GetInstance()->GetSystem<CollisionSystem>();
+    const CollisionSystem* collision = GameAccess::Collisions();
     if (!collision) return false;
     CollisionEvent hit;
     const Math::Vector4 down(0.0f, -1.0f, 0.0f, 0.0f);
@@ -109,7 +104,7 @@ void CharacterController::MoveHorizontal(bool inAir) {
             transform.SetGlobalScale(Math::Vector4(-scale[0], scale[1], scale[2], 0.0f));
     }
 
-    Send(mpGlove, "UpdateGauntlet", mbFaceRight);
+    GameAccess::Send(mpGlove, "UpdateGauntlet", mbFaceRight);
 }
 
 // ---------------------------------------------------------------------------
@@ -134,13 +129,13 @@ void CharacterController::OneWayPlatformSwitch(const CollisionEvent& event) {
     const Collider* first = other ? other->GetComponent<Collider>() : nullptr;
     if (!first || !GetOwner()) return;
     const uint32_t layer = first->GetColLayer();
-    if ((layer & kPassableLayer) == 0 || layer == 0xFFFFFFFFu) return;
+    if ((layer & kPassableLayer) == 0 || layer == kColLayerGlobal) return;
     const float py = GetOwner()->GetTransform().GetGlobalPosition()[1];
     const Transform& platform = other->GetTransform();
     const float top = platform.GetGlobalPosition()[1] + 0.5f * platform.GetGlobalScale()[1];
     // Between the two bounds the setting stays as it is.
-    if (top > py + 68.0f) SetIgnore(2, kPassableLayer, true);
-    if (py - 122.0f > top) SetIgnore(2, kPassableLayer, false);
+    if (top > py + 68.0f) GameAccess::SetIgnore(kPlayerLayer, kPassableLayer, true);
+    if (py - 122.0f > top) GameAccess::SetIgnore(kPlayerLayer, kPassableLayer, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -194,7 +189,7 @@ void CharacterController::DropThrough() {
 bool CharacterController::Idling::Enter() {
     CharacterController& c = mController;
     if (c.mpRigidBody) c.mpRigidBody->SetActive(true);
-    c.PlayAnimation("Idle", c.mfAnimSpdIdle);
+    GameAccess::StartAnimation(c.mpSprite, "Idle", c.mfAnimSpdIdle);
     return true;
 }
 
@@ -237,8 +232,8 @@ bool CharacterController::Running::Enter() {
     CharacterController& c = mController;
     c.mfTimer = 0.45f;
     c.mnRunningCheck = 0;
-    if (c.HasBothSources()) c.PlaySound(c.mpAudio, "KemuStepThree.wav", 1.0f, kKeep, kKeep);
-    c.PlayAnimation("Running", c.mfAnimSpdRunning);
+    if (c.HasBothSources()) GameAccess::PlayTuned(c.mpAudio, "KemuStepThree.wav", 1.0f);
+    GameAccess::StartAnimation(c.mpSprite, "Running", c.mfAnimSpdRunning);
     return true;
 }
 
@@ -251,8 +246,7 @@ void CharacterController::Running::Update(float dt) {
         c.mnRunningCheck = c.mnRunningCheck == 0 ? 1 : 0;
         c.mfTimer = 0.45f;
         if (c.HasBothSources())
-            c.PlaySound(c.mpAudio, c.mnRunningCheck == 0 ? "KemuStepThree.wav" : "KemuStepFive.wav", 1.0f, kKeep,
-                        kKeep);
+            GameAccess::PlayTuned(c.mpAudio, c.mnRunningCheck == 0 ? "KemuStepThree.wav" : "KemuStepFive.wav", 1.0f);
     }
     if (c.mbDisableControls) {
         c.Request(eState_Idling);
@@ -295,7 +289,7 @@ bool CharacterController::Running::Exit() {
 
 bool CharacterController::Jumping::Enter() {
     CharacterController& c = mController;
-    SendToAll("TutorialComplete", 3);
+    GameAccess::SendToAll("TutorialComplete", 3);
     if (!c.IsBodyStatic()) {
         const Math::Vector4 v = c.mpRigidBody->GetLinearVelocity();
         c.mpRigidBody->SetLinearVel(Math::Vector4(v[0], 1.0f, v[2], 0.0f));
@@ -305,7 +299,7 @@ bool CharacterController::Jumping::Enter() {
     }
     c.mbJumping = true;
     c.mbGrounded = false;
-    c.PlayAnimation("Jumping", c.mfAnimSpdJumping);
+    GameAccess::StartAnimation(c.mpSprite, "Jumping", c.mfAnimSpdJumping);
 
     // The jump shape, from the offset of the object's first collider.
     const Collider* first = c.GetOwner() ? c.GetOwner()->GetComponent<Collider>() : nullptr;
@@ -365,7 +359,7 @@ bool CharacterController::Jumping::Exit() {
 bool CharacterController::Falling::Enter() {
     CharacterController& c = mController;
     if (c.mpRigidBody) c.mpRigidBody->SetActive(true);
-    c.PlayAnimation("Falling", c.mfAnimSpdFalling);
+    GameAccess::StartAnimation(c.mpSprite, "Falling", c.mfAnimSpdFalling);
     if (c.mbDropThrough) {
         c.SetPlatformIgnore(true);
         c.mbDropThrough = false;
@@ -397,10 +391,10 @@ bool CharacterController::Landing::Enter() {
     const float spf = c.mfLandDelay / static_cast<float>(c.FrameCountOf(9));
     if (c.mbDownSmashLanded) {
         c.mfTimer = 4.0f * c.mfLandDelay;
-        c.PlayAnimation("DownSmashHold", 0.032f);
+        GameAccess::StartAnimation(c.mpSprite, "DownSmashHold", 0.032f);
         c.SetTremor(true);
     } else {
-        c.PlayAnimation("Landing", spf);
+        GameAccess::StartAnimation(c.mpSprite, "Landing", spf);
     }
     c.mbCanDoubleJump = true;
     if (c.HasBothSources()) {
@@ -424,7 +418,7 @@ void CharacterController::Landing::Update(float dt) {
     c.mfTimer -= dt;
     if (c.mfTimer < 0.0f) c.Request(eState_Idling);
     if (c.mbDownSmashLanded && c.mfTimer <= c.mfLandDelay) {
-        c.PlayAnimation("DownSmashLand", c.mfLandDelay / static_cast<float>(c.FrameCountOf(14)));
+        GameAccess::StartAnimation(c.mpSprite, "DownSmashLand", c.mfLandDelay / static_cast<float>(c.FrameCountOf(14)));
         c.mbDownSmashLanded = false;
     }
     if (!c.mbDisableControls) {
@@ -453,11 +447,11 @@ bool CharacterController::Landing::Exit() {
 bool CharacterController::Duck::Enter() {
     CharacterController& c = mController;
     c.mfTimer = c.mfCastingDelay;
-    c.PlayAnimation("Casting2", 0.016f);
+    GameAccess::StartAnimation(c.mpSprite, "Casting2", 0.016f);
     if (c.HasBothSources()) {
         c.mpAudio->Stop();
-        c.PlaySound(c.mpHitBoxAudio, nullptr, 1.0f, 1.0f, 1.0f);
-        c.PlaySound(c.mpAudio, "EnemyHit.wav", 0.2f, 3.0f, 1.0f);
+        GameAccess::PlayTuned(c.mpHitBoxAudio, nullptr, 1.0f, 1.0f, 1.0f);
+        GameAccess::PlayTuned(c.mpAudio, "EnemyHit.wav", 0.2f, 3.0f, 1.0f);
     }
     return true;
 }
@@ -491,19 +485,19 @@ bool CharacterController::Duck::Exit() {
 
 bool CharacterController::Rolling::Enter() {
     CharacterController& c = mController;
-    SendToAll("TutorialComplete", 6);
+    GameAccess::SendToAll("TutorialComplete", 6);
     c.mfCurrMana -= c.mfRollCost;
     c.mfManaRegenDelay = 1.0f;
-    Send(c.mpPlayerUI, "SetStaminaPercentage", c.mfCurrMana / c.mfMaxMana);
+    GameAccess::Send(c.mpPlayerUI, "SetStaminaPercentage", c.mfCurrMana / c.mfMaxMana);
     c.mfTimer = c.mfRollDelay;
-    c.PlayAnimation("Rolling", c.mfTimer / static_cast<float>(c.FrameCountOf(10)));
+    GameAccess::StartAnimation(c.mpSprite, "Rolling", c.mfTimer / static_cast<float>(c.FrameCountOf(10)));
     c.mbSpammedAttack = false;
     c.mbSpammedCast = false;
     if (c.mpRigidBody && c.mpConvex) {
         c.mpConvex->SetOffSet(Math::Vector4(c.mvSavedConvexOffset[0], -0.158f, c.mvSavedConvexOffset[2], 0.0f));
         c.mpConvex->SetScale(Math::Vector4(c.mvSavedConvexScale[0], 0.287f, c.mvSavedConvexScale[2], 0.0f));
-        SetIgnore(2, 4, true);
-        SetIgnore(2, 8192, true);
+        GameAccess::SetIgnore(kPlayerLayer, kEnemyLayer, true);
+        GameAccess::SetIgnore(kPlayerLayer, kEnemyRayLayer, true);
     }
     c.SetTintKeepAlpha(0.3f, 0.3f, 0.3f);
     // Runs down only once the roll ends: invulnerable for the whole roll plus 0.5 s.
@@ -517,8 +511,8 @@ bool CharacterController::Rolling::Enter() {
 
     if (c.HasBothSources()) {
         c.mpAudio->Stop();
-        c.PlaySound(c.mpHitBoxAudio, nullptr, 1.0f, 1.0f, 1.0f);
-        c.PlaySound(c.mpAudio, "EnemyHit.wav", 1.0f, kKeep, kKeep);
+        GameAccess::PlayTuned(c.mpHitBoxAudio, nullptr, 1.0f, 1.0f, 1.0f);
+        GameAccess::PlayTuned(c.mpAudio, "EnemyHit.wav", 1.0f);
     }
     c.Input().InvokeVibration(0.4f, 30.0f, 5.0f, 0.9f);
     return true;
@@ -566,8 +560,8 @@ bool CharacterController::Rolling::Exit() {
         c.mpConvex->SetOffSet(Math::Vector4(o[0], o[1], o[2], 0.0f));
         c.mpConvex->SetScale(Math::Vector4(s[0], s[1], s[2], 0.0f));
     }
-    SetIgnore(2, 4, false);
-    SetIgnore(2, 8192, false);
+    GameAccess::SetIgnore(kPlayerLayer, kEnemyLayer, false);
+    GameAccess::SetIgnore(kPlayerLayer, kEnemyRayLayer, false);
     return true;
 }
 

@@ -1,35 +1,8 @@
-// The eleven states of the hero's machine and the send helpers the controller's
-// files share. Internal to the controller: each state holds its controller and
-// works on the controller's fields.
+// The eleven states of the hero's machine. Internal to the controller: each state
+// holds its controller and works on the controller's fields.
 #pragma once
 
-#include <utility>
-
-#include "behaviours/BehaviourSystem.h"
 #include "game/player/CharacterController.h"
-#include "objects/GameObject.h"
-
-namespace Quorvane::HeroDetail {
-
-// A message to one object (nothing for null, or without a behaviour system).
-template <typename... Args>
-void Send(GameObject* target, const char* name, Args&&... args) {
-    if (!target) return;
-    if (BehaviourSystem* behaviours = BehaviourSystem::GetLinked())
-        behaviours->SendMessage(target, name, std::forward<Args>(args)...);
-}
-
-// A message to every object of the scene.
-template <typename... Args>
-void SendToAll(const char* name, Args&&... args) {
-    if (BehaviourSystem* behaviours = BehaviourSystem::GetLinked())
-        behaviours->SendMessageToAll(name, std::forward<Args>(args)...);
-}
-
-// The collision system's switch of one layer pair.
-void SetIgnore(uint32_t a, uint32_t b, bool ignore);
-
-} // namespace Quorvane::HeroDetail
 
 namespace Quorvane {
 

@@ -1,11 +1,11 @@
 #include "game/player/CharacterHitBox.h"
 
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "objects/AudioSource.h"
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
-#include "objects/SceneSystem.h"
 #include "objects/eObjFlag.h"
 #include "runtime/EngineCore.h"
 
@@ -84,14 +84,10 @@ void CharacterHitBox::OnTriggerExit(GameObject* other) {
 template <typename... Args>
 void CharacterHitBox::SendToRecorded(AutoArray<uint64_t>& ids, AutoArray<int32_t>& counts, const char* name,
                                      Args... args) {
-    const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
-    BehaviourSystem* behaviours = BehaviourSystem::GetLinked();
-    Scene* scene = scenes ? scenes->GetCurrentScenePtr() : nullptr;
     uint64_t i = 0;
     while (i < ids.size()) {
-        GameObject* object = scene ? scene->FindGameObject(ids[i]) : nullptr;
-        if (object && !(object->GetFlags() & eObjFlag_Remove)) {
-            if (behaviours) behaviours->SendMessage(object, name, args...);
+        if (GameObject* object = GameAccess::FindLive(ids[i])) {
+            GameAccess::Send(object, name, args...);
             ++i;
         } else {
             // Index i now holds the former last entry: look at it again.

@@ -2,6 +2,7 @@
 
 #include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "game/player/MirrorScaleToFacing.h"
 #include "graphics/SpriteRenderer.h"
@@ -34,7 +35,8 @@ void ForceBlast::Init() {
     mEnemyIDs.clear();
     mInteractIDs.clear();
     Awake();
-    ReadSheet("Force_Skills.qdata", {{"Blast_Damage", &mfBlastDamage}, {"Blast_Knockback", &mfBlastKnockback}});
+    GameAccess::ReadSheet("Force_Skills.qdata",
+                          {{"Blast_Damage", &mfBlastDamage}, {"Blast_Knockback", &mfBlastKnockback}});
 }
 
 void ForceBlast::Update(float dt) {
@@ -47,12 +49,12 @@ void ForceBlast::Update(float dt) {
 
 void ForceBlast::ApplyBlast() {
     HitRecorded(mEnemyIDs, [this](GameObject* enemy) {
-        Send(enemy, "TakeDamage", mfBlastDamage);
-        Send(enemy, "TakeForce", mfBlastKnockback * 10.0f, mKnockDirection);
+        GameAccess::Send(enemy, "TakeDamage", mfBlastDamage);
+        GameAccess::Send(enemy, "TakeForce", mfBlastKnockback * 10.0f, mKnockDirection);
     });
     HitRecorded(mInteractIDs, [this](GameObject* prop) {
-        Send(prop, "ExecuteMechanic");
-        Send(prop, "TakeDamage", mfBlastDamage);
+        GameAccess::Send(prop, "ExecuteMechanic");
+        GameAccess::Send(prop, "TakeDamage", mfBlastDamage);
     });
 }
 
@@ -79,12 +81,13 @@ void ForceBlast::SetFacing(bool facingRight) { MirrorScaleToFacing(GetOwner(), f
 
 void ForceBlast::StartSkill() {
     mbActivate = true;
-    mpSprite = FirstSprite(GetOwner());
+    mpSprite = GameAccess::FirstSprite(GetOwner());
     // Without a sprite there is neither animation nor recoil; the blast still comes.
     if (!mpSprite) return;
-    PlayFirstSheet(*mpSprite, mfAnimSpeed);
+    GameAccess::StartAnimation(mpSprite, 0u, mfAnimSpeed);
     if (GameObject* player = SinglePlayer())
-        Send(player, "TakeForce", mfBlastKnockback * 4.0f, Math::Vector2(-mKnockDirection.x, -mKnockDirection.y));
+        GameAccess::Send(player, "TakeForce", mfBlastKnockback * 4.0f,
+                         Math::Vector2(-mKnockDirection.x, -mKnockDirection.y));
 }
 
 } // namespace Quorvane

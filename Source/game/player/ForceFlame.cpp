@@ -2,11 +2,11 @@
 
 #include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "game/player/MirrorScaleToFacing.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
-#include "objects/SceneSystem.h"
 #include "runtime/EngineCore.h"
 
 void Quorvane::RegisterForceFlame() { BehaviourSystem::RegisterPrototype(new ForceFlame()); }
@@ -44,7 +44,8 @@ void ForceFlame::Awake() {
 void ForceFlame::Init() {
     Awake();
     mPlayersInside.clear();
-    ReadSheet("Force_Skills.qdata", {{"Flame_Damage", &mfFlameDamage}, {"Flame_Knockback", &mfFlameKnockback}});
+    GameAccess::ReadSheet("Force_Skills.qdata",
+                          {{"Flame_Damage", &mfFlameDamage}, {"Flame_Knockback", &mfFlameKnockback}});
 }
 
 void ForceFlame::Update(float dt) {
@@ -53,8 +54,8 @@ void ForceFlame::Update(float dt) {
     if (mfBlastDelay > 0.0f) return;
     mbBlastApplied = true;
     HitRecorded(mEnemyIDs, [this](GameObject* enemy) {
-        Send(enemy, "TakeDamage", mfFlameDamage);
-        Send(enemy, "TakeForce", mfFlameKnockback * 3.0f, mKnockDirection);
+        GameAccess::Send(enemy, "TakeDamage", mfFlameDamage);
+        GameAccess::Send(enemy, "TakeForce", mfFlameKnockback * 3.0f, mKnockDirection);
     });
 }
 
@@ -68,8 +69,8 @@ void ForceFlame::OnTriggerEnter(GameObject* other) {
         const bool bInside = Contains(mPlayersInside, other->GetID());
         mPlayersInside.push_back(other->GetID());
         if (bInside) return;
-        Send(other, "TakeForce", mfFlameKnockback * 3.0f, mKnockDirection);
-        Send(other, "TakeDamage", mfFlameDamage, kBossFlameImpact);
+        GameAccess::Send(other, "TakeForce", mfFlameKnockback * 3.0f, mKnockDirection);
+        GameAccess::Send(other, "TakeDamage", mfFlameDamage, kBossFlameImpact);
         return;
     }
     if (other->HasTag("Enemy") && !Contains(mEnemyIDs, other->GetID())) mEnemyIDs.push_back(other->GetID());
@@ -87,18 +88,18 @@ void ForceFlame::SetFacing(bool facingRight) { MirrorScaleToFacing(GetOwner(), f
 
 void ForceFlame::StartSkill() {
     mbActivate = true;
-    mpSprite = FirstSprite(GetOwner());
+    mpSprite = GameAccess::FirstSprite(GetOwner());
     // Without a sprite there is neither animation nor recoil; the hit still comes.
     if (!mpSprite) return;
-    PlayFirstSheet(*mpSprite, mfAnimSpeed);
+    GameAccess::StartAnimation(mpSprite, 0u, mfAnimSpeed);
     GameObject* target = nullptr;
     if (IsBossFlame()) {
-        const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
-        target = scenes ? scenes->FindGameObject(OString("Salamander")) : nullptr;
+        target = GameAccess::Find("Salamander");
     } else {
         target = SinglePlayer();
     }
-    Send(target, "TakeForce", mfFlameKnockback * 2.0f, Math::Vector2(-mKnockDirection.x, -mKnockDirection.y));
+    GameAccess::Send(target, "TakeForce", mfFlameKnockback * 2.0f,
+                     Math::Vector2(-mKnockDirection.x, -mKnockDirection.y));
 }
 
 } // namespace Quorvane

@@ -2,6 +2,7 @@
 
 #include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "game/player/MirrorScaleToFacing.h"
 #include "graphics/SpriteRenderer.h"
@@ -37,7 +38,7 @@ void FormSlam::Awake() {
 
 void FormSlam::Init() {
     Awake();
-    mpSprite = FirstSprite(GetOwner());
+    mpSprite = GameAccess::FirstSprite(GetOwner());
     // Hidden until the skill starts.
     if (mpSprite) mpSprite->SetActive(false);
 }
@@ -55,11 +56,11 @@ void FormSlam::Update(float) {
 
 void FormSlam::SpawnRock() {
     GameObject* owner = GetOwner();
-    SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
+    SceneSystem* scenes = GameAccess::Scenes();
     if (!owner || !scenes) return;
     const Transform& transform = owner->GetTransform();
-    const Math::Vector4 p = ThroughParent(transform, transform.GetPosition());
-    const Math::Vector4 s = ThroughParent(transform, transform.GetScale());
+    const Math::Vector4 p = GameAccess::ThroughParent(transform, transform.GetPosition());
+    const Math::Vector4 s = GameAccess::ThroughParent(transform, transform.GetScale());
     const Math::Vector4 q(p[0], p[1] + 0.266f * s[1], p[2] - 0.5f, p[3]);
 
     // One rock in the scene at a time, as long as the rock prefab carries the tag.
@@ -68,9 +69,9 @@ void FormSlam::SpawnRock() {
 
     GameObject* rock = scenes->Instantiate(OString("Form_Slam_Child.qobj"), q);
     if (!rock) return;
-    Send(rock, "SetKnockDirection", mKnockDirection);
-    Send(rock, "SetFacing", mbFacingRight);
-    Send(rock, "StartSkill");
+    GameAccess::Send(rock, "SetKnockDirection", mKnockDirection);
+    GameAccess::Send(rock, "SetFacing", mbFacingRight);
+    GameAccess::Send(rock, "StartSkill");
 }
 
 void FormSlam::SetKnockDirection(const Math::Vector2& direction) { mKnockDirection = direction; }
@@ -82,11 +83,11 @@ void FormSlam::SetFacing(bool facingRight) {
 
 void FormSlam::StartSkill() {
     mbActivate = true;
-    mpSprite = FirstSprite(GetOwner());
+    mpSprite = GameAccess::FirstSprite(GetOwner());
     // Without a sprite nothing will ever spawn.
     if (!mpSprite) return;
     mpSprite->SetActive(true);
-    PlayFirstSheet(*mpSprite, mfAnimSpeed);
+    GameAccess::StartAnimation(mpSprite, 0u, mfAnimSpeed);
 }
 
 } // namespace Quorvane

@@ -1,13 +1,12 @@
 #include "game/player/FormSlamChild.h"
 
-#include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "game/player/MirrorScaleToFacing.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
-#include "objects/SceneSystem.h"
 #include "objects/eObjFlag.h"
 #include "physics/Circle.h"
 #include "physics/Collider.h"
@@ -21,8 +20,6 @@ void Quorvane::RegisterFormSlamChild() { BehaviourSystem::RegisterPrototype(new 
 Quorvane::Behaviour* FormSlamChildClone() { return new Quorvane::FormSlamChild(); }
 
 namespace Quorvane {
-
-using namespace SkillSupport;
 
 namespace {
 
@@ -51,10 +48,9 @@ void FormSlamChild::Awake() {
 void FormSlamChild::Init() {
     mfDeathDelay = kDeathDelay;
     mbDying = false;
-    const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
-    mpMainCamera = scenes ? scenes->FindGameObject(OString("Main Camera")) : nullptr;
-    mpPlayer = scenes ? scenes->FindGameObject(OString("CharacterController")) : nullptr;
-    mpInput = EngineCore::GetInstance()->GetSystem<InputManager>();
+    mpMainCamera = GameAccess::Find("Main Camera");
+    mpPlayer = GameAccess::Find("CharacterController");
+    mpInput = GameAccess::Input();
 
     GameObject* owner = GetOwner();
     mpRigidBody = owner ? owner->GetComponent<RigidBody>() : nullptr;
@@ -67,10 +63,10 @@ void FormSlamChild::Init() {
     }
     if (mpRigidBody) mpRigidBody->SetActive(false);
 
-    ReadSheet("Form_Skills.qdata", {{"Slam_Damage", &mfSlamDamage},
+    GameAccess::ReadSheet("Form_Skills.qdata", {{"Slam_Damage", &mfSlamDamage},
                                     {"Slam_Knockback", &mfSlamKnockback},
                                     {"Slam_Launch_Force", &mfLaunchForce}});
-    Send(mpPlayer, "FormT2Audio", "FormT2_FlingOnly.wav");
+    GameAccess::Send(mpPlayer, "FormT2Audio", "FormT2_FlingOnly.wav");
 }
 
 void FormSlamChild::Update(float dt) {
@@ -89,23 +85,23 @@ void FormSlamChild::OnCollisionEnter(const CollisionEvent& event) {
     const Collider* otherCollider = other->GetComponent<Collider>();
     if (!mbImpacted && otherCollider && !otherCollider->IsTrigger()) {
         if (mpInput) mpInput->InvokeVibration(1.0f, 30.0f, 4.8f, -0.3f);
-        Send(mpMainCamera, "InvokeShake", mfLaunchForce, 80.0f, 40.0f, 4.0f);
+        GameAccess::Send(mpMainCamera, "InvokeShake", mfLaunchForce, 80.0f, 40.0f, 4.0f);
         if (Circle* circle = owner ? owner->GetComponent<Circle>() : nullptr) circle->SetTrigger(true);
         if (mpRigidBody) mpRigidBody->SetActive(false);
         if (ParticleEmitter* emitter = mpSlamHitBox ? mpSlamHitBox->GetComponent<ParticleEmitter>() : nullptr)
             emitter->SetActive(true);
-        if (SpriteRenderer* sprite = FirstSprite(owner)) sprite->SetAlpha(0.0f);
+        if (SpriteRenderer* sprite = GameAccess::FirstSprite(owner)) sprite->SetAlpha(0.0f);
         mbImpacted = true;
         mbDying = true;
-        Send(mpSlamHitBox, "InvokeAudio", "FormT2_Slam_01.wav");
-        Send(mpSlamHitBox, "SendForce", mfSlamKnockback * 10.0f, Math::Vector2(0.0f, 1.0f));
-        Send(mpSlamHitBox, "SendDamage", mfSlamDamage * 0.5f);
+        GameAccess::Send(mpSlamHitBox, "InvokeAudio", "FormT2_Slam_01.wav");
+        GameAccess::Send(mpSlamHitBox, "SendForce", mfSlamKnockback * 10.0f, Math::Vector2(0.0f, 1.0f));
+        GameAccess::Send(mpSlamHitBox, "SendDamage", mfSlamDamage * 0.5f);
     }
 
     const float vy = mpRigidBody->GetLinearVelocity()[1];
     if (vy < kFastFallSpeed) {
-        Send(other, "TakeDamage", mfSlamDamage);
-        Send(other, "TakeForce", mfSlamKnockback * 3000000.0f, mKnockDirection);
+        GameAccess::Send(other, "TakeDamage", mfSlamDamage);
+        GameAccess::Send(other, "TakeForce", mfSlamKnockback * 3000000.0f, mKnockDirection);
     }
     if (vy > kSettleLow && vy < kSettleHigh) mpRigidBody->Set_IsStatic(true);
 }

@@ -1,7 +1,7 @@
 #include "game/player/SkillRelay.h"
 
-#include "SkillSupport.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
 #include "game/player/MirrorScaleToFacing.h"
 #include "objects/GameObject.h"
@@ -11,8 +11,6 @@ void Quorvane::RegisterSkillRelay() { BehaviourSystem::RegisterPrototype(new Ski
 Quorvane::Behaviour* SkillRelayClone() { return new Quorvane::SkillRelay(); }
 
 namespace Quorvane {
-
-using SkillSupport::SendToChildren;
 
 SkillRelay::SkillRelay() {
     mHandlers.insert({"SetKnockDirection", &SkillRelay::SetKnockDirection});
@@ -40,17 +38,17 @@ void SkillRelay::Update(float dt) {
 }
 
 void SkillRelay::SetKnockDirection(const Math::Vector2& direction) {
-    SendToChildren(GetOwner(), "SetKnockDirection", direction);
+    GameAccess::SendToChildren(GetOwner(), "SetKnockDirection", direction);
 }
 
 void SkillRelay::SetFacing(bool facingRight) {
     // Turned first, so a child with a positive local X already faces the right way.
     MirrorScaleToFacing(GetOwner(), facingRight);
-    SendToChildren(GetOwner(), "SetFacing", facingRight);
+    GameAccess::SendToChildren(GetOwner(), "SetFacing", facingRight);
 }
 
 void SkillRelay::StartSkill() {
-    SendToChildren(GetOwner(), "StartSkill");
+    GameAccess::SendToChildren(GetOwner(), "StartSkill");
     if (mfLifespan > 0.0f && !mbStarted) mbStarted = true;
 }
 

@@ -12,12 +12,13 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/NeuralTreeRepeater.h"
+#include "game/GameLayers.h"
 #include "game/bosses/BossAI.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "physics/Circle.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiController;
 using Quorvane::BossAI;
@@ -48,7 +49,7 @@ protected:
         mpController = &mWorld.Attach<AiController>(*mpBoss);
         mpBody = &AttachBody(mWorld, *mpBoss, 2.0f, false);
         mpCircle = &mWorld.Attach<Quorvane::Circle>(*mpBoss);
-        mpCircle->SetColLayer(0x1u);
+        mpCircle->SetColLayer(Quorvane::kGroundLayer);
         AttachAudio(mWorld, *mpBoss);
         for (const char* set : {"S_Walk", "S_Slash", "S_Fire"}) {
             GameObject& child = mWorld.MakeObject(set, mpBoss);
@@ -236,7 +237,7 @@ TEST(BossAIDeath, ThrowsOnlyWithADirectionAndEndsTheFight) {
         AiController& controller = world.Attach<AiController>(boss);
         RigidBody& body = AttachBody(world, boss, 2.0f, false);
         Quorvane::Circle& circle = world.Attach<Quorvane::Circle>(boss);
-        circle.SetColLayer(0x1u);
+        circle.SetColLayer(Quorvane::kGroundLayer);
         GameObject& vfx = world.MakeObject("ExplosionVfx", &boss);
         vfx.SetActive(false);
         world.AttachBehaviour<BossAI>(boss);
@@ -248,7 +249,7 @@ TEST(BossAIDeath, ThrowsOnlyWithADirectionAndEndsTheFight) {
         EXPECT_EQ(std::string(controller.GetBlackboard()->GetString(OString("CurrState")).c_str()), "sDeath");
         EXPECT_NEAR(body.GetLinearVelocity()[0], c.mfVelocityX, 1e-2f);
         EXPECT_TRUE(vfx.IsActive());
-        EXPECT_EQ(circle.GetColLayer(), 0x40000000u);
+        EXPECT_EQ(circle.GetColLayer(), Quorvane::kEnemyGroundLayer);
         for (GameMessageRecorder* part : bar) EXPECT_EQ(part->maLines, (std::vector<std::string>{"StartFade()"}));
         GameMessageLog::Lines().clear();
         // 5.5 s of dying, then the hand-over to the ending.

@@ -13,8 +13,8 @@
 #include "game/player/SkillRelay.h"
 #include "graphics/SpriteRenderer.h"
 #include "physics/Convex.h"
-#include "support/CameraRig.h"
-#include "support/HeroEngine.h"
+#include "game/support/CameraRig.h"
+#include "game/support/HeroEngine.h"
 
 using namespace Quorvane;
 using QuorvaneTest::HeroEngine;

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "behaviours/AiController.h"
+#include "game/GameLayers.h"
 #include "game/bosses/BossIntro.h"
 #include "graphics/Renderer.h"
 #include "graphics/VideoRenderer.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 #include "support/TestVideo.h"
 
 using Quorvane::AiController;
@@ -34,7 +35,7 @@ protected:
         mpController->SetLocked(true);
         mpBody = &AttachBody(mWorld, *mpBoss, 2.0f, false);
         mpBossLog = &mWorld.AttachRecorder(*mpBoss);
-        mpBarrier = &MakeBlock(mWorld, "BossBarrier_right", -400.0f, 0.0f, 20.0f, 200.0f, 0x1u, 0.0f, false);
+        mpBarrier = &MakeBlock(mWorld, "BossBarrier_right", -400.0f, 0.0f, 20.0f, 200.0f, Quorvane::kGroundLayer, 0.0f, false);
         mpIntro = &mWorld.MakeObject("Intro", nullptr, 3000.0f, 0.0f);
         mpSurface = &mWorld.AttachSprite(*mpIntro);
         AttachAudio(mWorld, *mpIntro);

@@ -10,7 +10,7 @@
 #include "game/bosses/StageRelay.h"
 #include "objects/GameObject.h"
 #include "physics/Collider.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::Collider;
 using Quorvane::GameObject;

@@ -20,8 +20,8 @@
 #include "objects/DatabaseSystem.h"
 #include "objects/GameObject.h"
 #include "physics/Collider.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 #include "support/TestVideo.h"
 
 using Quorvane::Collider;

@@ -17,7 +17,7 @@
 #include "game/bosses/WormFinalShowdown.h"
 #include "game/bosses/WormHitBox.h"
 #include "game/bosses/WormSpitProjectile.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/DataSheet.h"
@@ -28,8 +28,8 @@
 #include "physics/Convex.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::AudioSource;
 using Quorvane::Collider;

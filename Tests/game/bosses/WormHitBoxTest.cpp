@@ -12,7 +12,7 @@
 #include "objects/DataSheet.h"
 #include "objects/DatabaseSystem.h"
 #include "objects/GameObject.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::DatabaseSystem;
 using Quorvane::DataSheet;

@@ -9,7 +9,7 @@
 #include "game/bosses/WormShadow.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::GameObject;
 using Quorvane::SpriteRenderer;

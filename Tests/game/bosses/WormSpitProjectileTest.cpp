@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLayers.h"
 #include "game/bosses/WormSpitProjectile.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "physics/Circle.h"
 #include "physics/RigidBody.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::Circle;
 using Quorvane::GameObject;
@@ -31,7 +32,7 @@ protected:
         mpBody = &mWorld.Attach<RigidBody>(*mpSpit);
         mpBody->Set_ToggleGravity(false);
         mpCircle = &mWorld.Attach<Circle>(*mpSpit);
-        mpCircle->SetColLayer(0x1);
+        mpCircle->SetColLayer(Quorvane::kGroundLayer);
         mpCircle->SetTrigger(true);
         mpCircle->SetRadius(20.0f);
         mpSprite = &mWorld.AttachSprite(*mpSpit);

@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "behaviours/AiController.h"
+#include "game/GameLayers.h"
 #include "game/enemies/BatAI.h"
 #include "game/enemies/PrimativeEnemy.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiController;
 using Quorvane::BatAI;
@@ -55,13 +56,13 @@ protected:
         WriteSounds(mWorld, {"goblin_flinch.wav", "EnemyHit.wav", "Bat_Flap.wav"});
         if (setup.mbHero) mpHero = &mWorld.MakeHero(setup.mfHeroX, setup.mfHeroY);
         GameObject* parent = setup.mpParent ? &mWorld.MakeObject(setup.mpParent) : nullptr;
-        mpBat = &MakeBlock(mWorld, "Bat", 0.0f, 0.0f, 60.0f, 60.0f, 0x1u, 0.0f, true);
+        mpBat = &MakeBlock(mWorld, "Bat", 0.0f, 0.0f, 60.0f, 60.0f, Quorvane::kGroundLayer, 0.0f, true);
         if (parent) mpBat->GetTransform().SetParent(&parent->GetTransform());
         mpParent = parent;
         GameObject& alert = mWorld.MakeObject("AlertRadius", mpBat);
         alert.GetTransform().SetScale(setup.mfAlertSize / 60.0f, setup.mfAlertSize / 60.0f, 1.0f);
         Quorvane::Convex& radius = mWorld.Attach<Quorvane::Convex>(alert);
-        radius.SetColLayer(0x1u);
+        radius.SetColLayer(Quorvane::kGroundLayer);
         radius.SetTrigger(true);
         radius.Init();
         mpController = &mWorld.Attach<AiController>(*mpBat);
@@ -191,7 +192,7 @@ TEST(BatAIScenes, AlertConeSightRayAndTheRadius) {
         GameTestWorld world;
         GameObject& hero = world.MakeHero(c.mfX, c.mfY);
         (void)hero;
-        if (c.mbWall) MakeBlock(world, "Wall", c.mfX / 2.0f, c.mfY / 2.0f, 20.0f, 400.0f, 0x2000u);
+        if (c.mbWall) MakeBlock(world, "Wall", c.mfX / 2.0f, c.mfY / 2.0f, 20.0f, 400.0f, Quorvane::kEnemyRayLayer);
         GameObject& bat = world.MakeObject("Bat");
         GameObject& alert = world.MakeObject("AlertRadius", &bat);
         alert.GetTransform().SetScale(1200.0f, 1200.0f, 1.0f);
@@ -325,7 +326,7 @@ TEST(BatAIScenes, DeathThrowsItUpsideDownFadesAndRemovesIt) {
         WriteSounds(world, {"goblin_flinch.wav"});
         world.MakeHero(300.0f, 0.0f);
         GameObject* parent = c.mpParent ? &world.MakeObject(c.mpParent) : nullptr;
-        GameObject& bat = MakeBlock(world, "Bat", 0.0f, 0.0f, 60.0f, 60.0f, 0x1u, 0.0f, true);
+        GameObject& bat = MakeBlock(world, "Bat", 0.0f, 0.0f, 60.0f, 60.0f, Quorvane::kGroundLayer, 0.0f, true);
         if (parent) bat.GetTransform().SetParent(&parent->GetTransform());
         AiController& controller = world.Attach<AiController>(bat);
         SpriteRenderer& sprite = AttachSheets(world, bat, {{"Fly", 1, 1, 0, 0, true}});

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "behaviours/AiController.h"
+#include "game/GameLayers.h"
 #include "game/enemies/ChargerAi.h"
 #include "game/enemies/PrimativeEnemy.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiController;
 using Quorvane::ChargerAi;
@@ -49,7 +50,7 @@ protected:
         WriteEnemyPrefabs(mWorld);
         WriteSounds(mWorld, {"goblin_flinch.wav", "goblin_rally.wav", "goblin_attack.wav", "Rock_Scrape.wav"});
         if (setup.mbHero) mpHero = &mWorld.MakeHero(setup.mfHeroX, 0.0f);
-        mpCharger = &MakeBlock(mWorld, "Charger", 0.0f, 0.0f, 80.0f, 80.0f, 0x1u, 0.0f, true);
+        mpCharger = &MakeBlock(mWorld, "Charger", 0.0f, 0.0f, 80.0f, 80.0f, Quorvane::kGroundLayer, 0.0f, true);
         mpCharger->GetTransform().SetScale(setup.mfScaleX, 80.0f, 1.0f);
         mpController = &mWorld.Attach<AiController>(*mpCharger);
         mpController->SetLocked(setup.mbLocked);
@@ -194,7 +195,7 @@ TEST(ChargerAiScenes, NoticesThePlayerAndSeesWallsWithinFourHundredUnits) {
         SCOPED_TRACE(c.mpName);
         GameTestWorld world;
         world.MakeHero(c.mfHeroX, 0.0f);
-        if (c.mfWallX != 0.0f) MakeBlock(world, "Wall", c.mfWallX, 0.0f, 40.0f, 600.0f, 0x2000u);
+        if (c.mfWallX != 0.0f) MakeBlock(world, "Wall", c.mfWallX, 0.0f, 40.0f, 600.0f, Quorvane::kEnemyRayLayer);
         GameObject& object = world.MakeObject("Charger");
         AiController& controller = world.Attach<AiController>(object);
         controller.SetLocked(true);
@@ -259,7 +260,7 @@ TEST_F(ChargerAiTest, OneChargeFromWindUpToCooldown) {
 TEST_F(ChargerAiTest, AChargeThatMeetsAWallEndsAtOnceAndSkidsHarder) {
     Build();
     ASSERT_GT(FramesUntilRunning("Charge"), 0);
-    MakeBlock(mWorld, "Wall", 150.0f, 0.0f, 40.0f, 600.0f, 0x2000u);
+    MakeBlock(mWorld, "Wall", 150.0f, 0.0f, 40.0f, 600.0f, Quorvane::kEnemyRayLayer);
     const int frames = FramesUntilRunning("PostCharge", 20);
     EXPECT_GT(frames, 0);
     EXPECT_LE(frames, 3);
@@ -285,7 +286,7 @@ TEST(ChargerAiScenes, TiltsToTheSlopeBelowIt) {
         SCOPED_TRACE(c.mpName);
         GameTestWorld world;
         world.MakeHero(3000.0f, 0.0f);
-        MakeBlock(world, "Slope", 0.0f, -200.0f, 600.0f, 100.0f, 0x40000000u, c.mfSlope, c.mbTrigger);
+        MakeBlock(world, "Slope", 0.0f, -200.0f, 600.0f, 100.0f, Quorvane::kEnemyGroundLayer, c.mfSlope, c.mbTrigger);
         GameObject& object = world.MakeObject("Charger");
         world.Attach<AiController>(object).SetLocked(true);
         world.AttachBehaviour<ChargerAi>(object);

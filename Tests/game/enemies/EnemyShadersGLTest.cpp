@@ -10,6 +10,7 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourSystem.h"
+#include "game/GameStartup.h"
 #include "game/enemies/BatAI.h"
 #include "game/enemies/ChargerAi.h"
 #include "game/enemies/PrimativeEnemy.h"
@@ -29,8 +30,9 @@ namespace {
 class EnemyShadersGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mpEngine = std::make_unique<DrawingEngine>(QUORVANE_SOURCE_DIR, std::string(QUORVANE_SOURCE_DIR) +
-                                                                            "/Tests/graphics/data");
+        mpEngine = std::make_unique<DrawingEngine>(QUORVANE_SOURCE_DIR,
+                                                   std::string(QUORVANE_SOURCE_DIR) + "/Tests/graphics/data", 320, 180,
+                                                   std::string(), Quorvane::GetGameStartup());
         if (!mpEngine->IsDrawing()) GTEST_SKIP() << "no GL context";
     }
     BehaviourSystem& Behaviours() { return *mpEngine->Engine().GetSystem<BehaviourSystem>(); }

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "behaviours/NeuralTreeBuilder.h"
-#include "game/interface/GameAccess.h"
-#include "support/GoblinTestScenes.h"
+#include "game/GameLayers.h"
+#include "game/GameAccess.h"
+#include "game/support/GoblinTestScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::GoblinAI;
@@ -145,7 +146,7 @@ TEST(GoblinAISight, TheConeTheWidenedCircleAndWhatDropsTheAlert) {
         SCOPED_TRACE(c.mpWhat);
         GameTestWorld world;
         GoblinRig rig = MakeGoblinScene(world, {.mfHeroX = c.mfHeroX});
-        if (c.mfWallX != 0.0f) MakeBlock(world, "Wall", c.mfWallX, 0.0f, 20.0f, 400.0f, 0x2000u);
+        if (c.mfWallX != 0.0f) MakeBlock(world, "Wall", c.mfWallX, 0.0f, 20.0f, 400.0f, Quorvane::kEnemyRayLayer);
         world.StartScene();
         rig.Board().SetBool(K("Is Facing Right"), c.mbFacingRight);
         world.Frame(3);
@@ -269,7 +270,7 @@ TEST(GoblinAIFlock, SpacingForcesGrowWithDistanceUpToSeventyUnits) {
         SCOPED_TRACE(c.mfDx);
         GameTestWorld world;
         GoblinRig rig = MakeGoblinScene(world, {.mbHero = false, .mbFloor = false});
-        GameObject& mate = MakeBlock(world, "Mate", c.mfDx, 0.0f, 10.0f, 10.0f, 0x1u, 0.0f, true);
+        GameObject& mate = MakeBlock(world, "Mate", c.mfDx, 0.0f, 10.0f, 10.0f, Quorvane::kGroundLayer, 0.0f, true);
         Quorvane::RigidBody& body = AttachBody(world, mate, 5.0f, false);
         world.StartScene();
         GameObject* pMate = &mate;

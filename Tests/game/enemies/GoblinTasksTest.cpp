@@ -11,8 +11,9 @@
 
 #include "foundation/Quaternion.h"
 #include "foundation/Radians.h"
+#include "game/GameLayers.h"
 #include "objects/AudioSource.h"
-#include "support/GoblinTestScenes.h"
+#include "game/support/GoblinTestScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::GoblinAI;
@@ -235,7 +236,7 @@ TEST(GoblinDeath, ThrownSpinningMovedToTheGroundLayerAndFaded) {
     EXPECT_NEAR(Vy(rig), 800.0f, 1e-2f);
     EXPECT_GT(rig.mpBody->GetAngularVelocity()[2], 0.0f);
     for (Quorvane::Component* component : rig.mpGoblin->GetComponents<Quorvane::Collider>())
-        EXPECT_EQ(static_cast<Quorvane::Collider*>(component)->GetColLayer(), 0x40000000u);
+        EXPECT_EQ(static_cast<Quorvane::Collider*>(component)->GetColLayer(), Quorvane::kEnemyGroundLayer);
     EXPECT_EQ(rig.mpGoblin->GetComponent<Quorvane::AudioSource>()->GetFileName(), "goblin_flinch.wav");
 
     // On its side the spin stops.
@@ -436,7 +437,7 @@ TEST(GoblinLunge, TurnsToThePlayerAndFailsOnAWallNoWaypointsOrDistance) {
         SCOPED_TRACE(c.mpWhat);
         GameTestWorld world;
         GoblinRig rig = MakeGoblinScene(world, {.mpParent = c.mpParent, .mfHeroX = c.mfHeroX});
-        if (c.mfWallX != 0.0f) MakeBlock(world, "Wall", c.mfWallX, 0.0f, 20.0f, 400.0f, 0x2000u);
+        if (c.mfWallX != 0.0f) MakeBlock(world, "Wall", c.mfWallX, 0.0f, 20.0f, 400.0f, Quorvane::kEnemyRayLayer);
         world.StartScene();
         world.Frame();
         rig.Board().SetBool(K("HitWall"), false);

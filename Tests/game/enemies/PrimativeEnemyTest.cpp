@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "behaviours/AiController.h"
+#include "game/GameLayers.h"
 #include "game/enemies/PrimativeEnemy.h"
 #include "game/interface/Fader.h"
 #include "graphics/TextRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/RigidBody.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiController;
 using Quorvane::GameObject;
@@ -306,7 +307,7 @@ TEST(PrimativeEnemyKnockBack, OnTheFloorAndInTheAir) {
     for (const Case& c : {Case{"standing", 25.0f, true}, Case{"in the air", 200.0f, false}}) {
         SCOPED_TRACE(c.mpName);
         GameTestWorld world;
-        MakeBlock(world, "Floor", 0.0f, -50.0f, 1000.0f, 100.0f, 0x1000000u);
+        MakeBlock(world, "Floor", 0.0f, -50.0f, 1000.0f, 100.0f, Quorvane::kGroundRayLayer);
         GameObject& enemy = world.MakeObject("Goblin", nullptr, 0.0f, c.mfHeight);
         enemy.GetTransform().SetScale(50.0f, 50.0f, 1.0f);
         RigidBody& body = AttachBody(world, enemy, 4.0f, false);
@@ -327,7 +328,7 @@ TEST(PrimativeEnemyKnockBack, OnTheFloorAndInTheAir) {
 }
 
 TEST_F(PrimativeEnemyTest, PushesThePlayerOutOfItsTriggerForFourTenthsOfASecondEvenWhenDead) {
-    GameObject& enemy = MakeBlock(mWorld, "Goblin", 0.0f, 0.0f, 4000.0f, 200.0f, 0x1u, 0.0f, true);
+    GameObject& enemy = MakeBlock(mWorld, "Goblin", 0.0f, 0.0f, 4000.0f, 200.0f, Quorvane::kGroundLayer, 0.0f, true);
     PrimativeEnemy& health = mWorld.AttachBehaviour<PrimativeEnemy>(enemy);
     health.mfMaximumHealth = 0.0f; // dead from the start: a dead enemy keeps pushing
     GameObject& hero = mWorld.MakeHero(600.0f, 0.0f);

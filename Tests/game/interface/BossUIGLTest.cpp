@@ -10,9 +10,9 @@
 #include "game/interface/Fader.h"
 #include "graphics/SpriteRenderer.h"
 #include "support/GLTestContext.h"
-#include "support/GameTestWorld.h"
-#include "support/RendererOverrides.h"
-#include "support/StandInShader.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/RendererOverrides.h"
+#include "game/support/StandInShader.h"
 
 using Quorvane::BossUI;
 using Quorvane::GameObject;

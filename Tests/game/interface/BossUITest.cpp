@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/interface/BossUI.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::BossUI;
 using Quorvane::GameObject;

@@ -12,7 +12,7 @@
 #include "graphics/TextRenderer.h"
 #include "graphics/VideoRenderer.h"
 #include "objects/AudioSource.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 #include "support/TestVideo.h"
 #include "support/WavFile.h"
 

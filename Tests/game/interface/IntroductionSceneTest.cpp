@@ -12,8 +12,8 @@
 #include "graphics/SpriteRenderer.h"
 #include "graphics/VideoRenderer.h"
 #include "platform/PlatformVirtualKey.h"
-#include "support/GameTestWorld.h"
-#include "support/RendererOverrides.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/RendererOverrides.h"
 #include "support/TestVideo.h"
 
 using Quorvane::GameObject;

@@ -13,7 +13,7 @@
 #include "objects/AudioSource.h"
 #include "platform/PlatformGamepadState.h"
 #include "platform/PlatformVirtualKey.h"
-#include "support/MenuScenes.h"
+#include "game/support/MenuScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::MainMenu;

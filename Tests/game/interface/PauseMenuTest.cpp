@@ -12,7 +12,7 @@
 #include "graphics/TextRenderer.h"
 #include "platform/PlatformGamepadState.h"
 #include "platform/PlatformVirtualKey.h"
-#include "support/MenuScenes.h"
+#include "game/support/MenuScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::PauseMenu;

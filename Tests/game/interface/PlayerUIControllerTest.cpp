@@ -12,7 +12,7 @@
 #include "game/interface/PlayerUIController.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::GameObject;
 using Quorvane::PlayerUIController;

@@ -15,7 +15,7 @@
 #include "platform/PlatformVirtualKey.h"
 #include "runtime/InputManager.h"
 #include "runtime/SoundSystem.h"
-#include "support/MenuScenes.h"
+#include "game/support/MenuScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::SettingsScreen;

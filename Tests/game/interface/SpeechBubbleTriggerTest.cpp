@@ -6,7 +6,7 @@
 
 #include "game/interface/SpeechBubbleTrigger.h"
 #include "graphics/SpriteRenderer.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::GameObject;
 using Quorvane::SpeechBubbleTrigger;

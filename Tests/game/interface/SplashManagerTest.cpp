@@ -14,7 +14,7 @@
 #include "objects/DatabaseSystem.h"
 #include "platform/PlatformVirtualKey.h"
 #include "runtime/InputManager.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::GameObject;
 using Quorvane::SplashManager;

@@ -13,7 +13,7 @@
 #include "game/interface/TutorialManager.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::GameObject;
 using Quorvane::SpriteRenderer;

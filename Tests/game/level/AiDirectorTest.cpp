@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLayers.h"
 #include "game/level/AiDirector.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/GameObject.h"
 #include "physics/Convex.h"
-#include "support/EnemyTestScenes.h"
-#include "support/GameTestWorld.h"
+#include "game/support/EnemyTestScenes.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::AiDirector;
 using Quorvane::GameObject;
@@ -21,8 +22,6 @@ using Quorvane::SpriteRenderer;
 using namespace QuorvaneTest;
 
 namespace {
-
-constexpr uint32_t kGround = 0x40000000u;
 
 class AiDirectorTest : public ::testing::Test {
 protected:
@@ -95,7 +94,7 @@ TEST_F(AiDirectorTest, FadesAndNarrowsWithHeightOverFlatGround) {
     };
     AiDirector& director = Director();
     director.heightAllowance = 2.0f;
-    MakeBlock(mWorld, "Ground", 0.0f, -50.0f, 4000.0f, 100.0f, kGround);
+    MakeBlock(mWorld, "Ground", 0.0f, -50.0f, 4000.0f, 100.0f, Quorvane::kEnemyGroundLayer);
     const Case cases[] = {{100.0f, 0.75f}, {200.0f, 0.5f}, {300.0f, 0.25f}};
     std::vector<GameObject*> owners;
     for (int i = 0; i < 3; ++i)
@@ -126,7 +125,7 @@ TEST_F(AiDirectorTest, TurnsWithTheSlopeBySign) {
     const Case cases[] = {{"normal leaning toward -x: counter-clockwise", 30.0f, 30.0f},
                           {"normal leaning toward +x: clockwise", -30.0f, -30.0f}};
     for (int i = 0; i < 2; ++i) {
-        MakeBlock(mWorld, "Slope", 1000.0f * i, -100.0f, 600.0f, 100.0f, kGround, cases[i].mfSlope);
+        MakeBlock(mWorld, "Slope", 1000.0f * i, -100.0f, 600.0f, 100.0f, Quorvane::kEnemyGroundLayer, cases[i].mfSlope);
         Character(("Enemy" + std::to_string(i)).c_str(), "Enemy", 1000.0f * i, 150.0f);
     }
     mWorld.StartScene();

@@ -11,7 +11,7 @@
 #include "game/level/Running.h"
 #include "physics/PhysicsSystem.h"
 #include "runtime/TimeSystem.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::EndlessSpin;
 using Quorvane::GameObject;

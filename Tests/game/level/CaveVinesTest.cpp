@@ -24,8 +24,8 @@
 #include "objects/DatabaseSystem.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::CaveVines;
 using Quorvane::GameObject;

@@ -14,7 +14,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "objects/DataSheet.h"
 #include "objects/DatabaseSystem.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::ChangeLevel;
 using Quorvane::Fader;

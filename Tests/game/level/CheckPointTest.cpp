@@ -14,8 +14,8 @@
 #include "objects/DataSheet.h"
 #include "objects/DatabaseSystem.h"
 #include "physics/Collider.h"
-#include "support/GameTestWorld.h"
-#include "support/RendererOverrides.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/RendererOverrides.h"
 
 using Quorvane::CheckPoint;
 using Quorvane::GameObject;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "behaviours/AiController.h"
+#include "game/GameStartup.h"
 #include "game/bosses/WormSpitProjectile.h"
 #include "game/enemies/Flocker.h"
 #include "game/enemies/GoblinAI.h"
@@ -32,7 +33,7 @@
 #include "game/interface/Fader.h"
 #include "game/player/ForceFlame.h"
 #include "game/player/SkillRelay.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/VideoRenderer.h"
@@ -46,8 +47,8 @@
 #include "platform/PlatformAudioClip.h"
 #include "runtime/FileSystem.h"
 #include "runtime/LoggerSystem.h"
-#include "support/GamePrefabs.h"
-#include "support/HeroEngine.h"
+#include "Content/GamePrefabs.h"
+#include "game/support/HeroEngine.h"
 #include "support/ObjectsEngine.h"
 #include "support/TempDir.h"
 
@@ -155,7 +156,8 @@ class ContentCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gLog().clear();
-        mpEngine = std::make_unique<QuorvaneTest::ObjectsEngine>(kRoot.string(), (mDir.Path() / "User").string());
+        mpEngine = std::make_unique<QuorvaneTest::ObjectsEngine>(kRoot.string(), (mDir.Path() / "User").string(),
+            Quorvane::GetGameStartup());
         mPreviousOutput = LoggerSystem::GetInstance()->SetOutput(&Capture);
     }
     void TearDown() override {
@@ -533,7 +535,7 @@ protected:
         mpEngine.reset();
         mpEngine = std::make_unique<QuorvaneTest::HeroEngine>(kRoot.string());
         QuorvaneTest::InstallGameResources(*mpEngine, kRoot.string());
-        QuorvaneTest::HeroEngine::LogLines().clear(); // start-up's own lines (no window)
+        Engine().LogLines().clear(); // start-up's own lines (no window)
     }
     QuorvaneTest::HeroEngine& Engine() { return *mpEngine; }
     GameObject* Instantiate(const std::string& file) {
@@ -557,8 +559,8 @@ TEST_F(ContentPrefabCheckTest, EveryPrefabInstantiatesWithItsMakeUpAndLogsNothin
         for (const std::string& problem : ShapeProblems(file, *root)) ADD_FAILURE() << problem;
         // A few frames of play: nothing it carries complains.
         Engine().Frames(5);
-        for (const std::string& line : QuorvaneTest::HeroEngine::LogLines()) ADD_FAILURE() << line;
-        QuorvaneTest::HeroEngine::LogLines().clear();
+        for (const std::string& line : Engine().LogLines()) ADD_FAILURE() << line;
+        Engine().LogLines().clear();
     }
 }
 

@@ -11,8 +11,8 @@
 #include "graphics/SpriteRenderer.h"
 #include "runtime/EngineCore.h"
 #include "support/GLTestContext.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::EnvironmentalResponse;
 using Quorvane::GameObject;

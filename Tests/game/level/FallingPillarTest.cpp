@@ -13,8 +13,8 @@
 #include "graphics/SpriteRenderer.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::FallingPillar;
 using Quorvane::GameObject;

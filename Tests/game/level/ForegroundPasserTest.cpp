@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/level/ForegroundPasser.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::ForegroundPasser;
 using Quorvane::GameObject;

@@ -1,7 +1,6 @@
 // The game's prefabs in Resource/ that its enemies, bosses and props instantiate:
 // the committed files are what the prefab builder writes through the engine's
-// writers (run with QUORVANE_WRITE_PREFABS=1, as scripts/write_game_prefabs.sh
-// does, to write them anew), and read back they do what their users count on:
+// writers (scripts/write_game_prefabs.sh writes them anew), and read back they do what their users count on:
 // marks and numbers fade out and remove themselves, pack goblins start with their
 // health published and fall back to the ground, a pack goes with its last goblin,
 // the spit stays dormant until launched and splashes on the hero, the ice burst
@@ -19,18 +18,19 @@
 
 #include "behaviours/AiController.h"
 #include "behaviours/BehaviourTree.h"
+#include "game/GameLayers.h"
 #include "game/enemies/GoblinAI.h"
 #include "game/enemies/PrimativeEnemy.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "physics/Circle.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/CameraRig.h"
-#include "support/GamePrefabs.h"
-#include "support/HeroEngine.h"
-#include "support/HeroTestBehaviours.h"
+#include "game/support/CameraRig.h"
+#include "Content/GamePrefabs.h"
+#include "game/support/HeroEngine.h"
+#include "game/support/HeroTestBehaviours.h"
 
 using namespace Quorvane;
 using QuorvaneTest::HeroEngine;
@@ -51,7 +51,7 @@ class GamePrefabsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mpEngine = std::make_unique<HeroEngine>(kSource);
-        HeroEngine::LogLines().clear(); // what start-up said (no window here)
+        Engine().LogLines().clear(); // what start-up said (no window here)
     }
     HeroEngine& Engine() { return *mpEngine; }
     // The committed prefabs and the files they name, in the engine's resource folder.
@@ -71,7 +71,7 @@ protected:
         polygon->SetFlags(eObjFlag_Active);
         floor.AddComponent(polygon);
         polygon->ResetColLayer();
-        polygon->SetColLayer(0x1);
+        polygon->SetColLayer(kGroundLayer);
         RigidBody* body = ComponentDonor<RigidBody>::GetDonor()->CreateComponent();
         body->SetFlags(eObjFlag_Active);
         floor.AddComponent(body);
@@ -94,13 +94,11 @@ protected:
 } // namespace
 
 TEST_F(GamePrefabsTest, CommittedFilesAreWhatTheBuilderWrites) {
-    const bool bWrite = std::getenv("QUORVANE_WRITE_PREFABS") != nullptr;
     for (const QuorvaneTest::GamePrefab& prefab : QuorvaneTest::GameLevelPrefabs()) {
         const std::string committed = kSource + "/Resource/" + prefab.mpFileName;
         const std::string fresh = (Engine().Dir().Path() / prefab.mpFileName).string();
-        ASSERT_TRUE(QuorvaneTest::WriteGamePrefab(Engine(), prefab, kSource, bWrite ? committed : fresh))
+        ASSERT_TRUE(QuorvaneTest::WriteGamePrefab(Engine(), prefab, kSource, fresh))
             << prefab.mpFileName;
-        if (bWrite) continue;
         // A second build in the same run gives the same bytes too.
         const std::string again = fresh + ".again";
         ASSERT_TRUE(QuorvaneTest::WriteGamePrefab(Engine(), prefab, kSource, again));
@@ -109,7 +107,7 @@ TEST_F(GamePrefabsTest, CommittedFilesAreWhatTheBuilderWrites) {
             << prefab.mpFileName << " is out of date: run scripts/write_game_prefabs.sh";
     }
     EXPECT_TRUE(Engine().Scenes().GetCurrentScene().GetAllObjects().IsEmpty());
-    for (const std::string& line : HeroEngine::LogLines()) ADD_FAILURE() << "logged while building: " << line;
+    for (const std::string& line : Engine().LogLines()) ADD_FAILURE() << "logged while building: " << line;
 }
 
 TEST_F(GamePrefabsTest, MarksAndNumbersFadeOutAndRemoveThemselves) {
@@ -146,7 +144,7 @@ TEST_F(GamePrefabsTest, MarksAndNumbersFadeOutAndRemoveThemselves) {
         EXPECT_GE(nRun, nFrames - 1);
         EXPECT_LE(nRun, nFrames + 2);
     }
-    EXPECT_TRUE(HeroEngine::LogLines().empty());
+    EXPECT_TRUE(Engine().LogLines().empty());
 }
 
 TEST_F(GamePrefabsTest, DamageNumberIsThrownUpAndFallsBackWhileItFades) {
@@ -222,7 +220,7 @@ TEST_F(GamePrefabsTest, PackGoblinsStartWithTheirDamageAndNoRallyAndLandTogether
         EXPECT_NEAR(bottom, -300.0f, 10.0f);
         EXPECT_TRUE(ai.IsGrounded);
     });
-    for (const std::string& line : HeroEngine::LogLines()) ADD_FAILURE() << line;
+    for (const std::string& line : Engine().LogLines()) ADD_FAILURE() << line;
 }
 
 TEST_F(GamePrefabsTest, PackGoesWithItsLastGoblin) {
@@ -273,7 +271,7 @@ TEST_F(GamePrefabsTest, SpitStaysDormantUntilLaunchedAndSplashesOnTheHero) {
     box->SetFlags(eObjFlag_Active);
     hero.AddComponent(box);
     box->ResetColLayer();
-    box->SetColLayer(0x2);
+    box->SetColLayer(kPlayerLayer);
     if (Behaviour* recorder = Engine().Behaviours().RequestBehaviour(hero.GetID(), "TestMessageRecorder"))
         hero.AddComponent(recorder, BehaviourTag{});
     hero.Awake();

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "game/GameRandom.h"
 #include "game/level/IceEncasing.h"
-#include "game/level/PropRandom.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/Scene.h"
 #include "physics/Convex.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::AudioSource;
 using Quorvane::GameObject;
+using Quorvane::GameRandom;
 using Quorvane::IceEncasing;
-using Quorvane::PropRandom;
 using Quorvane::SpriteRenderer;
 using QuorvaneTest::GameTestWorld;
 using QuorvaneTest::OverrideFloat;
@@ -29,16 +29,22 @@ using QuorvaneTest::PropsScene;
 
 namespace {
 
+// The seed of every engine the props make while a test runs.
+uint32_t gnPropSeed = 0;
+uint32_t PropSeed() { return gnPropSeed; }
+
 constexpr float kDt = GameTestWorld::kFrameSeconds;
 
 class IceEncasingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PropRandom::SetFixedSeed(1234u);
+        gnPropSeed = 1234u;
+        mpPreviousSeed = GameRandom::SetSeedSource(&PropSeed);
         QuorvaneTest::WriteIcePrefabs(mWorld);
         QuorvaneTest::WriteSounds(mWorld, {"SFX_IceBreakableTwo.wav"});
     }
-    void TearDown() override { PropRandom::SetFixedSeed(std::nullopt); }
+    void TearDown() override { GameRandom::SetSeedSource(mpPreviousSeed); }
+    GameRandom::SeedSource mpPreviousSeed = nullptr;
 
     void Build(int sheets = 4) {
         mpIce = &mWorld.MakeObject("IceBlock", nullptr, 100.0f, 50.0f);
@@ -116,7 +122,7 @@ TEST_F(IceEncasingTest, BurstsGoOnTheFirstFrameTheirFourSecondsAreOver) {
 TEST_F(IceEncasingTest, CrackSoundTakesItsPitchAndFrequencyFromTheEngine) {
     Build();
     for (uint32_t seed : {1u, 99u, 123456u}) {
-        PropRandom::SetFixedSeed(seed);
+        gnPropSeed = seed;
         std::mt19937 expected(seed);
         const float u1 = std::generate_canonical<float, 24>(expected);
         const float u2 = std::generate_canonical<float, 24>(expected);

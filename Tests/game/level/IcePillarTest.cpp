@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "game/GameRandom.h"
 #include "game/level/IcePillar.h"
-#include "game/level/PropRandom.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/Scene.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::AudioSource;
 using Quorvane::GameObject;
+using Quorvane::GameRandom;
 using Quorvane::IcePillar;
-using Quorvane::PropRandom;
 using Quorvane::RigidBody;
 using QuorvaneTest::GameTestWorld;
 using QuorvaneTest::OverrideFloat;
@@ -30,10 +30,15 @@ using QuorvaneTest::PropsScene;
 
 namespace {
 
+// The seed of every engine the props make while a test runs.
+uint32_t gnPropSeed = 0;
+uint32_t PropSeed() { return gnPropSeed; }
+
 class IcePillarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PropRandom::SetFixedSeed(77u);
+        gnPropSeed = 77u;
+        mpPreviousSeed = GameRandom::SetSeedSource(&PropSeed);
         QuorvaneTest::WriteIcePrefabs(mWorld);
         QuorvaneTest::WriteSounds(mWorld, {"SFX_IceBreakable.wav", "SFX_CinematicPillarShatter.wav"});
         mpPillar = &mWorld.MakeObject("IcePillar", nullptr, 500.0f, 0.0f);
@@ -53,7 +58,8 @@ protected:
         mWorld.StartScene();
         mWorld.Frame();
     }
-    void TearDown() override { PropRandom::SetFixedSeed(std::nullopt); }
+    void TearDown() override { GameRandom::SetSeedSource(mpPreviousSeed); }
+    GameRandom::SeedSource mpPreviousSeed = nullptr;
 
     void Hit() { mWorld.Behaviours().SendMessage(mpPillar, "TakeDamage", 10.0f); }
     GameObject& MakeRunner(const char* name, const char* tag) {
@@ -142,7 +148,7 @@ TEST_F(IcePillarTest, HitWhileShakingIsIgnoredAndTauntsStayWithinTheirSet) {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         mWorld.Frame(70);
         ASSERT_FALSE(mpBehaviour->IsShaking());
-        PropRandom::SetFixedSeed(seed);
+        gnPropSeed = seed;
         Hit();
         for (GameObject* counter : Live("DamageCounter")) {
             const std::string text = counter->GetComponent<Quorvane::TextRenderer>()->GetText().c_str();

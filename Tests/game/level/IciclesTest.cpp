@@ -19,15 +19,15 @@
 #include "game/level/IciclePackManager.h"
 #include "game/level/IcicleZone.h"
 #include "game/level/Icicles.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::GameRandom;

@@ -16,8 +16,8 @@
 #include "game/level/RuneSwitch.h"
 #include "game/level/VinesPlatform.h"
 #include "graphics/SpriteRenderer.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::PropShake;

@@ -10,10 +10,10 @@
 
 #include "game/GameRandom.h"
 #include "game/level/RandomRockFall.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/Emitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "objects/GameObject.h"
-#include "support/GameTestWorld.h"
+#include "game/support/GameTestWorld.h"
 
 using Quorvane::GameObject;
 using Quorvane::ParticleEmitter;

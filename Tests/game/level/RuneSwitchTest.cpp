@@ -17,8 +17,8 @@
 #include "physics/CollisionEvent.h"
 #include "physics/RigidBody.h"
 #include "runtime/TimeSystem.h"
-#include "support/GameTestWorld.h"
-#include "support/PropScenes.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/PropScenes.h"
 
 using Quorvane::GameObject;
 using Quorvane::RuneAnim;

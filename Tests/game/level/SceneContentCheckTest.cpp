@@ -1,5 +1,5 @@
 // The rules of the committed scenes that break play silently when broken, checked
-// on each scene of the list (Tests/support/scenes/GameScenes.cpp) as the game
+// on each scene of the list (Content/GameScenes.cpp) as the game
 // loads it: every object a behaviour looks up by name is there, once, with what
 // the behaviour uses of it and in the state it must start in; the enemy health
 // behaviour's values reach the AI behaviours that read them in their Init; each
@@ -28,9 +28,9 @@
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "support/TempDir.h"
-#include "support/scenes/GameScenes.h"
-#include "support/scenes/SceneKit.h"
-#include "support/scenes/SceneLoadWorld.h"
+#include "Content/GameScenes.h"
+#include "Content/SceneKit.h"
+#include "game/support/SceneLoadWorld.h"
 
 namespace QuorvaneTest {
 namespace {

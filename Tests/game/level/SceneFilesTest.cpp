@@ -1,8 +1,7 @@
-// The committed scene files against their builders (Tests/support/scenes): each
+// The committed scene files against their builders (Content/): each
 // scene rebuilt gives the committed bytes, and each committed file loads alone
 // from the repository's game data with no error line; the interface scenes are
-// played through their own flow. With QUORVANE_WRITE_SCENES=1 the builders write
-// the files instead (scripts/write_scenes.sh).
+// played through their own flow. scripts/write_scenes.sh writes the files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,19 +18,14 @@
 #include "objects/Scene.h"
 #include "runtime/TimeSystem.h"
 #include "support/TempDir.h"
-#include "support/scenes/GameScenes.h"
-#include "support/scenes/SceneKit.h"
-#include "support/scenes/SceneLoadWorld.h"
+#include "Content/GameScenes.h"
+#include "Content/SceneKit.h"
+#include "game/support/SceneLoadWorld.h"
 
 namespace QuorvaneTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool WriteMode() {
-    const char* value = std::getenv("QUORVANE_WRITE_SCENES");
-    return value && std::string(value) == "1";
-}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,11 +63,6 @@ class SceneFiles : public ::testing::TestWithParam<GameScene> {};
 TEST_P(SceneFiles, RebuildGivesTheCommittedBytes) {
     const GameScene& scene = GetParam();
     SceneKit kit(QUORVANE_SOURCE_DIR);
-    if (WriteMode()) {
-        const std::string bytes = Build(kit, scene, CommittedPath(scene));
-        EXPECT_FALSE(bytes.empty());
-        return;
-    }
     TempDir dir;
     const std::string rebuilt = Build(kit, scene, dir.Path() / "Rebuilt.qscene");
     const std::string committed = ReadBytes(CommittedPath(scene));
@@ -97,8 +86,8 @@ TEST_P(SceneFiles, CommittedFileLoadsAloneWithoutErrorLine) {
     EXPECT_EQ(world.Scenes().GetCurrentScene().GetName(), OString(scene.mpName));
     EXPECT_FALSE(world.Objects().empty());
     std::string errors;
-    for (const std::string& line : SceneLoadWorld::ErrorLines()) errors += line;
-    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty()) << errors;
+    for (const std::string& line : world.ErrorLines()) errors += line;
+    EXPECT_TRUE(world.ErrorLines().empty()) << errors;
 }
 
 // The kit's own pieces: a short level of ground, the common kit and an exit loads
@@ -119,8 +108,8 @@ TEST(SceneKitLevel, CommonKitLevelLoadsAndTheHeroStandsAtItsSpawn) {
     world.LoadFile(path);
     world.Frames(100);
     std::string errors;
-    for (const std::string& line : SceneLoadWorld::ErrorLines()) errors += line;
-    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty()) << errors;
+    for (const std::string& line : world.ErrorLines()) errors += line;
+    EXPECT_TRUE(world.ErrorLines().empty()) << errors;
     Quorvane::GameObject* hero = world.Find("CharacterController");
     ASSERT_NE(hero, nullptr);
     const Math::Vector4 at = hero->GetTransform().GetGlobalPosition();
@@ -154,7 +143,7 @@ TEST(SceneKitLevel, CommonKitLevelLoadsAndTheHeroStandsAtItsSpawn) {
     world.PressKey(39);
     const auto asked = [&] {
         if (world.RequestedScene() == "Town.qscene") return true;
-        for (const std::string& line : SceneLoadWorld::ErrorLines())
+        for (const std::string& line : world.ErrorLines())
             if (line.find("\"Town.qscene\"") != std::string::npos) return true;
         return false;
     };
@@ -186,7 +175,7 @@ void Tap(SceneLoadWorld& world, uint16_t key) {
 // a scene not in this tree yet.
 bool Asked(SceneLoadWorld& world, const std::string& file) {
     if (world.RequestedScene() == file) return true;
-    for (const std::string& line : SceneLoadWorld::ErrorLines())
+    for (const std::string& line : world.ErrorLines())
         if (line.find("\"" + file + "\"") != std::string::npos) return true;
     return false;
 }
@@ -211,7 +200,7 @@ TEST(InterfaceScenes, SplashShowsLogoEngineSplashAndTitleThenLeavesOnAButton) {
     EXPECT_EQ(world.RequestedScene(), "MainMenuFinal.qscene");
     world.Frames(1);
     EXPECT_EQ(world.Scenes().GetCurrentScene().GetName(), OString("MainMenuFinal"));
-    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty());
+    EXPECT_TRUE(world.ErrorLines().empty());
 }
 
 TEST(InterfaceScenes, MainMenuOpensAndClosesSettingsThenPlayLoadsTheIntroduction) {
@@ -280,7 +269,7 @@ TEST(InterfaceScenes, EndingWritesItsThreeLinesAfterTheVideoAndReturnsToTheMenu)
     EXPECT_EQ(text("EndGameText2"), "Thank you for playing!");
     EXPECT_EQ(text("EndGameText3"), "We hoped you enjoyed it!");
     EXPECT_GT(world.FramesUntil([&] { return Asked(world, "MainMenuFinal.qscene"); }, kFramesPerSecond * 3), 0);
-    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty());
+    EXPECT_TRUE(world.ErrorLines().empty());
 }
 
 std::string SceneName(const ::testing::TestParamInfo<GameScene>& info) { return info.param.mpName; }

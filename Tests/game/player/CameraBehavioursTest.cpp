@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLayers.h"
 #include "game/player/CamAi.h"
 #include "game/player/CamShake.h"
 #include "game/player/CameraZoomPoint.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
-#include "support/CameraRig.h"
-#include "support/HeroEngine.h"
+#include "game/support/CameraRig.h"
+#include "game/support/HeroEngine.h"
 
 using namespace Quorvane;
 using QuorvaneTest::CameraRig;
@@ -240,15 +241,15 @@ TEST_F(CameraBehavioursTest, ZoomPointZoomsPinsAndClosesTheBarriersForThePlayerO
     EXPECT_EQ(zone.GetSavedLayer(), 0u);
     zone.OnTriggerEnter(mRig.mLevel.mpEnemy);
     EXPECT_TRUE(MessageLog::ArgsOf("CameraAI", "SetZoom").empty());
-    EXPECT_EQ(mRig.mpBarrierRight->GetComponent<Collider>()->GetColLayer(), 0x10u);
+    EXPECT_EQ(mRig.mpBarrierRight->GetComponent<Collider>()->GetColLayer(), kPassableLayer);
     zone.OnTriggerExit(mRig.mLevel.mpEnemy);
     EXPECT_TRUE(MessageLog::Entries().empty());
 
     zone.OnTriggerEnter(mRig.mLevel.mpHero);
     EXPECT_EQ(MessageLog::ArgsOf("CameraAI", "SetZoom"), Strings{"f 1.6, f 2"});
     EXPECT_EQ(MessageLog::ArgsOf("CameraAI", "SetNewTarget"), Strings{"v4 (15000, 1200, 0, 0)"});
-    EXPECT_EQ(mRig.mpBarrierLeft->GetComponent<Collider>()->GetColLayer(), 0x8000000u);
-    EXPECT_EQ(mRig.mpBarrierRight->GetComponent<Collider>()->GetColLayer(), 0x8000000u);
+    EXPECT_EQ(mRig.mpBarrierLeft->GetComponent<Collider>()->GetColLayer(), kCameraBarrierLayer);
+    EXPECT_EQ(mRig.mpBarrierRight->GetComponent<Collider>()->GetColLayer(), kCameraBarrierLayer);
     EXPECT_TRUE(Follow().mbOverride);
 
     MessageLog::Clear();
@@ -276,7 +277,7 @@ TEST_F(CameraBehavioursTest, ThePlayerStandingInTheZoneTriggersItThroughTheColli
     mpEngine->Frames(10);
     EXPECT_EQ(MessageLog::ArgsOf("CameraAI", "SetZoom"), Strings{"f 1.6, f 2"});
     EXPECT_EQ(MessageLog::ArgsOf("CameraAI", "SetNewTarget"), Strings{"v4 (15000, 1200, 0, 0)"});
-    EXPECT_EQ(mRig.mpBarrierLeft->GetComponent<Collider>()->GetColLayer(), 0x8000000u);
+    EXPECT_EQ(mRig.mpBarrierLeft->GetComponent<Collider>()->GetColLayer(), kCameraBarrierLayer);
     // The camera heads for the pinned point and grows.
     mpEngine->Frames(40);
     EXPECT_GT(CameraAt()[0], 100.0f);
@@ -287,10 +288,10 @@ TEST_F(CameraBehavioursTest, WithoutALeftColliderTheSavedLayerIsTheRightBarriers
     GameObject* left = mRig.mpBarrierLeft;
     left->RemoveComponent(left->GetComponent<Collider>());
     mRig.mpZoomPoint->Init();
-    EXPECT_EQ(mRig.mpZoomPoint->GetSavedLayer(), 0x10u);
+    EXPECT_EQ(mRig.mpZoomPoint->GetSavedLayer(), kPassableLayer);
     mRig.mpZoomPoint->OnTriggerEnter(mRig.mLevel.mpHero);
     mRig.mpZoomPoint->OnTriggerExit(mRig.mLevel.mpHero);
-    EXPECT_EQ(mRig.mpBarrierRight->GetComponent<Collider>()->GetColLayer(), 0x10u);
+    EXPECT_EQ(mRig.mpBarrierRight->GetComponent<Collider>()->GetColLayer(), kPassableLayer);
 }
 
 TEST_F(CameraBehavioursTest, ZoomPointValuesStartAtZero) {

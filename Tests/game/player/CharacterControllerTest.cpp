@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLayers.h"
 #include "game/player/CharacterController.h"
 #include "graphics/SpriteRenderer.h"
 #include "physics/CollisionSystem.h"
@@ -18,8 +19,8 @@
 #include "platform/PlatformVirtualKey.h"
 #include "runtime/InputManager.h"
 #include "runtime/TimeSystem.h"
-#include "support/HeroEngine.h"
-#include "support/HeroLevel.h"
+#include "game/support/HeroEngine.h"
+#include "game/support/HeroLevel.h"
 
 using namespace Quorvane;
 using QuorvaneTest::HeroEngine;
@@ -214,7 +215,7 @@ protected:
         mLevel.mpPlatform->GetTransform().SetPosition(Math::Vector4(5000.0f, 300.0f, 0.0f, 1.0f));
         mLevel.mpEnemy->GetTransform().SetPosition(Math::Vector4(-5000.0f, 50.0f, 0.0f, 1.0f));
         // Test ground may cut into the hero's body: no contact may push it.
-        Engine().Collision().SetIgnore(2, 1, true);
+        Engine().Collision().SetIgnore(kPlayerLayer, kGroundLayer, true);
     }
     // A static box 100 tall, rotated by degrees, whose top surface crosses the
     // vertical through its centre x at y = top.
@@ -227,7 +228,7 @@ protected:
         box.GetTransform().SetRotation(Math::Radians(0.0f), Math::Radians(0.0f), Math::Radians(radians));
         Convex* convex = ComponentDonor<Convex>::GetDonor()->CreateComponent();
         convex->SetFlags(eObjFlag_Active);
-        convex->SetColLayer(1);
+        convex->SetColLayer(kGroundLayer);
         convex->SetTrigger(trigger);
         box.AddComponent(convex);
         convex->Init();
@@ -292,13 +293,14 @@ TEST_F(CharacterControllerTest, OneWayPlatformSwitchesOnlyBeyondBothExclusiveThr
     CollisionEvent contact;
     contact.mpOtherObject = mLevel.mpPlatform;
     for (const Case& c : cases) {
-        Engine().Collision().SetIgnore(2, 16, c.mbStartIgnored);
+        Engine().Collision().SetIgnore(kPlayerLayer, kPassableLayer, c.mbStartIgnored);
         mLevel.mpHero->GetTransform().SetGlobalPosition(Math::Vector4(0.0f, c.mfHeroY, 5.0f, 1.0f));
         Hero().OnCollisionEnter(contact);
-        EXPECT_EQ(Engine().Collision().ToIgnore(2, 16), c.mbExpectIgnored) << c.mfHeroY << " " << c.mbStartIgnored;
-        Engine().Collision().SetIgnore(2, 16, c.mbStartIgnored);
+        EXPECT_EQ(Engine().Collision().ToIgnore(kPlayerLayer, kPassableLayer), c.mbExpectIgnored)
+            << c.mfHeroY << " " << c.mbStartIgnored;
+        Engine().Collision().SetIgnore(kPlayerLayer, kPassableLayer, c.mbStartIgnored);
         Hero().OnCollisionStay(contact);
-        EXPECT_EQ(Engine().Collision().ToIgnore(2, 16), c.mbExpectIgnored) << "stay " << c.mfHeroY;
+        EXPECT_EQ(Engine().Collision().ToIgnore(kPlayerLayer, kPassableLayer), c.mbExpectIgnored) << "stay " << c.mfHeroY;
     }
 }
 
@@ -308,12 +310,13 @@ TEST_F(CharacterControllerTest, ContactsOffTheOneWayLayerNeverSwitchIt) {
     contact.mpOtherObject = mLevel.mpPlatform;
     mLevel.mpHero->GetTransform().SetGlobalPosition(Math::Vector4(0.0f, 100.0f, 5.0f, 1.0f));
     Convex* platform = mLevel.mpPlatform->GetComponent<Convex>();
-    for (const uint32_t layer : {0x1u, 0x20u, 0xFFFFFFFFu}) {
+    // 0x20 is a bit the game leaves unused.
+    for (const uint32_t layer : {kGroundLayer, 0x20u, kColLayerGlobal}) {
         platform->ResetColLayer();
         platform->SetColLayer(layer);
-        Engine().Collision().SetIgnore(2, 16, false);
+        Engine().Collision().SetIgnore(kPlayerLayer, kPassableLayer, false);
         Hero().OnCollisionEnter(contact);
-        EXPECT_FALSE(Engine().Collision().ToIgnore(2, 16)) << layer;
+        EXPECT_FALSE(Engine().Collision().ToIgnore(kPlayerLayer, kPassableLayer)) << layer;
     }
 }
 
@@ -327,17 +330,17 @@ TEST_F(CharacterControllerTest, DownAndJumpOnAPlatformDropsThroughWithoutJumping
     mpEngine->KeyDown(kJump);
     Frame();
     EXPECT_TRUE(Hero().mbDropThrough);
-    EXPECT_TRUE(Engine().Collision().ToIgnore(2, 16));
-    EXPECT_TRUE(Engine().Collision().ToIgnore(0x40000000, 16));
+    EXPECT_TRUE(Engine().Collision().ToIgnore(kPlayerLayer, kPassableLayer));
+    EXPECT_TRUE(Engine().Collision().ToIgnore(kEnemyGroundLayer, kPassableLayer));
     EXPECT_NE(Hero().mnNextState, CC::eState_Jumping) << "no gamepad: down held means no jump";
     mpEngine->KeyUp(kJump);
     mpEngine->KeyUp(kDown);
     ASSERT_TRUE(RunUntil(CC::eState_Falling, 100));
     EXPECT_FALSE(Hero().mbDropThrough) << "Falling takes the drop over";
-    EXPECT_TRUE(Engine().Collision().ToIgnore(2, 16));
+    EXPECT_TRUE(Engine().Collision().ToIgnore(kPlayerLayer, kPassableLayer));
     ASSERT_TRUE(RunUntil(CC::eState_Idling, 300));
     EXPECT_NEAR(mLevel.mpHero->GetTransform().GetGlobalPosition()[1], 100.0f, 2.0f) << "landed on the floor";
-    EXPECT_FALSE(Engine().Collision().ToIgnore(2, 16)) << "Landing makes platforms solid again";
+    EXPECT_FALSE(Engine().Collision().ToIgnore(kPlayerLayer, kPassableLayer)) << "Landing makes platforms solid again";
 }
 
 // ---- attacks ----
@@ -613,7 +616,7 @@ TEST_F(CharacterControllerTest, FatalHitFlinchesDiesInSlowMotionAndRespawnsAtThe
     EXPECT_EQ(MessageLog::Count("CameraAI", "ResetTarget"), 1u);
     EXPECT_EQ(MessageLog::ArgsOf("Enemy", "SetPlayerDeath"), (std::vector<std::string>{"b 1", "b 0"}));
     EXPECT_EQ(MessageLog::ArgsOf("PlayerUI", "GoToHealthPercentage").back(), "f 1");
-    EXPECT_FALSE(Engine().Collision().ToIgnore(2, 4));
+    EXPECT_FALSE(Engine().Collision().ToIgnore(kPlayerLayer, kEnemyLayer));
 }
 
 TEST_F(CharacterControllerTest, ASheetWithoutOneSpawnCoordinateKeepsThatCoordinate) {

@@ -9,12 +9,14 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "foundation/Vector2.h"
+#include "game/GameStartup.h"
+#include "game/GameTags.h"
 #include "game/player/CharacterHitBox.h"
 #include "objects/AudioSource.h"
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
-#include "support/HeroTestBehaviours.h"
+#include "game/support/HeroTestBehaviours.h"
 #include "support/ObjectsEngine.h"
 #include "support/TempDir.h"
 
@@ -27,7 +29,8 @@ class CharacterHitBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MessageLog::Clear();
-        mpEngine = std::make_unique<QuorvaneTest::ObjectsEngine>(mDir.Path().string(), (mDir.Path() / "User").string());
+        mpEngine = std::make_unique<QuorvaneTest::ObjectsEngine>(mDir.Path().string(), (mDir.Path() / "User").string(),
+            Quorvane::GetGameStartup());
         QuorvaneTest::RegisterHeroTestBehaviours(Behaviours());
         GameObject& owner = Make("HitBox", 0);
         mpHitBox = static_cast<CharacterHitBox*>(Behaviours().RequestBehaviour(owner.GetID(), "CharacterHitBox"));

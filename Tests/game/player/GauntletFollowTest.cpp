@@ -6,6 +6,7 @@
 
 #include "behaviours/BehaviourSystem.h"
 #include "foundation/Vector4.h"
+#include "game/GameStartup.h"
 #include "game/player/GauntletFollow.h"
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
@@ -19,7 +20,8 @@ namespace {
 class GauntletFollowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mpEngine = std::make_unique<QuorvaneTest::ObjectsEngine>(mDir.Path().string(), (mDir.Path() / "User").string());
+        mpEngine = std::make_unique<QuorvaneTest::ObjectsEngine>(mDir.Path().string(), (mDir.Path() / "User").string(),
+            Quorvane::GetGameStartup());
         Scene& scene = mpEngine->Scenes().GetCurrentScene();
         mpHero = scene.CreateGameObject(100);
         mpHero->GetTransform().SetPosition(200.0f, 50.0f, 0.0f);

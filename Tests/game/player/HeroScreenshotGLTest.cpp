@@ -24,7 +24,8 @@
 #include "platform/PlatformKeyMap.h"
 #include "platform/PlatformVirtualKey.h"
 #include "support/DrawingEngine.h"
-#include "support/HeroLevel.h"
+#include "game/GameStartup.h"
+#include "game/support/HeroLevel.h"
 #include "support/ImageFixtures.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -68,7 +69,8 @@ class HeroScreenshotGL : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteHeroSheet(mPictures);
-        mpEngine = std::make_unique<DrawingEngine>(QUORVANE_SOURCE_DIR, mPictures.Path().string());
+        mpEngine = std::make_unique<DrawingEngine>(QUORVANE_SOURCE_DIR, mPictures.Path().string(), 320, 180,
+                                                   std::string(), Quorvane::GetGameStartup());
         if (!mpEngine->IsDrawing()) GTEST_SKIP() << "no GL context";
         RegisterHeroTestBehaviours(*mpEngine->Engine().GetSystem<Quorvane::BehaviourSystem>());
         HeroLevelOptions options;

@@ -11,14 +11,14 @@
 
 #include "game/player/CharacterController.h"
 #include "game/player/CharacterHitBox.h"
-#include "graphics/ParticleEmitter.h"
+#include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/AudioSource.h"
 #include "physics/Circle.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/HeroEngine.h"
-#include "support/HeroLevel.h"
+#include "game/support/HeroEngine.h"
+#include "game/support/HeroLevel.h"
 #include "support/PrefabWriter.h"
 #include "support/TempDir.h"
 

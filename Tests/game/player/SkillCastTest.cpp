@@ -19,9 +19,9 @@
 #include "objects/DataSheet.h"
 #include "objects/DatabaseSystem.h"
 #include "physics/RigidBody.h"
-#include "support/CameraRig.h"
-#include "support/HeroEngine.h"
-#include "support/SkillPrefabs.h"
+#include "game/support/CameraRig.h"
+#include "game/support/HeroEngine.h"
+#include "Content/SkillPrefabs.h"
 
 using namespace Quorvane;
 using QuorvaneTest::HeroEngine;

@@ -1,6 +1,6 @@
 // The game's relay prefabs in Resource/: the committed files are what the prefab
-// builder writes through the engine's writers (run with QUORVANE_WRITE_PREFABS=1,
-// as scripts/write_skill_prefabs.sh does, to write them anew), and the prefab
+// builder writes through the engine's writers (scripts/write_skill_prefabs.sh
+// writes them anew), and the prefab
 // reader gives back the objects, components, tags and fields they were built with.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/GameLayers.h"
 #include "game/player/ForceBlast.h"
 #include "game/player/ForceFlame.h"
 #include "game/player/FormSlam.h"
@@ -19,9 +20,9 @@
 #include "physics/Circle.h"
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
-#include "support/CameraRig.h"
-#include "support/HeroEngine.h"
-#include "support/SkillPrefabs.h"
+#include "game/support/CameraRig.h"
+#include "game/support/HeroEngine.h"
+#include "Content/SkillPrefabs.h"
 
 using namespace Quorvane;
 using QuorvaneTest::HeroEngine;
@@ -52,12 +53,10 @@ protected:
 } // namespace
 
 TEST_F(SkillPrefabsTest, CommittedFilesAreWhatTheBuilderWrites) {
-    const bool bWrite = std::getenv("QUORVANE_WRITE_PREFABS") != nullptr;
     for (const QuorvaneTest::SkillPrefab& prefab : QuorvaneTest::GameSkillPrefabs()) {
         const std::string committed = std::string(QUORVANE_SOURCE_DIR) + "/Resource/" + prefab.mpFileName;
         const std::string fresh = (Engine().Dir().Path() / prefab.mpFileName).string();
-        ASSERT_TRUE(QuorvaneTest::WriteSkillPrefab(Engine(), prefab, bWrite ? committed : fresh)) << prefab.mpFileName;
-        if (bWrite) continue;
+        ASSERT_TRUE(QuorvaneTest::WriteSkillPrefab(Engine(), prefab, fresh)) << prefab.mpFileName;
         // A second build in the same run gives the same bytes too.
         const std::string again = fresh + ".again";
         ASSERT_TRUE(QuorvaneTest::WriteSkillPrefab(Engine(), prefab, again));
@@ -90,7 +89,7 @@ TEST_F(SkillPrefabsTest, ForceRelaysReadBackWithTheirSkillChild) {
         const Convex* area = child->GetComponent<Convex>();
         ASSERT_NE(area, nullptr);
         EXPECT_TRUE(area->IsTrigger());
-        EXPECT_EQ(area->GetColLayer(), QuorvaneTest::kForceSkillLayer);
+        EXPECT_EQ(area->GetColLayer(), kForceSkillLayer);
         const SpriteRenderer* sprite = child->GetComponent<SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->GetAnimationsSize(), 1u);
@@ -119,7 +118,7 @@ TEST_F(SkillPrefabsTest, SlamRelayAndRockReadBack) {
     ASSERT_NE(rock->GetComponent<RigidBody>(), nullptr);
     EXPECT_FALSE(rock->GetComponent<RigidBody>()->IsActive()); // hangs still until launched
     ASSERT_NE(rock->GetComponent<Circle>(), nullptr);
-    EXPECT_EQ(rock->GetComponent<Circle>()->GetColLayer(), QuorvaneTest::kSlamRockLayer);
+    EXPECT_EQ(rock->GetComponent<Circle>()->GetColLayer(), kFormSkillLayer);
     auto* behaviour = QuorvaneTest::CameraRigDetail::FindBehaviour<FormSlamChild>(rock);
     ASSERT_NE(behaviour, nullptr);
     GameObject* hitBox = OnlyChild(rock);

@@ -11,8 +11,8 @@
 #include "game/player/MirrorScaleToFacing.h"
 #include "game/player/SkillRelay.h"
 #include "objects/GameObject.h"
-#include "support/HeroEngine.h"
-#include "support/HeroLevel.h"
+#include "game/support/HeroEngine.h"
+#include "game/support/HeroLevel.h"
 
 using namespace Quorvane;
 using QuorvaneTest::HeroEngine;

@@ -1,0 +1,258 @@
+// The objects every playable level shares: the hero, the cameras, the full-screen
+// faders, the heads-up display, the pause menu and the drop-shadow director; and
+// the two pieces several scenes share: level exits and the settings panel.
+#include <string>
+
+#include "game/interface/Fader.h"
+#include "game/interface/PauseMenu.h"
+#include "game/interface/PlayerUIController.h"
+#include "game/level/AiDirector.h"
+#include "game/level/ChangeLevel.h"
+#include "game/player/CamAi.h"
+#include "game/player/CamShake.h"
+#include "game/player/CharacterController.h"
+#include "game/player/CharacterHitBox.h"
+#include "game/player/GauntletFollow.h"
+#include "graphics/Camera.h"
+#include "graphics/particles/ParticleEmitter.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextRenderer.h"
+#include "objects/AudioSource.h"
+#include "physics/Circle.h"
+#include "physics/Convex.h"
+#include "physics/RigidBody.h"
+#include "Content/SceneKit.h"
+
+namespace QuorvaneTest {
+
+using namespace Quorvane;
+
+namespace {
+
+// The hero: 100 wide, 200 tall, drawn in front of the level (z 5).
+constexpr float kHeroWidth = 100.0f;
+constexpr float kHeroHeight = 200.0f;
+constexpr float kHeroDepth = 5.0f;
+// Interface depths, far to near: the display's overlay, its bars, its counter;
+// the pause menu's backing, its pictures and marks, its texts; the two full-
+// screen faders over everything.
+constexpr float kHudOverlayDepth = 9.0f;
+constexpr float kHudDepth = 10.0f;
+constexpr float kHudTextDepth = 12.0f;
+constexpr float kMenuDepth = 20.0f;
+constexpr float kMenuMarkDepth = 21.0f;
+constexpr float kMenuTextDepth = 22.0f;
+constexpr float kFaderDepth = 30.0f;
+
+// An interface sprite drawn in the sorted opaque pass, at an alpha.
+SpriteOptions Shown(float alpha) {
+    SpriteOptions options;
+    options.mfAlpha = alpha;
+    return options;
+}
+
+GameObject& Placed(GameObject& object, float z) {
+    SceneKit::Depth(object, z);
+    return object;
+}
+
+GameObject& MakeHero(SceneKit& kit, float x, float y, bool faceRight) {
+    GameObject& hero = kit.Object("CharacterController", nullptr, x, y, kHeroWidth, kHeroHeight);
+    SceneKit::Tag(hero, "Player");
+    SceneKit::Depth(hero, kHeroDepth);
+    RigidBody& body = kit.DynamicBody(hero, 100.0f);
+    body.SetMaySleep(false);
+    // The sheet list in the art table's order, which is the order the hero's
+    // states address by number.
+    kit.Sprite(hero, "Kemu.png");
+    kit.Box(hero, kPlayerLayer);
+    // The feet: a circle of radius 25 whose bottom is the box's.
+    kit.CircleCollider(hero, 0.25f, kPlayerLayer, false, 0.0f, -0.375f);
+    kit.Audio(hero);
+    auto& controller = kit.Behaviour<CharacterController>(hero);
+    controller.mbFaceRight = faceRight;
+
+    kit.Object("CastPivot", &hero, x + 60.0f, y);
+    GameObject& hitBox = kit.Object("CharacterHitBox", &hero, x + 75.0f, y, 50.0f, 100.0f);
+    kit.Trigger(hitBox, kHitBoxLayer);
+    kit.Audio(hitBox);
+    kit.Behaviour<CharacterHitBox>(hitBox);
+    GameObject& hitBox2 = kit.Object("CharacterHitBox2", &hero, x, y + 100.0f, 100.0f, 50.0f);
+    kit.Trigger(hitBox2, kHitBoxLayer);
+    kit.Behaviour<CharacterHitBox>(hitBox2);
+    GameObject& tremor = kit.Object("TremorFX", &hero, x, y - 100.0f);
+    kit.Attach<ParticleEmitter>(tremor);
+    GameObject& glove = kit.Object("Glove", &hero, x + 46.0f, y, 46.0f, 390.0f);
+    SceneKit::Depth(glove, kHeroDepth + 7.0f);
+    kit.Behaviour<GauntletFollow>(glove);
+    return hero;
+}
+
+// A full-screen quad that fades between its two ends on request and waits; in
+// the transparent pass, so it covers whatever the opaque pass drew.
+GameObject& MakeScreenFader(SceneKit& kit, const char* name, GameObject& parent, const char* texture, float z) {
+    GameObject& fader = kit.UiObject(name, &parent, 0.0f, 0.0f, 1920.0f, 1080.0f);
+    SceneKit::Depth(fader, z);
+    SpriteOptions options = Shown(0.0f);
+    options.mbTransparent = true;
+    kit.Sprite(fader, texture, options);
+    auto& behaviour = kit.Behaviour<Fader>(fader);
+    behaviour.FadeFrom = 1.0f;
+    behaviour.FadeTowards = 0.0f;
+    behaviour.Bounce = false;
+    behaviour.StartAwake = false;
+    return fader;
+}
+
+GameObject& MakePlayerUI(SceneKit& kit) {
+    // Top left of the screen: the mode icon, then the two bars beside it; the
+    // combo counter top right; the hit overlay over the whole screen.
+    GameObject& ui = kit.UiObject("PlayerUI", nullptr, -700.0f, 430.0f);
+    SceneKit::Depth(ui, kHudDepth);
+    kit.Behaviour<PlayerUIController>(ui);
+    SpriteOptions bar = Shown(1.0f);
+    bar.mStrShader = "Health Bar";
+    kit.Sprite(Placed(kit.UiObject("Health", &ui, -520.0f, 460.0f, 512.0f, 40.0f), kHudDepth), "Health_Bar.png", bar);
+    kit.Sprite(Placed(kit.UiObject("Stamina", &ui, -520.0f, 410.0f, 512.0f, 32.0f), kHudDepth), "force bar.png", bar);
+    kit.Sprite(Placed(kit.UiObject("Mode", &ui, -860.0f, 435.0f, 96.0f, 96.0f), kHudDepth), "Force.png", Shown(1.0f));
+    GameObject& counter = Placed(kit.UiObject("Combat Counter", &ui, 700.0f, 380.0f, 48.0f, 48.0f), kHudTextDepth);
+    TextOptions counterText;
+    counterText.mfAlpha = 0.0f;
+    kit.Text(counter, "", counterText);
+    // The counter shakes itself when it counts up; its rest is where it stands.
+    auto& shake = kit.Behaviour<CamShake>(counter);
+    shake.camShakeActive = true;
+    shake.IsStationary = true;
+    kit.Sprite(Placed(kit.UiObject("UI_Hit_Impact", &ui, 0.0f, 0.0f, 1920.0f, 1080.0f), kHudOverlayDepth),
+               "UI_Hit_Impact.png", Shown(0.0f));
+    return ui;
+}
+
+GameObject& MakeTextButton(SceneKit& kit, const char* name, GameObject& parent, const char* label, float x, float y) {
+    GameObject& button = Placed(kit.UiObject(name, &parent, x, y, 40.0f, 40.0f), kMenuTextDepth);
+    kit.Text(button, label);
+    return button;
+}
+
+// A picture of the controls with one part of its own, both faded by the menus.
+GameObject& MakeHowToPlay(SceneKit& kit, GameObject* parent) {
+    GameObject& picture = Placed(kit.UiObject("Howtoplay", parent, 0.0f, 0.0f, 1280.0f, 720.0f), kMenuDepth);
+    kit.Sprite(picture, "Settings_Panel.png", Shown(0.0f));
+    kit.Sprite(Placed(kit.UiObject("Howtoplay_Keys", &picture, 0.0f, 0.0f, 960.0f, 540.0f), kMenuMarkDepth),
+               "Tutorial_Icons.png", Shown(0.0f));
+    SceneKit::Inactive(picture);
+    return picture;
+}
+
+// The list from "ResumeButton" at the top (y 200) to "QuitButton" (y -200).
+GameObject& MakePauseMenu(SceneKit& kit) {
+    GameObject& root = Placed(kit.UiObject("PauseMenu"), kMenuDepth);
+    kit.Behaviour<PauseMenu>(root);
+
+    GameObject& menu = Placed(kit.UiObject("Menu", &root), kMenuDepth);
+    kit.Sprite(Placed(kit.UiObject("MenuBG", &menu, 0.0f, 0.0f, 1920.0f, 1080.0f), kMenuDepth), "Black.png",
+               Shown(0.6f));
+    const char* buttons[] = {"ResumeButton", "HowtoplayButton", "SettingsButton", "MainmenuButton", "QuitButton"};
+    const char* labels[] = {"Resume", "How to play", "Settings", "Main menu", "Quit"};
+    for (int i = 0; i < 5; ++i) MakeTextButton(kit, buttons[i], menu, labels[i], 0.0f, 200.0f - 100.0f * float(i));
+    kit.Sprite(Placed(kit.UiObject("Selector", &menu, -300.0f, 200.0f, 48.0f, 48.0f), kMenuMarkDepth),
+               "Menu_Selector.png", Shown(1.0f));
+    SceneKit::Inactive(menu);
+
+    MakeHowToPlay(kit, &root);
+    SettingsPanel(kit, &root, 0.0f, 0.0f, false);
+
+    GameObject& quit = Placed(kit.UiObject("QuitBG", &root, 0.0f, 0.0f, 800.0f, 400.0f), kMenuDepth);
+    kit.Sprite(quit, "Settings_Panel.png", Shown(1.0f));
+    kit.Text(Placed(kit.UiObject("QuitQuestion", &quit, 0.0f, 80.0f, 40.0f, 40.0f), kMenuTextDepth),
+             "Quit the game?");
+    MakeTextButton(kit, "QuitYesBtn", quit, "Yes", -150.0f, -60.0f);
+    MakeTextButton(kit, "QuitNoBtn", quit, "No", 150.0f, -60.0f);
+    kit.Sprite(Placed(kit.UiObject("QuitSelector", &quit, 150.0f, -60.0f, 180.0f, 60.0f), kMenuMarkDepth),
+               "Menu_Button.png", Shown(0.5f));
+    SceneKit::Inactive(quit);
+    return root;
+}
+
+} // namespace
+
+GameObject& SettingsPanel(SceneKit& kit, GameObject* parent, float x, float y, bool withFader) {
+    GameObject& panel = Placed(kit.UiObject("Settings", parent, x, y, 1200.0f, 800.0f), kMenuDepth);
+    kit.Sprite(panel, "Settings_Panel.png", Shown(0.0f));
+    if (withFader) {
+        // Transparent to opaque on "StartFadeReverse", back on "StartFade".
+        auto& fader = kit.Behaviour<Fader>(panel);
+        fader.FadeFrom = 0.0f;
+        fader.FadeTowards = 1.0f;
+        fader.Bounce = false;
+        fader.StartAwake = false;
+        fader.StartFadeOut = true;
+    }
+    // Rows 100 units apart from the top: the labels on the left, the check
+    // marks on the right; the gamma slider under them.
+    const char* rows[] = {"Sound_Btn", "SoundFx_Btn", "Vibrate_Btn", "VSync_Btn"};
+    const char* labels[] = {"Music", "Sound effects", "Vibration", "Vertical sync"};
+    for (int i = 0; i < 4; ++i) {
+        const float rowY = y + 250.0f - 100.0f * float(i);
+        kit.Text(Placed(kit.UiObject((std::string(rows[i]) + "_Label").c_str(), &panel, x - 200.0f, rowY, 36.0f, 36.0f),
+                        kMenuTextDepth),
+                 labels[i]);
+        kit.Sprite(Placed(kit.UiObject(rows[i], &panel, x + 300.0f, rowY, 48.0f, 48.0f), kMenuMarkDepth),
+                   "Menu_Selector.png", Shown(1.0f));
+    }
+    const float sliderY = y - 150.0f;
+    kit.Text(Placed(kit.UiObject("Gamma_Label", &panel, x - 200.0f, sliderY, 36.0f, 36.0f), kMenuTextDepth), "Gamma");
+    kit.Sprite(Placed(kit.UiObject("Slider", &panel, x + 200.0f, sliderY, 400.0f, 32.0f), kMenuMarkDepth), "Slider.png",
+               Shown(1.0f));
+    kit.UiObject("Slider_Begin", &panel, x + 0.0f, sliderY);
+    kit.UiObject("Slider_End", &panel, x + 400.0f, sliderY);
+    kit.Sprite(Placed(kit.UiObject("GammaPointer", &panel, x + 0.0f, sliderY, 32.0f, 48.0f), kMenuTextDepth),
+               "Menu_Selector.png", Shown(1.0f));
+    GameObject& select = Placed(kit.UiObject("Setting_select", &panel, x - 420.0f, y + 250.0f, 48.0f, 48.0f),
+                                kMenuMarkDepth);
+    kit.Sprite(select, "Menu_Selector.png", Shown(1.0f));
+    kit.Audio(select);
+    SceneKit::Inactive(panel);
+    return panel;
+}
+
+CommonKitObjects CommonKit(SceneKit& kit, float spawnX, float spawnY, const CommonKitOptions& options) {
+    CommonKitObjects made;
+    made.mpHero = &MakeHero(kit, spawnX, spawnY, options.mbFaceRight);
+
+    GameObject& mainCamera = kit.Object("Main Camera", nullptr, spawnX, spawnY);
+    SceneKit::Depth(mainCamera, 100.0f);
+    kit.CameraOn(mainCamera, kGameSurface);
+    kit.Behaviour<CamShake>(mainCamera).camShakeActive = true;
+    if (!options.mStrMusic.empty()) kit.Audio(mainCamera, options.mStrMusic, true, true);
+    made.mpMainCamera = &mainCamera;
+
+    GameObject& cameraAI = kit.Object("CameraAI", nullptr, spawnX, spawnY);
+    kit.Behaviour<CamAi>(cameraAI);
+    for (const char* marker : {"HeroFollow", "FocusArea", "CenterY", "PanicZone"})
+        kit.Object(marker, nullptr, spawnX, spawnY);
+    made.mpCameraAI = &cameraAI;
+
+    GameObject& uiCamera = kit.UiObject("UI Camera");
+    SceneKit::Depth(uiCamera, 100.0f);
+    kit.CameraOn(uiCamera, kUiSurface);
+    made.mpUICamera = &uiCamera;
+    // The display and the menu before the faders: the faders are drawn last.
+    made.mpPlayerUI = &MakePlayerUI(kit);
+    made.mpPauseMenu = &MakePauseMenu(kit);
+    made.mpFader = &MakeScreenFader(kit, "Fader", uiCamera, "Black.png", kFaderDepth);
+    made.mpWhiteFader = &MakeScreenFader(kit, "White_Fader", uiCamera, "White.png", kFaderDepth + 1.0f);
+    GameObject& director = kit.Object("AiDirector");
+    kit.Behaviour<AiDirector>(director);
+    made.mpAiDirector = &director;
+    return made;
+}
+
+GameObject& Exit(SceneKit& kit, int levelIndex, float x, float y, float w, float h, const char* name) {
+    GameObject& exit = kit.Object(name, nullptr, x, y, w, h);
+    kit.Trigger(exit);
+    kit.Behaviour<ChangeLevel>(exit).mnNextLevelID = levelIndex;
+    return exit;
+}
+
+} // namespace QuorvaneTest

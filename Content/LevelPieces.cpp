@@ -1,0 +1,218 @@
+#include "Content/LevelPieces.h"
+
+#include <string>
+#include <vector>
+
+#include "behaviours/AiController.h"
+#include "game/enemies/BatAI.h"
+#include "game/enemies/ChargerAi.h"
+#include "game/enemies/Flocker.h"
+#include "game/enemies/GoblinAI.h"
+#include "game/enemies/PrimativeEnemy.h"
+#include "game/interface/BossUI.h"
+#include "game/interface/Fader.h"
+#include "game/interface/SpeechBubbleTrigger.h"
+#include "game/level/CheckPoint.h"
+#include "graphics/particles/ParticleEmitter.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextRenderer.h"
+#include "physics/Circle.h"
+#include "physics/Convex.h"
+#include "physics/RigidBody.h"
+
+namespace QuorvaneTest {
+
+using namespace Quorvane;
+
+namespace {
+
+SpriteOptions EnemySprite() {
+    SpriteOptions options;
+    options.mStrShader = "Enemy Flash";
+    return options;
+}
+
+SpriteOptions FadedSprite(float alpha, const std::vector<std::string>& sheets = {}) {
+    SpriteOptions options;
+    options.maSheets = sheets;
+    options.mfAlpha = alpha;
+    options.mbTransparent = true;
+    return options;
+}
+
+// The body every enemy moves by: not pulled down, never asleep, no spin.
+RigidBody& EnemyBody(SceneKit& kit, GameObject& object, float mass) {
+    RigidBody& body = kit.DynamicBody(object, mass);
+    body.Set_ToggleGravity(false);
+    body.SetMaySleep(false);
+    return body;
+}
+
+// An enemy's health and damage: hit points, contact damage, knock-back.
+PrimativeEnemy& EnemyHealth(SceneKit& kit, GameObject& object, float health, float damage) {
+    auto& enemy = kit.Behaviour<PrimativeEnemy>(object);
+    enemy.mfMaximumHealth = health;
+    enemy.mfCurrentHealth = health;
+    enemy.mfAttackDamage = damage;
+    enemy.mfFlashDuration = 0.2f;
+    return enemy;
+}
+
+// A trigger circle of that radius (world units) on a child covering it.
+GameObject& SensorChild(SceneKit& kit, const char* name, GameObject& parent, float x, float y, float radius) {
+    GameObject& sensor = kit.Object(name, &parent, x, y, 2.0f * radius, 2.0f * radius);
+    kit.CircleCollider(sensor, 0.5f, kEnemyLayer, true);
+    return sensor;
+}
+
+} // namespace
+
+GameObject& Bat(SceneKit& kit, float x, float y, float alertRadius) {
+    GameObject& proxy = kit.Object("BatProxy", nullptr, x, y, 1.0f, 1.0f);
+    // The idle radius: the proxy's circle, 400 units.
+    kit.CircleCollider(proxy, 400.0f, kEnemyLayer, true);
+    GameObject& bat = kit.Object("Bat", &proxy, x, y, 120.0f, 120.0f);
+    SceneKit::Tag(bat, "Enemy");
+    SceneKit::Depth(bat, 4.0f);
+    kit.Sprite(bat, "Bat.png", EnemySprite());
+    kit.Trigger(bat, kEnemyLayer);
+    RigidBody& body = kit.DynamicBody(bat, 2.0f);
+    // The wing beat lifts it; gravity pulls it back between beats.
+    body.SetMaySleep(false);
+    kit.Audio(bat);
+    kit.Attach<AiController>(bat);
+    EnemyHealth(kit, bat, 20.0f, 5.0f);
+    auto& ai = kit.Behaviour<BatAI>(bat);
+    ai.mfAttackDamage = 5.0f;
+    ai.mfMoveSpeed = 30.0f;
+    ai.mfMeleeRange = 250.0f;
+    ai.mfRangedRange = 0.0f;
+    ai.mfIdleRadius = 400.0f;
+    SensorChild(kit, "AlertRadius", bat, x, y, alertRadius);
+    return proxy;
+}
+
+GameObject& Goblin(SceneKit& kit, float x, float x0, float x1, float groundY, bool ice, int rallies) {
+    const float y = groundY + 60.0f;
+    GameObject& proxy = kit.Object(ice ? "GoblinProxy_" : "GoblinProxy", nullptr, x, y);
+    kit.Object("Point_1", &proxy, x0, y);
+    kit.Object("Point_2", &proxy, x1, y);
+    GameObject& goblin = kit.Object("Goblin", &proxy, x, y, 120.0f, 120.0f);
+    SceneKit::Tag(goblin, "Enemy");
+    SceneKit::Depth(goblin, 4.0f);
+    kit.Sprite(goblin, ice ? "Goblin_Ice.png" : "Goblin.png", EnemySprite());
+    kit.Trigger(goblin, kEnemyLayer);
+    EnemyBody(kit, goblin, 2.0f);
+    kit.Audio(goblin);
+    kit.Attach<AiController>(goblin);
+    EnemyHealth(kit, goblin, 30.0f, 4.0f);
+    auto& ai = kit.Behaviour<GoblinAI>(goblin);
+    ai.IsIceVariant = ice;
+    ai.RallyCount = rallies;
+    ai.moveSpeed = 35.0f;
+    SensorChild(kit, "AlertRadius", goblin, x, y, 450.0f);
+    GameObject& flock = SensorChild(kit, "FlockSensor", goblin, x, y, 300.0f);
+    kit.Behaviour<Flocker>(flock);
+    return proxy;
+}
+
+GameObject& Charger(SceneKit& kit, float x, float groundY, float alertDistance) {
+    // A positive x scale: it starts facing -x, toward a hero coming from the left.
+    GameObject& charger = kit.Object("Charger", nullptr, x, groundY + 80.0f, 160.0f, 160.0f);
+    SceneKit::Tag(charger, "Enemy");
+    SceneKit::Depth(charger, 4.0f);
+    kit.Sprite(charger, "Charger.png", EnemySprite());
+    kit.Trigger(charger, kEnemyLayer);
+    EnemyBody(kit, charger, 3.0f);
+    kit.Audio(charger);
+    kit.Attach<AiController>(charger);
+    // Its health first: the charger reads "AttackDamage" at its own start.
+    EnemyHealth(kit, charger, 40.0f, 8.0f);
+    auto& ai = kit.Behaviour<ChargerAi>(charger);
+    ai.AlertDistance = alertDistance;
+    ai.ChargeSpeed = 60.0f;
+    ai.ChargeCooldown = 3.0f;
+    return charger;
+}
+
+GameObject& SpeechBubble(SceneKit& kit, float x, float y, float w, float h, const std::string& texture,
+                         const std::string& sheet) {
+    GameObject& bubble = kit.Object("SpeechBubble", nullptr, x, y, w, h);
+    SceneKit::Depth(bubble, 6.0f);
+    kit.Sprite(bubble, "Menu_Button.png", FadedSprite(0.0f));
+    kit.Trigger(bubble);
+    kit.Behaviour<SpeechBubbleTrigger>(bubble).mfDuration = 0.5f;
+    GameObject& content = kit.Object("SpeechContent", &bubble, x, y, 0.5f * h, 0.5f * h);
+    SceneKit::Depth(content, 6.5f);
+    kit.Sprite(content, texture, FadedSprite(0.0f, {sheet}));
+    return bubble;
+}
+
+GameObject& CheckPointAt(SceneKit& kit, float x, float groundY) {
+    const float y = groundY + 160.0f;
+    GameObject& point = kit.Object("CheckPoint", nullptr, x, y, 160.0f, 320.0f);
+    SceneKit::Depth(point, 1.0f);
+    kit.Sprite(point, "Checkpoint.png", FadedSprite(1.0f, {"Idle"}));
+    kit.Trigger(point);
+    auto& behaviour = kit.Behaviour<CheckPoint>(point);
+    behaviour.mfDuration = 1.0f;
+    behaviour.mfIntervals = 1.0f;
+    SpriteOptions ring = FadedSprite(1.0f);
+    ring.mStrShader = "Checkpoint Ring";
+    GameObject& glow = kit.Object("Ring_Glow", &point, x, y + 60.0f, 220.0f, 220.0f);
+    SceneKit::Depth(glow, 1.5f);
+    kit.Sprite(glow, "Ring.png", ring);
+    GameObject& particles = kit.Object("Particles", &point, x, y + 60.0f);
+    kit.Attach<ParticleEmitter>(particles);
+    GameObject& red = kit.Object("GlyphRed", &point, x - 40.0f, y + 60.0f, 60.0f, 60.0f);
+    SceneKit::Depth(red, 2.0f);
+    kit.Sprite(red, "Glow.png", [] {
+        SpriteOptions o = FadedSprite(0.0f);
+        o.mfGreen = 0.3f;
+        o.mfBlue = 0.3f;
+        return o;
+    }());
+    GameObject& blue = kit.Object("GlyphBlue", &point, x + 40.0f, y + 60.0f, 60.0f, 60.0f);
+    SceneKit::Depth(blue, 2.0f);
+    kit.Sprite(blue, "Glow.png", [] {
+        SpriteOptions o = FadedSprite(0.0f);
+        o.mfRed = 0.3f;
+        o.mfGreen = 0.5f;
+        return o;
+    }());
+    return point;
+}
+
+GameObject& WormBossBar(SceneKit& kit, GameObject& uiCamera, const std::string& bossName) {
+    // Bottom of the screen, in front of the heads-up display.
+    GameObject& bar = kit.UiObject("BossUI", &uiCamera, 0.0f, -430.0f);
+    SceneKit::Depth(bar, 11.0f);
+    kit.Behaviour<BossUI>(bar).mfSpeed = 1.0f;
+    auto hidden = [&](GameObject& part) {
+        // Hidden until "FadeHealth"(true) runs the fader from transparent to opaque.
+        auto& fader = kit.Behaviour<Fader>(part);
+        fader.FadeFrom = 1.0f;
+        fader.FadeTowards = 0.0f;
+        fader.Bounce = false;
+        fader.StartAwake = false;
+    };
+    GameObject& frame = kit.UiObject("B_UI_BG", &bar, 0.0f, -430.0f, 1040.0f, 56.0f);
+    SceneKit::Depth(frame, 11.0f);
+    kit.Sprite(frame, "Bar_Frame.png", FadedSprite(0.0f));
+    hidden(frame);
+    SpriteOptions health = FadedSprite(0.0f);
+    health.mStrShader = "Health Bar";
+    GameObject& fill = kit.UiObject("B_Health", &bar, 0.0f, -430.0f, 1000.0f, 40.0f);
+    SceneKit::Depth(fill, 11.5f);
+    kit.Sprite(fill, "Health_Bar.png", health);
+    hidden(fill);
+    GameObject& name = kit.UiObject("B_Name", &bar, 0.0f, -380.0f, 40.0f, 40.0f);
+    SceneKit::Depth(name, 11.5f);
+    TextOptions text;
+    text.mfAlpha = 0.0f;
+    kit.Text(name, bossName, text);
+    hidden(name);
+    return bar;
+}
+
+} // namespace QuorvaneTest

@@ -1,0 +1,53 @@
+// Pieces the forest, town, cave and charging-area levels share, built on the scene
+// kit: the enemies with everything their behaviours look up, speech bubbles,
+// checkpoints and the worm's boss bar.
+#pragma once
+
+#include <string>
+
+#include "objects/GameObject.h"
+#include "Content/SceneKit.h"
+
+namespace QuorvaneTest {
+
+// Enemies are triggers on the enemy layer with a body of their own that gravity
+// does not pull (they stay at the height they are placed at and move by their
+// tasks' velocities), so they never block the hero's way: it walks through them
+// and they hurt it on contact. Their sprites draw with the flash shader.
+
+// A bat flying at (x, y) under its own "BatProxy" (which goes with it when it
+// dies; the proxy's circle sets the bat's idle radius): "BatAI" after
+// "PrimativeEnemy", an AiController, the bat's sheets, a body, a sound source and
+// an "AlertRadius" trigger circle of that radius.
+Quorvane::GameObject& Bat(SceneKit& kit, float x, float y, float alertRadius = 700.0f);
+
+// A goblin under its own "GoblinProxy" (or "GoblinProxy_" for the ice variant)
+// that walks between "Point_1" at x0 and "Point_2" at x1 on ground whose top is
+// groundY, starting at x: "GoblinAI" after "PrimativeEnemy", an AiController, the
+// goblin's sheets, a body, a sound source, an "AlertRadius" trigger circle and a
+// "Flocker" child whose trigger circle finds its flock-mates. rallies: how many
+// reinforcement packs it may call.
+Quorvane::GameObject& Goblin(SceneKit& kit, float x, float x0, float x1, float groundY, bool ice = false,
+                             int rallies = 0);
+
+// A charger standing on ground whose top is groundY at x, facing -x:
+// "ChargerAi" after "PrimativeEnemy" (whose values it reads at its start), an
+// AiController, its sheets, a body and a sound source.
+Quorvane::GameObject& Charger(SceneKit& kit, float x, float groundY, float alertDistance = 700.0f);
+
+// A speech bubble whose trigger (w x h centred at x, y) fades in the bubble and
+// its content (a sprite of the texture's sheet) when the hero walks in.
+Quorvane::GameObject& SpeechBubble(SceneKit& kit, float x, float y, float w, float h, const std::string& texture,
+                                   const std::string& sheet);
+
+// A checkpoint standing on ground whose top is groundY at x: its trigger, the
+// totem sprite, and the children "Ring_Glow" (the ring shader), "Particles",
+// "GlyphRed" and "GlyphBlue".
+Quorvane::GameObject& CheckPointAt(SceneKit& kit, float x, float groundY);
+
+// The boss bar "BossUI" under the interface camera, for the worm, with "B_Health" (the bar,
+// drawn with "Health Bar"), "B_UI_BG" (its frame) and "B_Name" (the boss's name),
+// each hidden behind a fader that "FadeHealth" runs.
+Quorvane::GameObject& WormBossBar(SceneKit& kit, Quorvane::GameObject& uiCamera, const std::string& bossName);
+
+} // namespace QuorvaneTest

@@ -1,0 +1,88 @@
+// "MainMenuFinal": the title menu. On the interface layer, seen by "UI Camera":
+// the castle backdrop, the title, the list of five text buttons down the middle
+// (Play at the top, y 200, to Quit at y -200, 100 apart) with "Selector" beside
+// the current one, and the screens the entries open, all hidden at the start: the
+// settings panel (whose fader runs transparent to opaque on "StartFadeReverse"),
+// the how-to-play and credits pictures. "BlackScreen" covers the screen at the
+// start and clears in one second. The menu music plays from the camera.
+#include "game/interface/Fader.h"
+#include "game/interface/MainMenu.h"
+#include "Content/GameScenes.h"
+#include "Content/SceneKit.h"
+
+namespace QuorvaneTest {
+
+using namespace Quorvane;
+
+namespace {
+
+SpriteOptions Faded(float alpha) {
+    SpriteOptions options;
+    options.mfAlpha = alpha;
+    return options;
+}
+
+// A picture faded in and out by the menu together with its parts (its direct
+// children's sprites), hidden at the start.
+GameObject& Picture(SceneKit& kit, const char* name, const char* texture, const char* partName,
+                    const char* partTexture) {
+    GameObject& picture = kit.UiObject(name, nullptr, 0.0f, 0.0f, 1280.0f, 720.0f);
+    SceneKit::Depth(picture, 5.0f);
+    kit.Sprite(picture, texture, Faded(0.0f));
+    GameObject& part = kit.UiObject(partName, &picture, 0.0f, 0.0f, 768.0f, 384.0f);
+    SceneKit::Depth(part, 6.0f);
+    kit.Sprite(part, partTexture, Faded(0.0f));
+    SceneKit::Inactive(picture);
+    return picture;
+}
+
+} // namespace
+
+void BuildSceneMainMenuFinal(SceneKit& kit) {
+    kit.Begin("MainMenuFinal");
+    GameObject& camera = kit.UiObject("UI Camera");
+    SceneKit::Depth(camera, 100.0f);
+    kit.CameraOn(camera, kUiSurface);
+    kit.Audio(camera, "MenuTheme.wav", true, true);
+
+    kit.Sprite(kit.UiObject("MenuBackground", nullptr, 0.0f, 0.0f, 1920.0f, 1080.0f), "Backdrop_Castle.png");
+    GameObject& title = kit.UiObject("Title", nullptr, 0.0f, 380.0f, 96.0f, 96.0f);
+    SceneKit::Depth(title, 1.0f);
+    kit.Text(title, "QUORVANE");
+
+    const char* buttons[] = {"Play_Button", "Settings_Button", "Howtoplay_Button", "Credits_Button", "Quit_Button"};
+    const char* labels[] = {"Play", "Settings", "How to play", "Credits", "Quit"};
+    for (int i = 0; i < 5; ++i) {
+        GameObject& button = kit.UiObject(buttons[i], nullptr, 0.0f, 200.0f - 100.0f * float(i), 48.0f, 48.0f);
+        SceneKit::Depth(button, 1.0f);
+        kit.Text(button, labels[i]);
+    }
+    // Beside "Play_Button"; the menu moves it to each entry's height. Its sound
+    // source plays the interface sounds.
+    GameObject& selector = kit.UiObject("Selector", nullptr, -260.0f, 200.0f, 48.0f, 48.0f);
+    SceneKit::Depth(selector, 1.0f);
+    kit.Sprite(selector, "Menu_Selector.png", Faded(1.0f));
+    kit.Audio(selector);
+
+    Picture(kit, "Howtoplay", "Settings_Panel.png", "Howtoplay_Keys", "Tutorial_Icons.png");
+    Picture(kit, "Credits", "Settings_Panel.png", "Credits_Logo", "Trellan_Logo.png");
+    SettingsPanel(kit, nullptr, 0.0f, 0.0f, true);
+
+    // Opaque at the start, clearing over one second (from 1 to 0, then idle).
+    GameObject& black = kit.UiObject("BlackScreen", nullptr, 0.0f, 0.0f, 1920.0f, 1080.0f);
+    SceneKit::Depth(black, 50.0f);
+    // Full screen over everything: the transparent pass, drawn last.
+    SpriteOptions cover = Faded(1.0f);
+    cover.mbTransparent = true;
+    kit.Sprite(black, "Black.png", cover);
+    auto& fade = kit.Behaviour<Fader>(black);
+    fade.FadeFrom = 1.0f;
+    fade.FadeTowards = 0.0f;
+    fade.FadeDuration = 1.0f;
+    fade.StartFadeOut = true;
+    fade.Bounce = false;
+
+    kit.Behaviour<MainMenu>(kit.Object("MainMenu"));
+}
+
+} // namespace QuorvaneTest

@@ -1,0 +1,210 @@
+#include "game/GameAccess.h"
+
+#include <cstring>
+
+#include "behaviours/Blackboard.h"
+#include "foundation/OString.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/ShaderSystem.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextEditor.h"
+#include "graphics/TextRenderer.h"
+#include "objects/AudioSource.h"
+#include "objects/Component.h"
+#include "objects/DataSheet.h"
+#include "objects/DatabaseSystem.h"
+#include "objects/SceneSystem.h"
+#include "objects/eObjFlag.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "runtime/FileSystem.h"
+#include "runtime/InputManager.h"
+#include "runtime/SoundSystem.h"
+#include "runtime/TimeSystem.h"
+
+namespace Quorvane {
+
+InputManager* GameAccess::Input() { return EngineCore::GetInstance()->GetSystem<InputManager>(); }
+SceneSystem* GameAccess::Scenes() { return EngineCore::GetInstance()->GetSystem<SceneSystem>(); }
+SoundSystem* GameAccess::Sound() { return EngineCore::GetInstance()->GetSystem<SoundSystem>(); }
+GraphicsSystem* GameAccess::Graphics() { return EngineCore::GetInstance()->GetSystem<GraphicsSystem>(); }
+TimeSystem* GameAccess::Time() { return EngineCore::GetInstance()->GetSystem<TimeSystem>(); }
+CollisionSystem* GameAccess::Collisions() { return EngineCore::GetInstance()->GetSystem<CollisionSystem>(); }
+PhysicsSystem* GameAccess::Physics() { return EngineCore::GetInstance()->GetSystem<PhysicsSystem>(); }
+DatabaseSystem* GameAccess::Database() { return EngineCore::GetInstance()->GetSystem<DatabaseSystem>(); }
+FileSystem* GameAccess::Files() { return EngineCore::GetInstance()->GetSystem<FileSystem>(); }
+const ShaderSystem* GameAccess::Shaders() { return EngineCore::GetInstance()->GetSubSystem<ShaderSystem>(); }
+
+GameObject* GameAccess::Find(const char* name) {
+    SceneSystem* scenes = Scenes();
+    if (!scenes || !scenes->GetCurrentScenePtr()) return nullptr;
+    return scenes->FindGameObject_cstr(name);
+}
+
+GameObject* GameAccess::FindChild(GameObject* parent, const char* name) {
+    if (!parent) return nullptr;
+    for (Transform* child : parent->GetTransform().GetAllChild()) {
+        GameObject* object = child ? child->GetOwner() : nullptr;
+        if (IsNamed(object, name)) return object;
+    }
+    return nullptr;
+}
+
+bool GameAccess::IsNamed(const GameObject* object, const char* name) {
+    return object && object->GetName() == OString(name);
+}
+
+GameObject* GameAccess::FindByID(uint64_t id) {
+    const SceneSystem* scenes = Scenes();
+    if (!scenes || !scenes->GetCurrentScenePtr() || id == NeuralTree::Blackboard::kNoObject) return nullptr;
+    return scenes->FindGameObject(id);
+}
+
+GameObject* GameAccess::FindLive(uint64_t id) {
+    GameObject* object = FindByID(id);
+    return object && !IsMarkedForRemoval(*object) ? object : nullptr;
+}
+
+uint64_t GameAccess::IdOf(const GameObject* object) {
+    return object ? object->GetID() : NeuralTree::Blackboard::kNoObject;
+}
+
+bool GameAccess::IsMarkedForRemoval(const GameObject& object) { return (object.GetFlags() & eObjFlag_Remove) != 0; }
+
+SpriteRenderer* GameAccess::FirstSprite(const GameObject* object) {
+    return object ? object->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+TextRenderer* GameAccess::FirstText(const GameObject* object) {
+    return object ? object->GetComponent<TextRenderer>() : nullptr;
+}
+
+AudioSource* GameAccess::FirstSound(const GameObject* object) {
+    return object ? object->GetComponent<AudioSource>() : nullptr;
+}
+
+void GameAccess::SetSpriteAlphaWithChildren(GameObject* object, float alpha) {
+    if (!object) return;
+    if (SpriteRenderer* sprite = FirstSprite(object)) sprite->SetAlpha(alpha);
+    for (Transform* child : object->GetTransform().GetAllChild())
+        if (SpriteRenderer* sprite = FirstSprite(child ? child->GetOwner() : nullptr)) sprite->SetAlpha(alpha);
+}
+
+void GameAccess::SetActive(GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void GameAccess::SetActive(Component* component, bool active) {
+    // Component::SetActive itself leaves a component marked for removal alone.
+    if (component) component->SetActive(active);
+}
+
+void GameAccess::PlaceAt(GameObject& object, float x, float y) {
+    Math::Vector4 position = object.GetTransform().GetGlobalPosition();
+    position[0] = x;
+    position[1] = y;
+    object.GetTransform().SetGlobalPosition(position);
+}
+
+Math::Vector4 GameAccess::ThroughParent(const Transform& transform, const Math::Vector4& v) {
+    return transform.GetParent() ? transform.GetParent()->GetTransformMatrix() * v : v;
+}
+
+void GameAccess::StartAnimation(SpriteRenderer* sprite, const char* name, std::optional<float> secondsPerFrame,
+                                bool bStopFirst) {
+    if (!sprite) return;
+    if (bStopFirst) sprite->Stop();
+    sprite->SetAnimation(name);
+    if (secondsPerFrame) sprite->SetSpeed(*secondsPerFrame);
+    sprite->Play();
+}
+
+void GameAccess::StartAnimation(GameObject& object, const char* name, std::optional<float> secondsPerFrame) {
+    StartAnimation(FirstSprite(&object), name, secondsPerFrame);
+}
+
+void GameAccess::StartAnimation(SpriteRenderer* sprite, unsigned int sheet, std::optional<float> secondsPerFrame,
+                                bool bStopFirst) {
+    if (!sprite) return;
+    if (bStopFirst) sprite->Stop();
+    sprite->SetAnimation(sheet);
+    if (secondsPerFrame) sprite->SetSpeed(*secondsPerFrame);
+    sprite->Play();
+}
+
+void GameAccess::PlaySound(GameObject* object, const char* file, std::optional<float> volume) {
+    AudioSource* source = FirstSound(object);
+    if (!source) return;
+    source->Stop();
+    source->ChangeAudio(file);
+    if (volume) source->SetVolume(*volume);
+    source->Play();
+}
+
+void GameAccess::PlayTuned(AudioSource* source, const char* file, float volume, float frequency, float pitch) {
+    if (!source) return;
+    source->Stop();
+    if (volume >= 0.0f) source->SetVolume(volume);
+    if (frequency >= 0.0f) source->SetFrequency(frequency);
+    if (pitch >= 0.0f) source->SetPitch(pitch);
+    if (!file) return;
+    source->ChangeAudio(file);
+    source->Play();
+}
+
+void GameAccess::StopSound(GameObject* object) {
+    if (AudioSource* source = FirstSound(object)) source->Stop();
+}
+
+void GameAccess::SetTimeScale(float scale) {
+    if (TimeSystem* time = Time()) time->SetTimeScale(scale);
+}
+
+void GameAccess::SetIgnore(eColLayer a, eColLayer b, bool ignore) {
+    if (CollisionSystem* collision = Collisions()) collision->SetIgnore(a, b, ignore);
+}
+
+DataSheet* GameAccess::AppData() {
+    DatabaseSystem* database = Database();
+    return database ? database->GetAppDataSheet() : nullptr;
+}
+
+bool GameAccess::SheetHas(const DataSheet& sheet, const char* name) {
+    for (const char* element : sheet.GetAllNames())
+        if (element && std::strcmp(element, name) == 0) return true;
+    return false;
+}
+
+bool GameAccess::ReadSheet(const char* sheet, std::initializer_list<SheetKey> keys) {
+    DatabaseSystem* database = Database();
+    if (!database || !database->OpenData(OString(sheet))) return false;
+    const DataSheet* data = database->GetDatabase(OString(sheet));
+    if (!data) return false;
+    for (const SheetKey& key : keys) *key.mpField = data->GetElement<float>(OString(key.mpKey));
+    return true;
+}
+
+void GameAccess::WriteSpawnPosition(float x, float y) {
+    DataSheet* sheet = AppData();
+    if (!sheet || !sheet->OpenSheet()) return;
+    // Removed first, so they are stored as floats whatever type they had.
+    sheet->RemoveElement(OString("SpawnPositionX"));
+    sheet->RemoveElement(OString("SpawnPositionY"));
+    sheet->SetElement<float>(OString("SpawnPositionX"), x);
+    sheet->SetElement<float>(OString("SpawnPositionY"), y);
+    sheet->CloseSheet(true);
+}
+
+void GameAccess::MoveSelectorTo(GameObject* selector, const GameObject* target) {
+    if (!selector || !target) return;
+    Math::Vector4 position = selector->GetTransform().GetGlobalPosition();
+    position[1] = target->GetTransform().GetGlobalPosition()[1];
+    selector->GetTransform().SetGlobalPosition(position);
+}
+
+void GameAccess::Highlight(GameObject* button, bool highlighted) {
+    if (TextRenderer* text = FirstText(button))
+        text->ChangeState(highlighted ? TextEditor::eTextState_Highlighted : TextEditor::eTextState_Normal);
+}
+
+} // namespace Quorvane

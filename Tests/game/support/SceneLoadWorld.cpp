@@ -1,0 +1,67 @@
+#include "game/support/SceneLoadWorld.h"
+
+#include "objects/DataSheet.h"
+#include "objects/DatabaseSystem.h"
+#include "runtime/LoggerSystem.h"
+
+namespace QuorvaneTest {
+
+using namespace Quorvane;
+
+GameTestWorldOptions SceneLoadWorld::Options(const std::string& sourceDir) {
+    GameTestWorldOptions options;
+    options.mfFrameSeconds = 0.02f;
+    options.mStrWorkingFolder = sourceDir;
+    options.mStrSettings = GameTestWorldOptions::ReadFile(sourceDir + "/Settings.quor");
+    // The logger's output carries no kind: with only the error kind enabled, every
+    // line that arrives is an error line.
+    options.mnLogKinds = eLogKind_Error;
+    options.meTestBehaviours = GameTestWorldOptions::eTestBehaviours_None;
+    options.mbGamepad = false;
+    options.mbEmptySceneFile = false;
+    return options;
+}
+
+SceneLoadWorld::SceneLoadWorld(const std::string& sourceDir,
+                               const std::vector<std::pair<std::string, float>>& appDataFloats)
+    : mpWorld(std::make_unique<GameTestWorld>(Options(sourceDir))) {
+    if (!appDataFloats.empty())
+        if (DataSheet* sheet = Engine().GetSystem<DatabaseSystem>()->GetAppDataSheet(); sheet && sheet->OpenSheet()) {
+            for (const auto& [name, value] : appDataFloats) sheet->SetElement<float>(OString(name.c_str()), value);
+            sheet->CloseSheet(true);
+        }
+}
+
+SceneLoadWorld::~SceneLoadWorld() = default;
+
+SceneSystem& SceneLoadWorld::Scenes() { return mpWorld->Scenes(); }
+
+GameObject* SceneLoadWorld::Find(const char* name) { return Scenes().FindGameObject(OString(name)); }
+
+std::vector<GameObject*> SceneLoadWorld::Objects() {
+    std::vector<GameObject*> objects;
+    for (GameObject& object : Scenes().GetCurrentScene().GetAllObjects()) objects.push_back(&object);
+    return objects;
+}
+
+void SceneLoadWorld::Load(const std::string& name) {
+    // By name, as the game asks: the file is found below the resource folder.
+    Scenes().LoadScene((name + ".qscene").c_str());
+    Frames(1);
+}
+
+void SceneLoadWorld::LoadFile(const std::string& path) {
+    Scenes().LoadScene(path);
+    Frames(1);
+}
+
+void SceneLoadWorld::Frames(int count) { mpWorld->Frame(count); }
+
+void SceneLoadWorld::PressKey(uint16_t virtualKey) { mpWorld->PressKey(virtualKey); }
+void SceneLoadWorld::ReleaseKey(uint16_t virtualKey) { mpWorld->ReleaseKey(virtualKey); }
+
+std::string SceneLoadWorld::RequestedScene() { return mpWorld->RequestedScene(); }
+
+float SceneLoadWorld::AppDataFloat(const char* name) { return mpWorld->AppDataFloat(name); }
+
+} // namespace QuorvaneTest
