@@ -107,8 +107,8 @@ public:
     void SetGravityScale(float scale);
     bool Set_ToggleGravity();
     void Set_ToggleGravity(bool hasGravity) { mbHasGravity = hasGravity; }
-    // false wakes (see Wake); true sends a body that may sleep to sleep, clearing
-    // its motion.
+    // false wakes (a sleeping body restarts its sleep average at the top); true
+    // sends a body that may sleep to sleep, clearing its motion.
     void SetSleeping(bool sleep);
     void SetFixedRotation(bool fixed) { mbFixedRotation = fixed; }
     void Set_IsStatic(bool isStatic) { mbIsStatic = isStatic; }

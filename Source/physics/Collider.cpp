@@ -45,8 +45,8 @@ Collider::Collider(const Collider& other)
       mOffset(other.mOffset), mScale(other.mScale), mpDebugMesh(other.mpDebugMesh), mnLayer(other.mnLayer),
       mCollisionEvents(other.mCollisionEvents), mCurrentCollisionEvents(other.mCurrentCollisionEvents),
       mLocalPosition(other.mLocalPosition), mVertexBuffer(other.mVertexBuffer), mIndexBuffer(other.mIndexBuffer),
-      mDebugMeshOutline(other.mDebugMeshOutline), mBroadPhaseCircle(other.mBroadPhaseCircle), mOwnerTransform(other.mOwnerTransform),
-      mRotation(other.mRotation) {}
+      mDebugMeshOutline(other.mDebugMeshOutline), mBroadPhaseCircle(other.mBroadPhaseCircle),
+      mOwnerTransform(other.mOwnerTransform), mRotation(other.mRotation) {}
 
 Collider& Collider::operator=(const Collider& other) {
     if (this == &other) return *this;

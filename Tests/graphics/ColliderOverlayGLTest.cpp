@@ -4,7 +4,8 @@
 // trigger grey, else the settings' colour), blended at the shapes' inside alpha of
 // 0.1 and through the composite's gamma; a camera without the flag shows none,
 // even beside one that has it; depth test and writes are back on before the
-// composite; a polygon read from its block shows its own outline. The frames are kept as PNG files in the test's output folder.
+// composite; a polygon read from its block shows its own outline. The frames are
+// kept as PNG files in the test's output folder.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <lodepng.h>
