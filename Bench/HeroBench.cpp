@@ -39,7 +39,7 @@ void BM_HeroLevelFrame(benchmark::State& state, bool withController) {
         if (frame % 50 == 0) {
             // The stand-ins' records and the log would only grow.
             QuorvaneTest::MessageLog::Clear();
-            QuorvaneTest::HeroEngine::LogLines().clear();
+            engine.LogLines().clear();
         }
         const auto start = Clock::now();
         engine.Frame();

@@ -37,17 +37,14 @@
 #include "runtime/TimeSystem.h"
 #include "support/ComponentText.h"
 #include "support/TempDir.h"
-#include "game/support/GameSystems.h"
+#include "game/support/GameTestWorld.h"
+#include "game/support/GameTestWorldOptions.h"
 
 namespace QuorvaneTest {
 
 using namespace Quorvane;
 
 namespace {
-
-// The build's own log is not kept: with an empty working folder every sound and
-// font it names is missing there, by design.
-void DropLog(const std::string&) {}
 
 // A component's identity is taken over through the base's assignment, which
 // copies id, flags and owner: the stamp carries the new id and the rest as is.
@@ -88,9 +85,7 @@ constexpr uint64_t kNoOwner = ~uint64_t{0};
 } // namespace
 
 struct SceneKit::Impl {
-    TempDir mDir;
-    std::string mStrWorkingFolder;
-    PlatformFake mPlatform;
+    std::unique_ptr<GameTestWorld> mpWorld;
 };
 
 SceneKit::SceneKit(const std::string& sourceDir) { ReadArtTables(sourceDir); }
@@ -139,34 +134,25 @@ const std::vector<SheetEntry>& SceneKit::SheetsOf(const std::string& texture) co
 
 // ---- the engine ---------------------------------------------------------------------
 
-void SceneKit::MakeSystems(AutoArray<Systems*>& systems, void* user) {
-    MakeGameSystems(systems, *static_cast<const std::string*>(user));
-}
-
 void SceneKit::StartEngine() {
+    GameTestWorldOptions options;
+    // No settings file: every system takes its defaults, the time system's too.
+    options.mfFrameSeconds = 0.0f;
+    // Only the game's own behaviour table is registered, so a saved scene names no
+    // other class.
+    options.meTestBehaviours = GameTestWorldOptions::eTestBehaviours_None;
+    // The build's own log is not kept: with an empty working folder every sound and
+    // font it names is missing there, by design.
+    options.mbKeepLog = false;
+    options.mbGamepad = false;
+    options.mbEmptySceneFile = false;
     mpImpl = std::make_unique<Impl>();
-    mpImpl->mDir.Write("Resource/Placeholder.txt", "");
-    mpImpl->mPlatform.SetUserDataFolder((mpImpl->mDir.Path() / "User").string());
-    mpImpl->mPlatform.SetSystemTime100ns(17000000000000000ull);
-    mpImpl->mStrWorkingFolder = mpImpl->mDir.Path().string();
-    mpEngine = std::make_unique<EngineCore>(&MakeSystems, &mpImpl->mStrWorkingFolder);
-    mpEngine->SetStartup(GetGameStartup());
-    LoggerSystem::GetInstance()->SetOutput(&DropLog);
-    mpEngine->PreInit();
-    // No settings file: every system takes its defaults. Only the game's own
-    // behaviour table is registered, so a saved scene names no other class.
-    mpEngine->LoadSettings((mpImpl->mDir.Path() / "NoSettings.quor").string());
-    mpEngine->Init();
-    mpEngine->PostInit();
+    mpImpl->mpWorld = std::make_unique<GameTestWorld>(options);
 }
 
-void SceneKit::StopEngine() {
-    if (mpEngine) {
-        mpEngine->Shutdown();
-        mpEngine.reset();
-    }
-    mpImpl.reset();
-}
+void SceneKit::StopEngine() { mpImpl.reset(); }
+
+EngineCore& SceneKit::Engine() { return mpImpl->mpWorld->Engine(); }
 
 void SceneKit::Begin(const std::string& name) {
     StopEngine();
@@ -184,7 +170,7 @@ bool SceneKit::Save(const std::string& path) {
     return Scenes().SaveScene(path, mStrName);
 }
 
-SceneSystem& SceneKit::Scenes() { return *mpEngine->GetSystem<SceneSystem>(); }
+SceneSystem& SceneKit::Scenes() { return mpImpl->mpWorld->Scenes(); }
 
 GameObject* SceneKit::Find(const char* name) { return Scenes().FindGameObject(OString(name)); }
 
@@ -219,7 +205,7 @@ void SceneKit::Depth(GameObject& object, float z) {
 void SceneKit::Inactive(GameObject& object) { object.SetActive(false); }
 
 Quorvane::Behaviour* SceneKit::BehaviourNamed(GameObject& object, const char* className) {
-    Quorvane::Behaviour* behaviour = mpEngine->GetSystem<BehaviourSystem>()->RequestBehaviour(object.GetID(), className);
+    Quorvane::Behaviour* behaviour = Engine().GetSystem<BehaviourSystem>()->RequestBehaviour(object.GetID(), className);
     if (!behaviour) throw std::runtime_error(std::string("SceneKit: no behaviour class ") + className);
     object.AddComponent(behaviour, BehaviourTag{});
     return behaviour;
@@ -260,7 +246,7 @@ SpriteRenderer& SceneKit::Sprite(GameObject& object, const std::string& texture,
             Number(options.mfRed) + "," + Number(options.mfGreen) + "," + Number(options.mfBlue) + "," +
             Number(options.mfAlpha) + ",\n[END_Sprite Renderer]\n";
     SpriteRenderer* sprite = ComponentDonor<SpriteRenderer>::GetDonor()->CreateComponent();
-    ReadComponentText(mpImpl->mDir, *sprite, text);
+    ReadComponentText(mpImpl->mpWorld->Dir(), *sprite, text);
     object.AddComponent(sprite);
     return *sprite;
 }
@@ -271,7 +257,7 @@ Renderer& SceneKit::Quad(GameObject& object, const std::string& shader, bool tra
                              ",\"SENTRY\"," + Quoted(shader) +
                              ",\n[END_RENDERER_BASE]\n[START_OVERRIDE]\n0,\n[END_Renderer]\n";
     Renderer* renderer = ComponentDonor<Renderer>::GetDonor()->CreateComponent();
-    ReadComponentText(mpImpl->mDir, *renderer, text);
+    ReadComponentText(mpImpl->mpWorld->Dir(), *renderer, text);
     object.AddComponent(renderer);
     return *renderer;
 }
@@ -286,7 +272,7 @@ TextRenderer& SceneKit::Text(GameObject& object, const std::string& text, const 
         for (float c : colour) record += Number(c) + ",";
     record += "1,\n";
     TextRenderer* renderer = ComponentDonor<TextRenderer>::GetDonor()->CreateComponent();
-    ReadComponentText(mpImpl->mDir, *renderer, record);
+    ReadComponentText(mpImpl->mpWorld->Dir(), *renderer, record);
     object.AddComponent(renderer);
     return *renderer;
 }
@@ -298,7 +284,7 @@ AudioSource& SceneKit::Audio(GameObject& object, const std::string& file, bool p
                              "," + (loop ? "1" : "0") + "," + Quoted(file) + "," + Number(volume) +
                              ",1,1,0.1,10000,\n[END_Audio]\n";
     AudioSource* source = ComponentDonor<AudioSource>::GetDonor()->CreateComponent();
-    ReadComponentText(mpImpl->mDir, *source, text);
+    ReadComponentText(mpImpl->mpWorld->Dir(), *source, text);
     object.AddComponent(source);
     return *source;
 }

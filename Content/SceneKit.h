@@ -106,7 +106,7 @@ public:
     bool Save(const std::string& path);
     const std::string& GetName() const { return mStrName; }
 
-    Quorvane::EngineCore& Engine() { return *mpEngine; }
+    Quorvane::EngineCore& Engine();
     Quorvane::SceneSystem& Scenes();
     Quorvane::Scene& CurrentScene() { return Scenes().GetCurrentScene(); }
     // The first object of that name made so far, or null.
@@ -202,12 +202,10 @@ private:
     void StopEngine();
     Quorvane::GameObject& MakeObject(const char* name, Quorvane::GameObject* parent, float x, float y, float sx,
                                      float sy, uint32_t renderLayer);
-    // user: the working folder (a std::string).
-    static void MakeSystems(AutoArray<Quorvane::Systems*>& systems, void* user);
 
+    // The running engine: a game test world, one per scene.
     struct Impl;
     std::unique_ptr<Impl> mpImpl;
-    std::unique_ptr<Quorvane::EngineCore> mpEngine;
     std::map<std::string, std::vector<SheetEntry>> mSheets;
     std::string mStrName;
     uint64_t mnNextObjectID = 1000;

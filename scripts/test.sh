@@ -42,10 +42,11 @@ run_suite() {
 
 if [ "$builds" != asan ]; then
     echo "== plain build =="
-    run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_WERROR=ON
 fi
 if [ "$builds" != plain ]; then
     echo "== ASan + UBSan build =="
-    run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF
+    run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF \
+        -DQUORVANE_WERROR=ON
 fi
 echo "All tests passed."

@@ -121,6 +121,9 @@ public:
     // The same with the sheet by its number.
     static void StartAnimation(SpriteRenderer* sprite, unsigned int sheet,
                                std::optional<float> secondsPerFrame = std::nullopt, bool bStopFirst = true);
+    // Whether the object's first sprite has stopped playing (a sheet that does not
+    // loop has shown its last frame); false without object or sprite.
+    static bool AnimationEnded(const GameObject* object);
 
     // A value of PlayTuned that keeps what the source has.
     static constexpr float kKeep = -1.0f;
@@ -128,9 +131,11 @@ public:
     // first AudioSource; nothing without object or source.
     static void PlaySound(GameObject* object, const char* file, std::optional<float> volume = std::nullopt);
     // Stop; then SetVolume, SetFrequency and SetPitch for each value that is not
-    // negative; then, for a file, ChangeAudio(file) and Play. Nothing without a source.
+    // negative; then, for a file, ChangeAudio(file), Play and SetPitch(pitchAfterPlay)
+    // when that is not negative. Nothing without a source. The sound system serves
+    // the start at its next update, so a pitch set after Play is the one it starts at.
     static void PlayTuned(AudioSource* source, const char* file, float volume, float frequency = kKeep,
-                          float pitch = kKeep);
+                          float pitch = kKeep, float pitchAfterPlay = kKeep);
     // Stop on the object's first AudioSource, when both exist.
     static void StopSound(GameObject* object);
     // The time scale (1 is real time) when the engine has a time system.

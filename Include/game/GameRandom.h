@@ -1,12 +1,13 @@
 // The game's random numbers, written once for every behaviour that needs them. Two
 // sources: a 15-bit draw (0 to 32767) for the formulas tuned on a C library whose
-// rand() gives 15 bits (this one gives 31), with its own state seeded from the
-// calendar clock; and fresh Mersenne Twister engines, each seeded with one value
-// of std::random_device, for the events that want an engine of their own (a prop's
-// hit, a falling rock, the hero's slash mark). A 15-bit
-// draw can also come from such an engine, so a task that draws keeps its own state.
-// Tests replace either source with a fixed one: the fixed draw replaces every
-// 15-bit draw, the fixed seed every fresh engine's. Process-wide state, one thread.
+// rand() gives 15 bits (this one gives 31), with one state for the process that
+// seeds itself from the calendar clock (seconds) before its first draw; and fresh
+// Mersenne Twister engines, each seeded with one value of std::random_device, for
+// the events that want an engine of their own (a prop's hit, a falling rock, the
+// hero's slash mark). A 15-bit draw can also come from such an engine, so a task
+// that draws keeps its own state. Tests replace either source with a fixed one:
+// the fixed draw replaces every 15-bit draw, the fixed seed every fresh engine's.
+// Process-wide state, one thread.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,7 @@ public:
     using DrawSource = int (*)();
     using SeedSource = uint32_t (*)();
 
-    // Seeds the draws with the current calendar time in seconds.
-    static void SeedFromClock();
+    // Restarts the draws' sequence from that seed (the clock's seeding is then left out).
     static void Seed(uint32_t seed);
     // The next draw, 0 to kDrawMax.
     static int Draw();

@@ -53,9 +53,10 @@ public:
         mfPosition[1] = y;
         mfPosition[2] = z;
     }
-    // The position kept for the back end ({x, y, z}); stored only.
-    const float* GetFMODPos() const { return mfPosition; }
-    void UpdateFMODPos(const Math::Vector4& position) { SetPosition(position[0], position[1], position[2]); }
+    // The position sound is heard at, as {x, y, z} in world units; the setter takes
+    // the vector's x, y and z. Sounds play in 2D, so it is stored only.
+    const float* GetSoundPosition() const { return mfPosition; }
+    void SetSoundPosition(const Math::Vector4& position) { SetPosition(position[0], position[1], position[2]); }
 
 private:
     void Register();

@@ -60,10 +60,10 @@ public:
     void SetPlayOnStart(bool play) { mbPlayOnStart = play; }
     bool GetPlayOnStart() const { return mbPlayOnStart; }
 
-    // The 3D position kept for the back end ({x, y, z}, world units). Sounds are
-    // not placed in 3D, so it is stored only.
-    const float* GetFMODPos() const { return mfPosition; }
-    void UpdateFMODPos(const Math::Vector4& position);
+    // The position the sound comes from, as {x, y, z} in world units; the setter
+    // takes the vector's x, y and z. Sounds are not placed in 3D, so it is stored only.
+    const float* GetSoundPosition() const { return mfPosition; }
+    void SetSoundPosition(const Math::Vector4& position);
 
 private:
     float mfPosition[3] = {0.0f, 0.0f, 0.0f};

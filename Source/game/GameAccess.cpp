@@ -132,6 +132,11 @@ void GameAccess::StartAnimation(SpriteRenderer* sprite, unsigned int sheet, std:
     sprite->Play();
 }
 
+bool GameAccess::AnimationEnded(const GameObject* object) {
+    const SpriteRenderer* sprite = FirstSprite(object);
+    return sprite && !sprite->IsPlaying();
+}
+
 void GameAccess::PlaySound(GameObject* object, const char* file, std::optional<float> volume) {
     AudioSource* source = FirstSound(object);
     if (!source) return;
@@ -141,7 +146,8 @@ void GameAccess::PlaySound(GameObject* object, const char* file, std::optional<f
     source->Play();
 }
 
-void GameAccess::PlayTuned(AudioSource* source, const char* file, float volume, float frequency, float pitch) {
+void GameAccess::PlayTuned(AudioSource* source, const char* file, float volume, float frequency, float pitch,
+                           float pitchAfterPlay) {
     if (!source) return;
     source->Stop();
     if (volume >= 0.0f) source->SetVolume(volume);
@@ -150,6 +156,7 @@ void GameAccess::PlayTuned(AudioSource* source, const char* file, float volume, 
     if (!file) return;
     source->ChangeAudio(file);
     source->Play();
+    if (pitchAfterPlay >= 0.0f) source->SetPitch(pitchAfterPlay);
 }
 
 void GameAccess::StopSound(GameObject* object) {

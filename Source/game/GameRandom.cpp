@@ -9,17 +9,21 @@ namespace Quorvane {
 namespace {
 
 uint32_t gnDrawState = 1;
+// The state is seeded from the clock once, before the first draw, unless Seed came first.
+bool gbSeeded = false;
 GameRandom::DrawSource gpDrawSource = nullptr;
 GameRandom::SeedSource gpSeedSource = nullptr;
 
 } // namespace
 
-void GameRandom::SeedFromClock() { Seed(static_cast<uint32_t>(std::time(nullptr))); }
-
-void GameRandom::Seed(uint32_t seed) { gnDrawState = seed; }
+void GameRandom::Seed(uint32_t seed) {
+    gnDrawState = seed;
+    gbSeeded = true;
+}
 
 int GameRandom::Draw() {
     if (gpDrawSource) return std::clamp(gpDrawSource(), 0, kDrawMax);
+    if (!gbSeeded) Seed(static_cast<uint32_t>(std::time(nullptr)));
     // A linear congruential step; the high bits of the state are the well-mixed ones.
     gnDrawState = gnDrawState * 214013u + 2531011u;
     return static_cast<int>((gnDrawState >> 16) & 0x7FFFu);

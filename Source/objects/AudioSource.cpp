@@ -40,7 +40,7 @@ Component* AudioSource::Duplicate() const {
     return pDonor ? pDonor->GetComponentPool().Emplace(*this) : nullptr;
 }
 
-void AudioSource::UpdateFMODPos(const Math::Vector4& position) {
+void AudioSource::SetSoundPosition(const Math::Vector4& position) {
     mfPosition[0] = position[0];
     mfPosition[1] = position[1];
     mfPosition[2] = position[2];

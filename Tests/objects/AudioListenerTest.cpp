@@ -52,8 +52,8 @@ TEST(AudioListener, EveryNewListenerRegistersOnceWithTheSoundSystem) {
     EXPECT_NE(pCopy->GetID(), pFirst->GetID());
     EXPECT_EQ(pCopy->GetFlags(), 0u) << "flags are not copied";
     EXPECT_EQ(pCopy->GetMaxRange(), 40.0f);
-    EXPECT_EQ(pCopy->GetFMODPos()[0], 1.0f);
-    EXPECT_EQ(pCopy->GetFMODPos()[2], 3.0f);
+    EXPECT_EQ(pCopy->GetSoundPosition()[0], 1.0f);
+    EXPECT_EQ(pCopy->GetSoundPosition()[2], 3.0f);
 }
 
 TEST(AudioListener, LivesWithoutASoundSystem) {

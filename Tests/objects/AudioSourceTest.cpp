@@ -87,7 +87,7 @@ TEST(AudioSource, NewSourceHasTheDefaults) {
     EXPECT_STREQ(AudioSource::GetCompileName(), "Audio Source");
     EXPECT_EQ(source.GetComponentType(), 5u);
     EXPECT_EQ(source.GetRealComponentType(), 6u);
-    const float* pPosition = source.GetFMODPos();
+    const float* pPosition = source.GetSoundPosition();
     EXPECT_EQ(pPosition[0], 0.0f);
     EXPECT_EQ(pPosition[1], 0.0f);
     EXPECT_EQ(pPosition[2], 0.0f);
@@ -232,7 +232,7 @@ TEST_F(AudioSourceTest, CopyHasANewIdTheSettingsAndNoChannel) {
     AudioSource& source = NewSource();
     source.SetFileName("Tone.wav");
     source.SetMinMax(1.0f, 2.0f);
-    source.UpdateFMODPos(Math::Vector4(1.0f, 2.0f, 3.0f, 4.0f));
+    source.SetSoundPosition(Math::Vector4(1.0f, 2.0f, 3.0f, 4.0f));
     source.Init();
     mWorld.Frame(0);
     ASSERT_FALSE(source.GetChannel().IsNull());
@@ -251,7 +251,7 @@ TEST_F(AudioSourceTest, CopyHasANewIdTheSettingsAndNoChannel) {
     EXPECT_FALSE(copy.IsPaused());
     EXPECT_EQ(copy.GetFileName(), "Tone.wav");
     EXPECT_EQ(copy.GetMaxDistance(), 2.0f);
-    EXPECT_EQ(copy.GetFMODPos()[2], 3.0f);
+    EXPECT_EQ(copy.GetSoundPosition()[2], 3.0f);
 }
 
 TEST_F(AudioSourceTest, DestroyedWithItsObjectItStopsAtOnceAndGoesAtTheEndOfTheFrame) {

@@ -22,23 +22,19 @@ public:
     static constexpr const char kBehaviourName[] = "BossAI";
 
     // ---- the tasks of "Boss AI Tree" ----
-    // The common part: the sound steps on the boss's first AudioSource and the
-    // messages to the boss itself.
+    // The common part: the messages to the boss itself, its push, its look-ups and
+    // the warning mark (its sounds go through GameAccess).
     class Task : public EnemyTask {
     public:
         explicit Task(SharedPtr<NeuralTree::Blackboard> blackboard) : EnemyTask(std::move(blackboard)) {}
 
     protected:
-        // Stop, volume, ChangeAudio, Play; the pitch only when given (it carries over otherwise).
-        void PlaySound(const char* file, float volume, float pitch = -1.0f) const;
-        void StopSound() const;
         void SendSelf(const char* message, const char* animation, float secondsPerFrame) const;
         // mass x (x, y) as an impulse on the boss's first body unless it is static.
         void Push(float x, float y) const;
         GameObject* FromBoard(const char* key) const;
         // Whether the first collider of the object recorded the player in the last step.
         bool TouchesPlayer(GameObject* box) const;
-        static bool AnimationEnded(GameObject* sprites);
         void ShowExclamation() const;
     };
 

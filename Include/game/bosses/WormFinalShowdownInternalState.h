@@ -44,9 +44,6 @@ protected:
     // The scale of the target's first collider: (0.45, 0.5, 1, 0) or (0.9, 0.5, 1, 0).
     void NarrowCollider() const;
     void WideCollider() const;
-    // Stop, ChangeAudio(file), SetVolume, Play on the target's first AudioSource.
-    void PlaySound(const char* file, float volume) const;
-    void StopSound() const;
     // Seconds into the move over its duration; 1 (done at once) for a duration of 0
     // or less.
     float MoveRatio() const;

@@ -63,7 +63,6 @@ private:
     void SetCollider(eCollider collider) const;
     void Play(const Sound& sound) const;
     void Animate(const char* animation) const;
-    void SwitchSprite(bool on) const;
 
     const Move* mpMove;
 };

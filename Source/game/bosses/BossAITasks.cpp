@@ -1,7 +1,5 @@
 // The tasks of "Boss AI Tree" (declared in BossAI.h).
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameLayers.h"
@@ -13,7 +11,6 @@
 #include "graphics/particles/ParticleEmitter.h"
 #include "graphics/ShaderSystem.h"
 #include "graphics/SpriteRenderer.h"
-#include "objects/AudioSource.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "physics/Circle.h"
@@ -38,22 +35,6 @@ bool IsState(NeuralTree::Blackboard& board, const char* state) {
 
 // ---- shared steps ---------------------------------------------------------------
 
-void BossAI::Task::PlaySound(const char* file, float volume, float pitch) const {
-    GameObject* boss = Self();
-    AudioSource* source = boss ? boss->GetComponent<AudioSource>() : nullptr;
-    if (!source) return;
-    source->Stop();
-    source->SetVolume(volume);
-    if (pitch > 0.0f) source->SetPitch(pitch);
-    source->ChangeAudio(file);
-    source->Play();
-}
-
-void BossAI::Task::StopSound() const {
-    GameObject* boss = Self();
-    if (AudioSource* source = boss ? boss->GetComponent<AudioSource>() : nullptr) source->Stop();
-}
-
 void BossAI::Task::SendSelf(const char* message, const char* animation, float secondsPerFrame) const {
     if (BehaviourSystem* behaviours = GameAccess::Behaviours())
         behaviours->SendMessageByID<const char*, float>(mpBlackboard->GetObject(OString("Self")), message,
@@ -76,11 +57,6 @@ bool BossAI::Task::TouchesPlayer(GameObject* box) const {
     return player && collider && collider->HasCollisionWith(player->GetID());
 }
 
-bool BossAI::Task::AnimationEnded(GameObject* sprites) {
-    const SpriteRenderer* sprite = GameAccess::FirstSprite(sprites);
-    return sprite && !sprite->IsPlaying();
-}
-
 void BossAI::Task::ShowExclamation() const {
     GameObject* boss = Self();
     SceneSystem* scenes = GameAccess::Scenes();
@@ -95,7 +71,7 @@ void BossAI::Death::Start() {
     mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
     if (!GetBool("IsDead")) return;
     SendSelf("SetAnim_Slash", "Death", 0.028f);
-    PlaySound("Salamander_Roar.wav", 2.0f, 1.0f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(Self()), "Salamander_Roar.wav", 2.0f, GameAccess::kKeep, 1.0f);
     GameObject* boss = Self();
     if (!boss) return;
     if (boss->GetComponent<RigidBody>()) {
@@ -146,7 +122,7 @@ eStatus BossAI::Death::WhileRunning(float) {
         // The active flag makes the explosion happen once.
         if (elapsed >= 4.0f && sprite->IsActive()) {
             GameAccess::Send(GameAccess::Find("Main Camera"), "InvokeShake", 1.0f, 45.0f, 20.0f, 2.0f);
-            PlaySound("DeathExplosion.wav", 3.0f);
+            GameAccess::PlayTuned(GameAccess::FirstSound(Self()), "DeathExplosion.wav", 3.0f);
             sprite->SetActive(false);
         }
     }
@@ -171,7 +147,7 @@ eStatus BossAI::Idle::Update(float) { return GetBool("IsAlert") ? eStatus::Failu
 
 void BossAI::Opening::Init() {
     ResolveObjects();
-    if (mbStopsSound) StopSound();
+    if (mbStopsSound) GameAccess::StopSound(Self());
     mpBlackboard->SetString(OString("CurrState"), OString(mpState));
     if (mnFleeing >= 0) SetBool("IsFleeing", mnFleeing == 1);
 }
@@ -210,7 +186,7 @@ eStatus BossAI::Chase::Update(float dt) {
         mbStepFoot = !mbStepFoot;
         mfStepTimer = 0.53f;
         if (mpCamera) {
-            PlaySound("Salamander_Stomp.wav", 2.0f);
+            GameAccess::PlayTuned(GameAccess::FirstSound(Self()), "Salamander_Stomp.wav", 2.0f);
             float s = 1.0f - a / 2400.0f;
             s = s < 0.0f ? 0.0f : (s > 0.7f ? 0.7f : s);
             GameAccess::Send(mpCamera, "InvokeShake", s, 22.0f, wasFoot ? 3.0f : 4.0f, 3.0f);
@@ -279,12 +255,12 @@ void BossAI::SlashUp::Init() {
     mnSlashID = mpBlackboard->GetObject(OString("mpSlash"));
     SendSelf("SetAnim_Slash", "Slash_Up", 0.02f);
     // The pitch carries over to the boss's later sounds until one sets it back.
-    PlaySound("Kemu_Jump.wav", 2.0f, 0.85f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(Self()), "Kemu_Jump.wav", 2.0f, GameAccess::kKeep, 0.85f);
 }
 
 eStatus BossAI::SlashUp::Update(float) {
     if (GetBool("IsDead")) return eStatus::Failure;
-    return AnimationEnded(GameAccess::FindByID(mnSlashID)) ? eStatus::Success : eStatus::Running;
+    return GameAccess::AnimationEnded(GameAccess::FindByID(mnSlashID)) ? eStatus::Success : eStatus::Running;
 }
 
 void BossAI::SlashDown::Init() {
@@ -297,7 +273,7 @@ void BossAI::SlashDown::Init() {
                                               "Salamander_Slash3.wav"};
     // Each blow picks with a fresh engine of its own.
     std::mt19937 engine = GameRandom::FreshEngine();
-    PlaySound(kSounds[GameRandom::Draw(engine) % 3], 1.5f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(Self()), kSounds[GameRandom::Draw(engine) % 3], 1.5f);
     GameObject* boss = Self();
     if (boss && boss->GetComponent<RigidBody>()) Push((GetBool("Is Facing Right") ? 1.0f : -1.0f) * 1000.0f, 0.0f);
 }
@@ -305,7 +281,7 @@ void BossAI::SlashDown::Init() {
 eStatus BossAI::SlashDown::Update(float dt) {
     if (GetBool("IsDead")) return eStatus::Failure;
     mfCountdown -= dt;
-    if (AnimationEnded(GameAccess::FindByID(mnSlashID))) return eStatus::Success;
+    if (GameAccess::AnimationEnded(GameAccess::FindByID(mnSlashID))) return eStatus::Success;
     GameObject* box = GameAccess::FindByID(mnSlashBoxID);
     if (box && mfCountdown <= 3.8f && TouchesPlayer(box)) {
         const float f = GetBool("Is Facing Right") ? 1.0f : -1.0f;
@@ -325,13 +301,13 @@ void BossAI::FireUp::Init() {
     ResolveObjects();
     mnFireID = mpBlackboard->GetObject(OString("mpFire"));
     SendSelf("SetAnim_Fire", "Fire_Up", 0.028f);
-    StopSound();
+    GameAccess::StopSound(Self());
     if (mbLastSucceeded) ShowExclamation();
 }
 
 eStatus BossAI::FireUp::Update(float) {
     if (GetBool("IsDead")) return eStatus::Failure;
-    return AnimationEnded(GameAccess::FindByID(mnFireID)) ? eStatus::Success : eStatus::Running;
+    return GameAccess::AnimationEnded(GameAccess::FindByID(mnFireID)) ? eStatus::Success : eStatus::Running;
 }
 
 void BossAI::FireUp::Exit(eStatus status) { mbLastSucceeded = status == eStatus::Success; }
@@ -340,7 +316,7 @@ void BossAI::FireDown::Start() {
     mnFireID = mpBlackboard->GetObject(OString("mpFire"));
     SendSelf("SetAnim_Fire", "Fire_Down", 0.028f);
     mbFlameSpawned = false;
-    PlaySound("Salamander_Death.wav", 2.0f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(Self()), "Salamander_Death.wav", 2.0f);
 }
 
 BossAI::FireDown::Outcome BossAI::FireDown::BeforeTime() {
@@ -352,7 +328,7 @@ BossAI::FireDown::Outcome BossAI::FireDown::BeforeTime() {
 BossAI::FireDown::Outcome BossAI::FireDown::AfterTime(float) {
     GameObject* fire = GameAccess::FindByID(mnFireID);
     if (!GameAccess::FirstSprite(fire)) return eStatus::Running;
-    if (AnimationEnded(fire) && !mbFlameSpawned) {
+    if (GameAccess::AnimationEnded(fire) && !mbFlameSpawned) {
         if (GameObject* box = FromBoard("mpSlashBox")) {
             Math::Vector4 p = EnemyAccess::Position(*box);
             p[2] = 10.0f;

@@ -3,8 +3,6 @@
 #include "foundation/Vector4.h"
 #include "game/interface/DurationRatio.h"
 #include "game/GameAccess.h"
-#include "graphics/SpriteRenderer.h"
-#include "objects/AudioSource.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
@@ -12,12 +10,7 @@
 namespace Quorvane {
 
 void WormFinalShowdownInternalState::PlayAnimation(const char* name, float secondsPerFrame) const {
-    SpriteRenderer* sprite = GameAccess::FirstSprite(mpTarget);
-    if (!sprite) return;
-    sprite->Stop();
-    sprite->SetAnimation(name);
-    sprite->SetSpeed(secondsPerFrame);
-    sprite->Play();
+    GameAccess::StartAnimation(GameAccess::FirstSprite(mpTarget), name, secondsPerFrame);
 }
 
 void WormFinalShowdownInternalState::MoveAlong(float t) const {
@@ -46,19 +39,6 @@ void WormFinalShowdownInternalState::NarrowCollider() const {
 void WormFinalShowdownInternalState::WideCollider() const {
     if (Collider* collider = mpTarget ? mpTarget->GetComponent<Collider>() : nullptr)
         collider->SetScale(Math::Vector4(0.9f, 0.5f, 1.0f, 0.0f));
-}
-
-void WormFinalShowdownInternalState::PlaySound(const char* file, float volume) const {
-    AudioSource* source = mpTarget ? mpTarget->GetComponent<AudioSource>() : nullptr;
-    if (!source) return;
-    source->Stop();
-    source->ChangeAudio(file);
-    source->SetVolume(volume);
-    source->Play();
-}
-
-void WormFinalShowdownInternalState::StopSound() const {
-    if (AudioSource* source = mpTarget ? mpTarget->GetComponent<AudioSource>() : nullptr) source->Stop();
 }
 
 float WormFinalShowdownInternalState::MoveRatio() const { return DurationRatio::Of(mfTimer, mfDuration); }

@@ -4,7 +4,6 @@
 
 #include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
-#include "objects/eObjFlag.h"
 
 namespace Quorvane {
 
@@ -76,7 +75,7 @@ void WormFinalShowdownMoveState::Begin() {
     if (move.mbPlacedAtStart) MoveAlong(0.0f);
     FaceTravel(move.mbMakesYPositive);
     SetCollider(move.meBeginCollider);
-    if (move.mbShowsSprite) SwitchSprite(true);
+    if (move.mbShowsSprite) GameAccess::SetActive(GameAccess::FirstSprite(mpTarget), true);
     Play(move.mBeginSound);
     Animate(move.mpBeginAnimation);
 }
@@ -88,11 +87,9 @@ bool WormFinalShowdownMoveState::Enter(float) {
     case eEnterAfter::Target:
         if (!mpTarget) return false;
         break;
-    case eEnterAfter::Animation: {
-        const SpriteRenderer* sprite = GameAccess::FirstSprite(mpTarget);
-        if (!sprite || sprite->IsPlaying()) return false;
+    case eEnterAfter::Animation:
+        if (!GameAccess::AnimationEnded(mpTarget)) return false;
         break;
-    }
     }
     Animate(move.mpEnterAnimation);
     SetCollider(move.meEnterCollider);
@@ -123,8 +120,8 @@ void WormFinalShowdownMoveState::End() {
     mfTimer = 0.0f;
     Animate(move.mpEndAnimation);
     SetCollider(move.meEndCollider);
-    if (move.mbShowsSprite) SwitchSprite(false);
-    StopSound();
+    if (move.mbShowsSprite) GameAccess::SetActive(GameAccess::FirstSprite(mpTarget), false);
+    GameAccess::StopSound(mpTarget);
 }
 
 void WormFinalShowdownMoveState::SetCollider(eCollider collider) const {
@@ -136,16 +133,11 @@ void WormFinalShowdownMoveState::SetCollider(eCollider collider) const {
 }
 
 void WormFinalShowdownMoveState::Play(const Sound& sound) const {
-    if (sound.mpFile) PlaySound(sound.mpFile, sound.mfVolume);
+    if (sound.mpFile) GameAccess::PlaySound(mpTarget, sound.mpFile, sound.mfVolume);
 }
 
 void WormFinalShowdownMoveState::Animate(const char* animation) const {
     if (animation) PlayAnimation(animation, kSecondsPerFrame);
-}
-
-void WormFinalShowdownMoveState::SwitchSprite(bool on) const {
-    SpriteRenderer* sprite = GameAccess::FirstSprite(mpTarget);
-    if (sprite && !(sprite->GetFlags() & eObjFlag_Remove)) sprite->SetActive(on);
 }
 
 } // namespace Quorvane

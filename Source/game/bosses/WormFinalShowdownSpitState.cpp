@@ -41,7 +41,7 @@ void WormFinalShowdownSpitState::Begin() {
     // Upright: with the quarter turn the y scale's sign picks the side it faces.
     Turn(mpTarget, kQuarterTurn);
     WideCollider();
-    PlaySound("Worm_SlidingIn.wav", 0.5f);
+    GameAccess::PlaySound(mpTarget, "Worm_SlidingIn.wav", 0.5f);
 }
 
 bool WormFinalShowdownSpitState::Enter(float dt) {
@@ -51,7 +51,7 @@ bool WormFinalShowdownSpitState::Enter(float dt) {
     MoveAlong(ratio);
     if (ratio < 1.0f) return false;
     PlayAnimation("Spit", kSecondsPerFrame);
-    PlaySound("WormBoss_SpitLower.wav", 1.0f);
+    GameAccess::PlaySound(mpTarget, "WormBoss_SpitLower.wav", 1.0f);
     return true;
 }
 
@@ -80,7 +80,7 @@ void WormFinalShowdownSpitState::End() {
     PlayAnimation("Idle", kSecondsPerFrame);
     mbSpitDone = false;
     Turn(mpTarget, 0.0f);
-    StopSound();
+    GameAccess::StopSound(mpTarget);
 }
 
 void WormFinalShowdownSpitState::Launch(GameObject* spit) const {

@@ -11,7 +11,6 @@
 #include "game/enemies/EnemyAccess.h"
 #include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
-#include "objects/AudioSource.h"
 #include "objects/GameObject.h"
 #include "physics/Circle.h"
 #include "physics/Collider.h"
@@ -68,7 +67,6 @@ void BatAI::Init() {
     GameObject* self = GetOwner();
     NeuralTree::Blackboard* board = EnemyAccess::Board(self);
     if (!board) return;
-    GameRandom::SeedFromClock();
     CurrTaskTimer = 4.0f;
     AttackCooldownDelta = 0.633f;
 
@@ -147,12 +145,7 @@ void BatAI::BeatWings(GameObject& self) {
         body->SetLinearVel(Math::Vector4(velocity[0], 0.0f, 0.0f, 0.0f));
         body->AddLinearImpulse(Math::Vector4(0.0f, 220.0f * body->GetMass(), 0.0f, 0.0f));
     }
-    if (AudioSource* source = self.GetComponent<AudioSource>()) {
-        source->Stop();
-        source->ChangeAudio("Bat_Flap.wav");
-        source->SetVolume(0.2f);
-        source->Play();
-    }
+    GameAccess::PlaySound(&self, "Bat_Flap.wav", 0.2f);
 }
 
 void BatAI::CheckAlert(NeuralTree::Blackboard& board, GameObject& self, GameObject& player) {

@@ -237,8 +237,7 @@ void BatAI::Bite::Init() {
 eStatus BatAI::Bite::Update(float) {
     GameObject* bat = Self();
     if (!bat || AttackInterrupted(*mpBlackboard)) return eStatus::Failure;
-    const SpriteRenderer* sprite = bat->GetComponent<SpriteRenderer>();
-    return !sprite || sprite->IsPlaying() ? eStatus::Running : eStatus::Success;
+    return GameAccess::AnimationEnded(bat) ? eStatus::Success : eStatus::Running;
 }
 
 // The bite window closes.

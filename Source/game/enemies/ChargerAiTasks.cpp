@@ -3,7 +3,6 @@
 #include "game/enemies/EnemyAccess.h"
 #include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
-#include "objects/AudioSource.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "physics/RigidBody.h"
@@ -11,21 +10,6 @@
 namespace Quorvane {
 
 using NeuralTree::eStatus;
-
-namespace {
-
-// A one-shot on the charger's first AudioSource at a volume, then its pitch.
-void PlayChargerSound(GameObject& charger, const char* file, float volume, float pitch = 1.0f) {
-    AudioSource* source = charger.GetComponent<AudioSource>();
-    if (!source) return;
-    source->Stop();
-    source->SetVolume(volume);
-    source->ChangeAudio(file);
-    source->Play();
-    source->SetPitch(pitch);
-}
-
-} // namespace
 
 // ---- Death ----------------------------------------------------------------------
 
@@ -44,12 +28,8 @@ void ChargerAi::Death::Start() {
             body->AddLinearImpulse(Math::Vector4(d[0] * 1350.0f * m, 300.0f * m, 0.0f, 0.0f));
         }
     }
-    if (AudioSource* source = charger->GetComponent<AudioSource>()) {
-        source->Stop();
-        source->ChangeAudio("goblin_flinch.wav");
-        source->Play();
-    }
-    if (SpriteRenderer* sprite = charger->GetComponent<SpriteRenderer>()) {
+    GameAccess::PlaySound(charger, "goblin_flinch.wav");
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(charger)) {
         sprite->Stop();
         // Its first frame stays.
         sprite->SetAnimation("Idle");
@@ -67,7 +47,7 @@ eStatus ChargerAi::Death::WhileRunning(float) {
     const float remaining = GetRemaining();
     if (remaining <= 1.0f)
         if (GameObject* charger = Self())
-            if (SpriteRenderer* sprite = charger->GetComponent<SpriteRenderer>()) sprite->SetAlpha(remaining);
+            if (SpriteRenderer* sprite = GameAccess::FirstSprite(charger)) sprite->SetAlpha(remaining);
     return eStatus::Running;
 }
 
@@ -110,7 +90,9 @@ void ChargerAi::PreCharge::Start() {
     GameObject* charger = Self();
     if (!charger) return;
     GameAccess::StartAnimation(*charger, "PreCharge");
-    PlayChargerSound(*charger, "goblin_rally.wav", 1.0f, 0.8f);
+    // The pitch after Play: the one the sound starts at.
+    GameAccess::PlayTuned(GameAccess::FirstSound(charger), "goblin_rally.wav", 1.0f, GameAccess::kKeep,
+                          GameAccess::kKeep, 0.8f);
     GameObject* player = Player();
     if (!player) return;
 
@@ -145,7 +127,8 @@ void ChargerAi::Charge::Init() {
         // The launch.
         if (RigidBody* body = charger->GetComponent<RigidBody>())
             body->AddLinearImpulse(mDirection * (body->GetMass() * mfSpeed * 10.0f));
-        PlayChargerSound(*charger, "goblin_attack.wav", 1.9f);
+        GameAccess::PlayTuned(GameAccess::FirstSound(charger), "goblin_attack.wav", 1.9f, GameAccess::kKeep,
+                              GameAccess::kKeep, 1.0f);
     }
     // The attack window opens.
     SetBool("CanHitPlayer", true);
@@ -180,7 +163,8 @@ void ChargerAi::PostCharge::Start() {
     // A charger that hit a wall brakes harder.
     if (RigidBody* body = charger->GetComponent<RigidBody>())
         body->SetLinearDamping(Math::Vector2(GetBool("HitWall") ? 0.96f : 0.77f, 0.0f), false);
-    PlayChargerSound(*charger, "Rock_Scrape.wav", 2.0f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(charger), "Rock_Scrape.wav", 2.0f, GameAccess::kKeep,
+                          GameAccess::kKeep, 1.0f);
 }
 
 ChargerAi::PostCharge::Outcome ChargerAi::PostCharge::BeforeTime() {

@@ -7,7 +7,6 @@
 #include "game/enemies/GoblinAI.h"
 #include "game/GameAccess.h"
 #include "graphics/SpriteRenderer.h"
-#include "objects/AudioSource.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "physics/Collider.h"
@@ -20,29 +19,13 @@ using NeuralTree::eStatus;
 
 namespace {
 
-// Stop, volume, pitch, file, Play, then pitch 1.1 (the sound system applies it at
-// its next update, so the goblin's sounds play at 1.1).
-void PlayGoblinSound(GameObject& goblin, const char* file, float volume, float pitch) {
-    AudioSource* source = goblin.GetComponent<AudioSource>();
-    if (!source) return;
-    source->Stop();
-    source->SetVolume(volume);
-    source->SetPitch(pitch);
-    source->ChangeAudio(file);
-    source->Play();
-    source->SetPitch(1.1f);
-}
+// The pitch set after Play: the sound system applies it at its next update, so
+// the goblin's sounds play at 1.1 whatever pitch they were started with.
+constexpr float kSoundPitch = 1.1f;
 
 // Changes the velocity by v (a non-static body's impulse m x v).
 void PushBy(GameObject& goblin, const Math::Vector4& v) {
     if (RigidBody* body = goblin.GetComponent<RigidBody>()) body->AddLinearImpulse(v * body->GetMass());
-}
-
-SpriteRenderer* Sprite(GameObject& goblin) { return goblin.GetComponent<SpriteRenderer>(); }
-
-bool AnimationOver(GameObject& goblin) {
-    const SpriteRenderer* sprite = Sprite(goblin);
-    return sprite && !sprite->IsPlaying();
 }
 
 void Spawn(const char* prefab, const Math::Vector4& at) {
@@ -107,7 +90,8 @@ eStatus GoblinAI::Idle::WhenOver(float) { return eStatus::Success; }
 
 void GoblinAI::Idle::Exit(eStatus) {
     if (GameObject* goblin = Self())
-        if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetColor(Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+        if (SpriteRenderer* sprite = GameAccess::FirstSprite(goblin))
+            sprite->SetColor(Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 // ---- Patrol ---------------------------------------------------------------------
@@ -169,19 +153,20 @@ void GoblinAI::Alert::Init() {
     ResolveObjects();
     GameObject* goblin = Self();
     if (!goblin || GetBool("IsFlinching")) return;
-    if (Sprite(*goblin)) {
+    if (GameAccess::FirstSprite(goblin)) {
         GameAccess::StartAnimation(*goblin, "Rally");
         if (GetInt("Rally Count") > 0)
             Spawn("UI_Rally.qobj", EnemyAccess::Position(*goblin) + Math::Vector4(30.0f, 100.0f, 5.0f, 0.0f));
     }
-    PlayGoblinSound(*goblin, "goblin_rally.wav", 1.0f, 1.01f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(goblin), "goblin_rally.wav", 1.0f, GameAccess::kKeep, 1.01f,
+                          kSoundPitch);
 }
 
 eStatus GoblinAI::Alert::Update(float) {
     GameObject* goblin = Self();
     if (!goblin) return eStatus::Success;
     if (GetBool("Has Player Died") || FlinchingOrDead()) return eStatus::Failure;
-    if (!AnimationOver(*goblin)) return eStatus::Running;
+    if (!GameAccess::AnimationEnded(goblin)) return eStatus::Running;
     const int r = GetInt("Rally Count");
     if (r > 0)
         Spawn(GetBool("IsIce") ? "GoblinPack_Ice.qobj" : "GoblinPack.qobj",
@@ -229,7 +214,8 @@ void GoblinAI::Death::Start() {
     if (!GetBool("IsDead") || !goblin) return;
     SetFloat("State Timer", 0.3f);
     GameAccess::StartAnimation(*goblin, "Flinch");
-    PlayGoblinSound(*goblin, "goblin_flinch.wav", 2.0f, 0.85f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(goblin), "goblin_flinch.wav", 2.0f, GameAccess::kKeep, 0.85f,
+                          kSoundPitch);
     GameObject* player = Player();
     RigidBody* body = goblin->GetComponent<RigidBody>();
     Math::Vector4 d;
@@ -269,7 +255,7 @@ eStatus GoblinAI::Death::WhileRunning(float) {
     const float remaining = GetRemaining();
     if (remaining <= 1.0f)
         if (GameObject* goblin = Self())
-            if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetAlpha(remaining);
+            if (SpriteRenderer* sprite = GameAccess::FirstSprite(goblin)) sprite->SetAlpha(remaining);
     return eStatus::Running;
 }
 
@@ -300,9 +286,9 @@ eStatus GoblinAI::Death::WhenOver(float) {
 // ---- Chase ----------------------------------------------------------------------
 
 void GoblinAI::Chase::Start() {
-    if (GameObject* goblin = Self(); goblin && Sprite(*goblin)) {
+    if (GameObject* goblin = Self(); goblin && GameAccess::FirstSprite(goblin)) {
         GameAccess::StartAnimation(*goblin, "Run");
-        Sprite(*goblin)->SetSpeed(0.029f);
+        GameAccess::FirstSprite(goblin)->SetSpeed(0.029f);
     }
     SetBool("IsAttackingCurr", false);
 }
@@ -351,7 +337,7 @@ eStatus GoblinAI::Chase::WhileRunning(float dt) {
 void GoblinAI::Chase::Exit(eStatus status) {
     GameObject* goblin = Self();
     if (!goblin) return;
-    if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetSpeed(0.035f);
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(goblin)) sprite->SetSpeed(0.035f);
     if (status == eStatus::Success) SpawnMark(*goblin);
 }
 
@@ -368,8 +354,8 @@ eStatus GoblinAI::WaitSpecial::WaitUpdate(float) {
 
 void GoblinAI::Melee_Slash::Start() {
     GameObject* goblin = Self();
-    if (goblin && Sprite(*goblin) && GetBool("CanAttackCurr")) {
-        Sprite(*goblin)->SetSpeed(0.028f);
+    if (goblin && GameAccess::FirstSprite(goblin) && GetBool("CanAttackCurr")) {
+        GameAccess::FirstSprite(goblin)->SetSpeed(0.028f);
         GameAccess::StartAnimation(*goblin, "Attack");
     }
     SetBool("IsAttackingCurr", true);
@@ -380,7 +366,7 @@ GoblinAI::Melee_Slash::Outcome GoblinAI::Melee_Slash::AfterTime(float) {
     if (GetBool("Has Player Died") || FlinchingOrDead()) return eStatus::Failure;
     GameObject* goblin = Self();
     if (!goblin) return eStatus::Failure;
-    if (AnimationOver(*goblin)) {
+    if (GameAccess::AnimationEnded(goblin)) {
         SetFloat("Cooldown Timer", 2.0f);
         SetBool("IsAttackingCurr", false);
         return eStatus::Success;
@@ -393,7 +379,8 @@ eStatus GoblinAI::Melee_Slash::WhenOver(float dt) {
     const float sigma = GetBool("Is Facing Right") ? 1.0f : -1.0f;
     GameObject* goblin = Self(); // present: AfterTime ended the tick otherwise
     SetBool("Has Attacked", true);
-    PlayGoblinSound(*goblin, "goblin_attack.wav", 1.3f, 1.0f);
+    GameAccess::PlayTuned(GameAccess::FirstSound(goblin), "goblin_attack.wav", 1.3f, GameAccess::kKeep, 1.0f,
+                          kSoundPitch);
     Math::Vector4 d;
     GameObject* player = Player();
     CollisionEvent hit;
@@ -418,7 +405,7 @@ eStatus GoblinAI::Melee_Slash::WhileRunning(float) {
 void GoblinAI::Melee_Slash::Exit(eStatus status) {
     mbLastSucceeded = status == eStatus::Success;
     if (GameObject* goblin = Self())
-        if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetSpeed(0.035f);
+        if (SpriteRenderer* sprite = GameAccess::FirstSprite(goblin)) sprite->SetSpeed(0.035f);
 }
 
 // ---- Melee_Lunge ----------------------------------------------------------------
@@ -455,7 +442,7 @@ eStatus GoblinAI::Melee_Lunge::Update(float) {
         player && Distance(EnemyAccess::Position(*goblin), EnemyAccess::Position(*player)) > 950.0f)
         return eStatus::Failure;
     if (!GetBool("HitWall")) {
-        if (!AnimationOver(*goblin)) return eStatus::Running;
+        if (!GameAccess::AnimationEnded(goblin)) return eStatus::Running;
         SpawnMark(*goblin);
         return eStatus::Success;
     }
@@ -490,18 +477,19 @@ eStatus GoblinAI::Melee_LungeEnd::Update(float) {
         TurnAround(*goblin, !GetBool("Is Facing Right"));
         return eStatus::Failure;
     }
-    const bool sprite = Sprite(*goblin) != nullptr;
+    const bool sprite = GameAccess::FirstSprite(goblin) != nullptr;
     if (sprite && !GetBool("Has Lunged") && GetBool("Is Grounded")) {
         GameAccess::StartAnimation(*goblin, "Lunge_2");
         SetBool("Has Lunged", true);
     }
-    return sprite && GetBool("Has Lunged") && AnimationOver(*goblin) ? eStatus::Success : eStatus::Running;
+    return sprite && GetBool("Has Lunged") && GameAccess::AnimationEnded(goblin) ? eStatus::Success : eStatus::Running;
 }
 
 void GoblinAI::Melee_LungeEnd::Exit(eStatus status) {
     GameObject* goblin = Self();
     if (!goblin) return;
-    if (SpriteRenderer* sprite = Sprite(*goblin)) sprite->SetColor(Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    if (SpriteRenderer* sprite = GameAccess::FirstSprite(goblin))
+        sprite->SetColor(Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
     if (status != eStatus::Success) return;
     const float sigma = GetBool("Is Facing Right") ? 1.0f : -1.0f;
     SetBool("IsAttackingCurr", false);

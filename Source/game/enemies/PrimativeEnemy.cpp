@@ -17,7 +17,6 @@
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/Texture.h"
-#include "objects/AudioSource.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "physics/CollisionEvent.h"
@@ -153,13 +152,7 @@ void PrimativeEnemy::TakeDamage(float damage) {
     mbFlash = true;
     mbSizePending = true;
 
-    if (AudioSource* source = owner->GetComponent<AudioSource>()) {
-        source->Stop();
-        source->SetVolume(1.0f);
-        source->SetPitch(1.0f);
-        source->ChangeAudio("goblin_flinch.wav");
-        source->Play();
-    }
+    GameAccess::PlayTuned(GameAccess::FirstSound(owner), "goblin_flinch.wav", 1.0f, GameAccess::kKeep, 1.0f);
 
     SceneSystem* scenes = GameAccess::Scenes();
     const Math::Vector4 P = EnemyAccess::Position(*owner);

@@ -153,7 +153,7 @@ void PlayerUIController::UpdateCounter(float dt) {
     TextRenderer* counter = GameAccess::FirstText(mpCounter);
     if (!counter) return;
     if (mbCounterShowing) {
-        counter->SetText("x" + std::to_string(mnCombo) + " COMBO");
+        counter->SetText(std::string("x").append(std::to_string(mnCombo)).append(" COMBO"));
         mfCounterTimer += dt;
         if (mfCounterTimer >= mfCounterDuration) {
             mfCounterTimer = 0.0f;

@@ -535,7 +535,7 @@ protected:
         mpEngine.reset();
         mpEngine = std::make_unique<QuorvaneTest::HeroEngine>(kRoot.string());
         QuorvaneTest::InstallGameResources(*mpEngine, kRoot.string());
-        QuorvaneTest::HeroEngine::LogLines().clear(); // start-up's own lines (no window)
+        Engine().LogLines().clear(); // start-up's own lines (no window)
     }
     QuorvaneTest::HeroEngine& Engine() { return *mpEngine; }
     GameObject* Instantiate(const std::string& file) {
@@ -559,8 +559,8 @@ TEST_F(ContentPrefabCheckTest, EveryPrefabInstantiatesWithItsMakeUpAndLogsNothin
         for (const std::string& problem : ShapeProblems(file, *root)) ADD_FAILURE() << problem;
         // A few frames of play: nothing it carries complains.
         Engine().Frames(5);
-        for (const std::string& line : QuorvaneTest::HeroEngine::LogLines()) ADD_FAILURE() << line;
-        QuorvaneTest::HeroEngine::LogLines().clear();
+        for (const std::string& line : Engine().LogLines()) ADD_FAILURE() << line;
+        Engine().LogLines().clear();
     }
 }
 

@@ -51,7 +51,7 @@ class GamePrefabsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mpEngine = std::make_unique<HeroEngine>(kSource);
-        HeroEngine::LogLines().clear(); // what start-up said (no window here)
+        Engine().LogLines().clear(); // what start-up said (no window here)
     }
     HeroEngine& Engine() { return *mpEngine; }
     // The committed prefabs and the files they name, in the engine's resource folder.
@@ -107,7 +107,7 @@ TEST_F(GamePrefabsTest, CommittedFilesAreWhatTheBuilderWrites) {
             << prefab.mpFileName << " is out of date: run scripts/write_game_prefabs.sh";
     }
     EXPECT_TRUE(Engine().Scenes().GetCurrentScene().GetAllObjects().IsEmpty());
-    for (const std::string& line : HeroEngine::LogLines()) ADD_FAILURE() << "logged while building: " << line;
+    for (const std::string& line : Engine().LogLines()) ADD_FAILURE() << "logged while building: " << line;
 }
 
 TEST_F(GamePrefabsTest, MarksAndNumbersFadeOutAndRemoveThemselves) {
@@ -144,7 +144,7 @@ TEST_F(GamePrefabsTest, MarksAndNumbersFadeOutAndRemoveThemselves) {
         EXPECT_GE(nRun, nFrames - 1);
         EXPECT_LE(nRun, nFrames + 2);
     }
-    EXPECT_TRUE(HeroEngine::LogLines().empty());
+    EXPECT_TRUE(Engine().LogLines().empty());
 }
 
 TEST_F(GamePrefabsTest, DamageNumberIsThrownUpAndFallsBackWhileItFades) {
@@ -220,7 +220,7 @@ TEST_F(GamePrefabsTest, PackGoblinsStartWithTheirDamageAndNoRallyAndLandTogether
         EXPECT_NEAR(bottom, -300.0f, 10.0f);
         EXPECT_TRUE(ai.IsGrounded);
     });
-    for (const std::string& line : HeroEngine::LogLines()) ADD_FAILURE() << line;
+    for (const std::string& line : Engine().LogLines()) ADD_FAILURE() << line;
 }
 
 TEST_F(GamePrefabsTest, PackGoesWithItsLastGoblin) {

@@ -220,7 +220,8 @@ TEST(IciclePackManagerTest, SplitsTheChildrenAndMovesOnePackPerMessage) {
     GameObject& pack = world.MakeObject("IciclePack", nullptr, 0.0f, 500.0f);
     std::vector<GameObject*> icicles;
     for (int i = 0; i < 5; ++i)
-        icicles.push_back(&MakeIcicle(world, ("c" + std::to_string(i)).c_str(), &pack, 40.0f * i, 0.0f));
+        icicles.push_back(
+            &MakeIcicle(world, std::string("c").append(std::to_string(i)).c_str(), &pack, 40.0f * i, 0.0f));
     IciclePackManager& manager = world.AttachBehaviour<IciclePackManager>(pack);
     manager.mfMoveEndDistance = -300.0f;
     manager.mfMoveDuration = 0.1f;

@@ -399,13 +399,13 @@ Faults NamesLookedUp(SceneLoadWorld& world, const GameScene& scene) {
     for (const NameRule& rule : RulesOf(scene)) {
         const std::vector<const GameObject*> found = Named(world, rule.mpName);
         if (found.size() != 1) {
-            faults.push_back("\"" + std::string(rule.mpName) + "\" is there " + std::to_string(found.size()) +
+            faults.push_back(std::string("\"") + rule.mpName + "\" is there " + std::to_string(found.size()) +
                              " times");
             continue;
         }
         const GameObject& object = *found.front();
         for (const char* what : rule.maCarries)
-            if (!Carries(object, what)) faults.push_back("\"" + std::string(rule.mpName) + "\" carries no " + what);
+            if (!Carries(object, what)) faults.push_back(std::string("\"") + rule.mpName + "\" carries no " + what);
         if (rule.meStart != eStart::Any && object.IsActive() != (rule.meStart == eStart::Active))
             faults.push_back("\"" + std::string(rule.mpName) + "\" starts " +
                              (object.IsActive() ? "active" : "inactive"));

@@ -86,8 +86,8 @@ TEST_P(SceneFiles, CommittedFileLoadsAloneWithoutErrorLine) {
     EXPECT_EQ(world.Scenes().GetCurrentScene().GetName(), OString(scene.mpName));
     EXPECT_FALSE(world.Objects().empty());
     std::string errors;
-    for (const std::string& line : SceneLoadWorld::ErrorLines()) errors += line;
-    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty()) << errors;
+    for (const std::string& line : world.ErrorLines()) errors += line;
+    EXPECT_TRUE(world.ErrorLines().empty()) << errors;
 }
 
 // The kit's own pieces: a short level of ground, the common kit and an exit loads
@@ -108,8 +108,8 @@ TEST(SceneKitLevel, CommonKitLevelLoadsAndTheHeroStandsAtItsSpawn) {
     world.LoadFile(path);
     world.Frames(100);
     std::string errors;
-    for (const std::string& line : SceneLoadWorld::ErrorLines()) errors += line;
-    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty()) << errors;
+    for (const std::string& line : world.ErrorLines()) errors += line;
+    EXPECT_TRUE(world.ErrorLines().empty()) << errors;
     Quorvane::GameObject* hero = world.Find("CharacterController");
     ASSERT_NE(hero, nullptr);
     const Math::Vector4 at = hero->GetTransform().GetGlobalPosition();
@@ -143,7 +143,7 @@ TEST(SceneKitLevel, CommonKitLevelLoadsAndTheHeroStandsAtItsSpawn) {
     world.PressKey(39);
     const auto asked = [&] {
         if (world.RequestedScene() == "Town.qscene") return true;
-        for (const std::string& line : SceneLoadWorld::ErrorLines())
+        for (const std::string& line : world.ErrorLines())
             if (line.find("\"Town.qscene\"") != std::string::npos) return true;
         return false;
     };
@@ -175,7 +175,7 @@ void Tap(SceneLoadWorld& world, uint16_t key) {
 // a scene not in this tree yet.
 bool Asked(SceneLoadWorld& world, const std::string& file) {
     if (world.RequestedScene() == file) return true;
-    for (const std::string& line : SceneLoadWorld::ErrorLines())
+    for (const std::string& line : world.ErrorLines())
         if (line.find("\"" + file + "\"") != std::string::npos) return true;
     return false;
 }
@@ -200,7 +200,7 @@ TEST(InterfaceScenes, SplashShowsLogoEngineSplashAndTitleThenLeavesOnAButton) {
     EXPECT_EQ(world.RequestedScene(), "MainMenuFinal.qscene");
     world.Frames(1);
     EXPECT_EQ(world.Scenes().GetCurrentScene().GetName(), OString("MainMenuFinal"));
-    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty());
+    EXPECT_TRUE(world.ErrorLines().empty());
 }
 
 TEST(InterfaceScenes, MainMenuOpensAndClosesSettingsThenPlayLoadsTheIntroduction) {
@@ -269,7 +269,7 @@ TEST(InterfaceScenes, EndingWritesItsThreeLinesAfterTheVideoAndReturnsToTheMenu)
     EXPECT_EQ(text("EndGameText2"), "Thank you for playing!");
     EXPECT_EQ(text("EndGameText3"), "We hoped you enjoyed it!");
     EXPECT_GT(world.FramesUntil([&] { return Asked(world, "MainMenuFinal.qscene"); }, kFramesPerSecond * 3), 0);
-    EXPECT_TRUE(SceneLoadWorld::ErrorLines().empty());
+    EXPECT_TRUE(world.ErrorLines().empty());
 }
 
 std::string SceneName(const ::testing::TestParamInfo<GameScene>& info) { return info.param.mpName; }

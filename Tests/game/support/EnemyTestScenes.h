@@ -193,7 +193,9 @@ inline std::string TreeOutline(const Quorvane::NeuralTree::Node& node) {
         }
         text += "]";
     } else if (const auto* decorator = dynamic_cast<const Decorator*>(&node)) {
-        text += "[" + (decorator->GetChild() ? TreeOutline(*decorator->GetChild()) : std::string()) + "]";
+        text += "[";
+        if (decorator->GetChild()) text += TreeOutline(*decorator->GetChild());
+        text += "]";
     }
     return text;
 }

@@ -1,8 +1,9 @@
-// The engine systems the game's test engines run on the fake platform: every system
-// the game uses, sound on the fake audio device, the file system over the given
-// working folder. Header-only.
+// The one system factory of the game's test worlds on the fake platform: every
+// system the game uses, sound on the fake audio device, the file system over the
+// given working folder; a world may leave some out (GameSystemBit). Header-only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,15 @@
 
 namespace QuorvaneTest {
 
-inline void MakeGameSystems(AutoArray<Quorvane::Systems*>& systems, const std::string& workingFolder) {
+// The bit of a system in a set of systems to leave out.
+template <typename T>
+constexpr uint64_t GameSystemBit() {
+    static_assert(Quorvane::SystemIndex<T>::value < 64, "a system set has 64 bits");
+    return uint64_t{1} << Quorvane::SystemIndex<T>::value;
+}
+
+inline void MakeGameSystems(AutoArray<Quorvane::Systems*>& systems, const std::string& workingFolder,
+                            uint64_t leftOut = 0) {
     using namespace Quorvane;
     for (uint32_t i = 0; i < EngineCore::kSystemCount; ++i) systems.push_back(nullptr);
     systems[SystemIndex<TimeSystem>::value] = new TimeSystem();
@@ -45,6 +54,11 @@ inline void MakeGameSystems(AutoArray<Quorvane::Systems*>& systems, const std::s
     systems[SystemIndex<FileSystem>::value] = new FileSystem(workingFolder);
     systems[SystemIndex<ParticleSystem>::value] = new ParticleSystem();
     systems[SystemIndex<VideoSystem>::value] = new VideoSystem();
+    for (uint32_t i = 0; i < EngineCore::kSystemCount && i < 64; ++i)
+        if (leftOut & (uint64_t{1} << i)) {
+            delete systems[i];
+            systems[i] = nullptr;
+        }
 }
 
 } // namespace QuorvaneTest

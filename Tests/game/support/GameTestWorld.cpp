@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "behaviours/AISystem.h"
@@ -34,57 +35,91 @@ using namespace Quorvane;
 
 namespace {
 
-std::vector<std::string>& LogLines() {
-    static std::vector<std::string> sLines;
-    return sLines;
+// The world the logger's lines go to (the logger takes a plain function).
+GameTestWorld* gpLiveWorld = nullptr;
+
+// The time block of the settings: fixed-frame mode, scale 1, the 20 ms step, the
+// frame in nanoseconds and in seconds.
+std::string TimeBlock(float frameSeconds) {
+    char text[96];
+    std::snprintf(text, sizeof(text), "1,1,20000000,%lld,%g,",
+                  static_cast<long long>(std::llround(static_cast<double>(frameSeconds) * 1e9)),
+                  static_cast<double>(frameSeconds));
+    return text;
 }
-
-void CollectLog(const std::string& text) { LogLines().push_back(text); }
-
-// The time block: fixed-frame mode, scale 1, the 20 ms step, frames of 1/64 s.
-constexpr const char* kTimeBlock = "1,1,20000000,15625000,0.015625,\n";
 
 } // namespace
 
 void GameTestWorld::MakeSystems(AutoArray<Systems*>& systems, void* user) {
-    MakeGameSystems(systems, *static_cast<const std::string*>(user));
+    const auto* world = static_cast<const GameTestWorld*>(user);
+    MakeGameSystems(systems, world->mStrWorkingFolder, world->mnLeftOutSystems);
 }
 
-GameTestWorld::GameTestWorld() {
-    LogLines().clear();
-    GameMessageLog::Lines().clear();
-    mDir.Write("Resource/Placeholder.txt", "");
+void GameTestWorld::CollectLog(const std::string& text) {
+    if (gpLiveWorld) gpLiveWorld->maLogLines.push_back(text);
+}
+
+GameTestWorld::GameTestWorld(const GameTestWorldOptions& options)
+    : mfFrameSeconds(options.mfFrameSeconds), mnLeftOutSystems(options.mnLeftOutSystems) {
+    mpPreviousWorld = gpLiveWorld;
+    gpLiveWorld = this;
+    mpPreviousMessages = MessageLog::Live();
+    MessageLog::Live() = &mMessages;
+
+    mStrWorkingFolder = options.mStrWorkingFolder.empty() ? mDir.Path().string() : options.mStrWorkingFolder;
+    std::filesystem::create_directories(mDir.Path() / "Resource");
+    for (const auto& [relative, contents] : options.maFiles) mDir.Write(relative, contents);
+    if (!options.mStrAppData.empty()) mDir.Write("User/AppdataSheet.qdata", options.mStrAppData);
     mPlatform.SetUserDataFolder((mDir.Path() / "User").string());
     // Ids come from the fake system clock: any fixed value will do.
     mPlatform.SetSystemTime100ns(17000000000000000ull);
     mPad.SetConnected(true);
 
-    mStrWorkingFolder = mDir.Path().string();
-    mpEngine = std::make_unique<EngineCore>(&MakeSystems, &mStrWorkingFolder);
+    mpEngine = std::make_unique<EngineCore>(&MakeSystems, this);
     mpEngine->SetStartup(GetGameStartup());
-    LoggerSystem::GetInstance()->SetOutput(&CollectLog);
-    System<InputManager>().SetGamepadBackend(&mPad);
+    // The engine's own logger, which lives as long as the engine.
+    LoggerSystem::GetInstance()->SetOutput(options.mbKeepLog ? &CollectLog : nullptr);
+    LoggerSystem::GetInstance()->SetFlags(options.mnLogKinds);
+    if (options.mbGamepad) System<InputManager>().SetGamepadBackend(&mPad);
     mpEngine->PreInit();
-    // No settings file here: every system takes its defaults, then the frame time.
-    mpEngine->LoadSettings((mDir.Path() / "NoSettings.quor").string());
-    {
-        const std::string path = mDir.Write("TimeBlock.txt", kTimeBlock).string();
-        TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Read);
-        System<TimeSystem>().LoadSettings(serial);
-    }
+    LoadSettings(options);
     mpEngine->Init();
-    RegisterGameTestBehaviours(Behaviours());
+    if (options.meTestBehaviours == GameTestWorldOptions::eTestBehaviours_All)
+        RegisterGameTestBehaviours(Behaviours());
+    else if (options.meTestBehaviours == GameTestWorldOptions::eTestBehaviours_Recorder)
+        RegisterTestClass<GameMessageRecorder>(Behaviours());
     mpEngine->PostInit();
 
-    // The empty scene as the engine writes it, for the scene files tests change to.
-    const std::string emptyPath = (mDir.Path() / "Empty.qscene").string();
-    Scenes().SaveScene(emptyPath, "Empty");
-    mStrEmptyScene = mDir.Read("Empty.qscene");
+    if (options.mbEmptySceneFile) {
+        // The empty scene as the engine writes it, for the scene files tests change to.
+        const std::string emptyPath = (mDir.Path() / "Empty.qscene").string();
+        Scenes().SaveScene(emptyPath, "Empty");
+        mStrEmptyScene = mDir.Read("Empty.qscene");
+    }
+}
+
+void GameTestWorld::LoadSettings(const GameTestWorldOptions& options) {
+    const bool bFixedFrame = mfFrameSeconds > 0.0f;
+    if (!options.mStrSettings.empty()) {
+        const std::string settings = bFixedFrame ? GameTestWorldOptions::ReplaceBlock(
+                                                       options.mStrSettings, "TimeSystem", TimeBlock(mfFrameSeconds))
+                                                 : options.mStrSettings;
+        mpEngine->LoadSettings(mDir.Write("Settings.quor", settings).string());
+        return;
+    }
+    // No settings file here: every system takes its defaults, then the frame time.
+    mpEngine->LoadSettings((mDir.Path() / "NoSettings.quor").string());
+    if (!bFixedFrame) return;
+    const std::string path = mDir.Write("TimeBlock.txt", TimeBlock(mfFrameSeconds) + "\n").string();
+    TextSerialiser serial(path.c_str(), TextSerialiser::eMode_Read);
+    System<TimeSystem>().LoadSettings(serial);
 }
 
 GameTestWorld::~GameTestWorld() {
     mpEngine->Shutdown();
     mpEngine.reset();
+    MessageLog::Live() = mpPreviousMessages;
+    gpLiveWorld = mpPreviousWorld;
 }
 
 // ---- folders and files ----------------------------------------------------------
@@ -230,10 +265,8 @@ float GameTestWorld::GetTimeScale() { return System<TimeSystem>().GetTimeScale()
 
 // ---- log ------------------------------------------------------------------------
 
-const std::vector<std::string>& GameTestWorld::Logs() const { return LogLines(); }
-
 int GameTestWorld::CountLogs(const std::string& text) const {
-    return static_cast<int>(std::count_if(LogLines().begin(), LogLines().end(),
+    return static_cast<int>(std::count_if(maLogLines.begin(), maLogLines.end(),
                                           [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 

@@ -1,13 +1,17 @@
-// The engine the game's behaviour tests run: the real systems on the fake platform
-// (no window, so graphics runs headless) in fixed-frame mode, over a temporary
-// working folder with its "Resource/" and per-user data folder; scripted keyboard
-// and gamepad input; helpers that build a small scene in code (objects, pooled
-// components, behaviours, a stand-in hero) and wake it as a scene load does; and
-// frames driven through the engine's own loop. The game's behaviour table is
-// registered, then the test behaviours (GameTestBehaviours.h). One world at a time.
+// The one test engine of the game: the real systems on the fake platform (no window,
+// so graphics runs headless) in fixed-frame mode, set up by GameTestWorldOptions:
+// the frame length, the working folder (a fresh temporary one with its "Resource/",
+// or an existing one such as the repository), files put there, the settings, the
+// systems, the log kinds kept, the test behaviours, the user's application data.
+// Beside it: scripted keyboard and gamepad input; helpers that build a small scene
+// in code (objects, pooled components, behaviours, a stand-in hero) and wake it as a
+// scene load does; frames driven through the engine's own loop; the engine's log
+// lines and the recorders' message log, both the world's own. The hero's engine
+// (HeroEngine), the committed scenes' engine (SceneLoadWorld) and the scene kit's
+// are built on it. One world at a time.
 //
-// The frame lasts 1/64 s (exact in binary, so timelines land on exact values); the
-// fixed step stays 20 ms, so a frame runs zero or one step.
+// By default the frame lasts 1/64 s (exact in binary, so timelines land on exact
+// values); the fixed step stays 20 ms, so a frame runs zero or one step.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +27,9 @@
 #include "platform/fake/PlatformFake.h"
 #include "platform/fake/PlatformFakeGamepad.h"
 #include "runtime/EngineCore.h"
+#include "game/support/GameMessageRecorder.h"
 #include "game/support/GameTestBehaviours.h"
+#include "game/support/GameTestWorldOptions.h"
 #include "support/TempDir.h"
 
 namespace Quorvane {
@@ -37,9 +43,9 @@ class GameTestWorld {
 public:
     static constexpr float kFrameSeconds = 1.0f / 64.0f;
 
-    // Starts the engine: PreInit, the defaults of every system, the fixed frame, Init
-    // (the game's behaviour table, then the test behaviours), PostInit.
-    GameTestWorld();
+    // Starts the engine: PreInit, the settings (or every system's defaults) with the
+    // fixed frame, Init, the test behaviours after the game's table, PostInit.
+    explicit GameTestWorld(const GameTestWorldOptions& options = GameTestWorldOptions());
     ~GameTestWorld();
     GameTestWorld(const GameTestWorld&) = delete;
     GameTestWorld& operator=(const GameTestWorld&) = delete;
@@ -57,7 +63,11 @@ public:
     Quorvane::PlatformFakeGamepad& Pad() { return mPad; }
 
     // ---- folders and files ----
+    // The world's temporary folder (the working folder unless another was given;
+    // the settings and the per-user "User/" folder live here).
     const TempDir& Dir() const { return mDir; }
+    const std::string& WorkingFolder() const { return mStrWorkingFolder; }
+    float FrameSeconds() const { return mfFrameSeconds; }
     // Writes a file below "Resource/" and returns its full path.
     std::string WriteResource(const std::string& relative, const std::string& contents) const;
     // Scene files (names with ".qscene") below "Resource/" holding an empty scene as
@@ -136,8 +146,14 @@ public:
     float GetTimeScale();
 
     // ---- log ----
-    const std::vector<std::string>& Logs() const;
+    // The logger's lines of the enabled kinds since the world started (none when
+    // the options drop them).
+    const std::vector<std::string>& Logs() const { return maLogLines; }
+    std::vector<std::string>& Logs() { return maLogLines; }
     int CountLogs(const std::string& text) const;
+    // What this world's recorders heard (also MessageLog's static accessors while
+    // the world runs).
+    MessageLog& Messages() { return mMessages; }
 
 private:
     template <typename X>
@@ -148,11 +164,20 @@ private:
             return X::kName;
     }
     Quorvane::Behaviour* AttachBehaviourNamed(Quorvane::GameObject& object, const char* name);
-    // user: the working folder (a std::string).
+    // user: the world.
     static void MakeSystems(AutoArray<Quorvane::Systems*>& systems, void* user);
+    static void CollectLog(const std::string& text);
+    void LoadSettings(const GameTestWorldOptions& options);
 
     TempDir mDir;
     std::string mStrWorkingFolder;
+    float mfFrameSeconds;
+    uint64_t mnLeftOutSystems;
+    std::vector<std::string> maLogLines;
+    MessageLog mMessages;
+    // The live world and message log before this one, given back when it ends.
+    GameTestWorld* mpPreviousWorld = nullptr;
+    MessageLog* mpPreviousMessages = nullptr;
     Quorvane::PlatformFake mPlatform;
     Quorvane::PlatformFakeGamepad mPad;
     std::unique_ptr<Quorvane::EngineCore> mpEngine;

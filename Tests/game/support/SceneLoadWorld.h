@@ -1,8 +1,8 @@
-// An engine that loads one committed scene from the repository's own game data:
-// the real systems on the fake platform (no window, so graphics runs headless),
-// the working folder the repository (its Resource/ tree), the committed settings
-// with the frame fixed at one 20 ms step, and a fresh per-user folder. It records
-// the lines of the logger's error kind (the only kind it enables) and runs frames
+// An engine that loads one committed scene from the repository's own game data: a
+// GameTestWorld whose working folder is the repository (its Resource/ tree, only
+// read), with the committed settings and the frame fixed at one 20 ms step, a fresh
+// per-user folder, the game's behaviour table alone and no gamepad. It keeps the
+// lines of the logger's error kind (the only kind it enables) and runs frames
 // through the engine's own loop. One world at a time.
 #pragma once
 
@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/support/GameTestWorld.h"
+#include "game/support/GameTestWorldOptions.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
 #include "runtime/EngineCore.h"
@@ -53,7 +55,8 @@ public:
     std::string RequestedScene();
     float AppDataFloat(const char* name);
 
-    Quorvane::EngineCore& Engine() { return *mpEngine; }
+    Quorvane::EngineCore& Engine() { return mpWorld->Engine(); }
+    GameTestWorld& World() { return *mpWorld; }
     Quorvane::SceneSystem& Scenes();
     // The first object of that name in the current scene, or null.
     Quorvane::GameObject* Find(const char* name);
@@ -61,12 +64,13 @@ public:
     std::vector<Quorvane::GameObject*> Objects();
 
     // Lines of the logger's error kind since the world started.
-    static const std::vector<std::string>& ErrorLines();
+    const std::vector<std::string>& ErrorLines() const { return mpWorld->Logs(); }
+
+    // The world's set-up for the repository at sourceDir.
+    static GameTestWorldOptions Options(const std::string& sourceDir);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> mpImpl;
-    std::unique_ptr<Quorvane::EngineCore> mpEngine;
+    std::unique_ptr<GameTestWorld> mpWorld;
 };
 
 } // namespace QuorvaneTest
