@@ -137,7 +137,11 @@ public:
     // Triangle fan indices: vertex 0 is the centre, vertex k + 1 outline point k.
     AutoArray<short> GetIndexBuffer() const { return mIndexBuffer; }
     Mesh* GetMesh() const { return mpDebugMesh; }
-    void SetMesh(Mesh* mesh) { mpDebugMesh = mesh; }
+    // The mesh is taken as showing the current outline.
+    void SetMesh(Mesh* mesh) {
+        mpDebugMesh = mesh;
+        mDebugMeshOutline = mVertexBuffer;
+    }
 
 protected:
     void Triangulate();
@@ -147,8 +151,12 @@ protected:
     static float ReadStored(TextSerialiser& serial);
     // Makes the debug mesh "Collider Mesh" from the outline buffers (centre vertex,
     // then the outline points) in the mesh system; null headless (no GL context),
-    // without a mesh system or without an outline.
+    // without a mesh system or for an outline of fewer than three points.
     Mesh* BuildDebugMesh() const;
+    // Lets go of a debug mesh made for another outline than the vertex buffer's,
+    // so that the next Awake makes one for the current outline. The old mesh stays
+    // in the mesh system's pool, as every mesh does until shutdown.
+    void DropStaleDebugMesh();
     // The first body of the owner (family 3), or null.
     RigidBody* GetOwnerBody() const;
 
@@ -164,6 +172,8 @@ protected:
     Math::Vector4 mLocalPosition{0.0f, 0.0f, 0.0f, 1.0f};
     AutoArray<Math::Vector3> mVertexBuffer;
     AutoArray<short> mIndexBuffer;
+    // The outline points the debug mesh was made from.
+    AutoArray<Math::Vector3> mDebugMeshOutline;
     BroadPhaseCircle mBroadPhaseCircle;
     Math::Matrix4 mOwnerTransform;
     Math::Quaternion mRotation;

@@ -41,7 +41,9 @@ public:
 
     static const char* GetCompileName() { return "Convex Collider"; }
     uint32_t GetRealComponentType() const override { return kRealType; }
-    // An empty outline becomes the unit square; rebuilds the outline buffers.
+    // An empty outline becomes the unit square; rebuilds the outline buffers, and
+    // the debug mesh when the outline is no longer the one it shows (a polygon read
+    // from a prefab wakes once as the default square before its block is read).
     void Awake() override;
     // A copy in the CollisionSystem's pool; null when that system does not exist.
     Component* Duplicate() const override;
@@ -58,7 +60,9 @@ public:
 
     void Reorder();
     const AutoArray<Vertice>& GetVertices() const { return mVertices; }
-    void SetVertices(const AutoArray<Vertice>& vertices) { mVertices = vertices; }
+    // Replaces the outline and rebuilds its buffers and debug mesh at once (an
+    // empty list becomes the unit square, as in Awake).
+    void SetVertices(const AutoArray<Vertice>& vertices);
     // One world-space edge per vertex, in order, with outward normals.
     AutoArray<Edge> GetConvexEdges() const;
     // The same edges into edges[0, capacity) without allocating; returns how many
@@ -101,6 +105,8 @@ protected:
                           const WorldOutline& outlineB);
     static AutoArray<Vertice> DefaultSquare();
     void RebuildVertexBuffer();
+    // What Awake does, callable without reaching a derived class's Awake.
+    void RefreshOutline();
 
     AutoArray<Vertice> mVertices;
 };

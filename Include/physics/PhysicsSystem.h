@@ -21,9 +21,11 @@ namespace Quorvane {
 class PhysicsSystem : public Systems, public ComponentDonor<RigidBody> {
 public:
     bool Init() override { return true; }
-    // dt in seconds. Integrates every eligible awake body.
+    // dt in seconds. Integrates every eligible awake body and marks the eligible
+    // sleeping ones as skipped.
     void PreFixedUpdate(float dt) override;
-    // dt in seconds. Resolve, move, correct, write back, sleep.
+    // dt in seconds. Integrate the bodies woken since PreFixedUpdate, resolve,
+    // move, correct, write back, sleep.
     void FixedUpdate(float dt) override;
     void Update(float) override {}
     // Destroys and frees every body that has an owner and is marked for removal.
@@ -37,6 +39,10 @@ public:
     void SaveSettings(TextSerialiser& serial) override;
 
     // The stages of Step, public so that tests and benchmarks can time them.
+    // A body that PreFixedUpdate skipped as asleep and that a behaviour woke
+    // during the collision system's contact delivery is integrated here, so that
+    // it moves in the step that woke it.
+    void IntegrateWoken(float dt);
     void ResolveContacts(float dt);
     void WriteBack();
     void UpdateSleeping(float dt);

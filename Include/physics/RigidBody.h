@@ -69,6 +69,11 @@ public:
     void UpdateResult(float dt) const;
     // Contact-count wake-up and the running sleep average.
     void CheckSleeping(float dt);
+    // Set by the PhysicsSystem on a body that was asleep when the step's
+    // integration pass ran, so that a body woken later in the same step (by a
+    // behaviour during contact delivery) can be integrated before it moves.
+    void SetIntegrationSkipped(bool skipped) { mbIntegrationSkipped = skipped; }
+    bool IsIntegrationSkipped() const { return mbIntegrationSkipped; }
     void DebugPrint() const;
 
     // ---- forces and impulses (nothing on a static body) ----
@@ -76,10 +81,14 @@ public:
     void AddForce(const Math::Vector4& force, const Math::Vector4& point, const Math::Vector4& origin);
     void AddForceWithOrigin(const Math::Vector4& force, const Math::Vector4& point);
     void AddTorque(const Math::Vector4& torque);
-    // Impulses change the velocity without waking the body.
+    // Linear impulses change the velocity without waking the body: a speed that
+    // matters lifts the sleep average above the threshold by itself.
     void AddLinearImpulse(const Math::Vector4& impulse);
     void AddLinearImpulse(const Math::Vector4& impulse, const Math::Vector4& point, const Math::Vector4& origin);
     void AddLinearImpulseWithOrigin(const Math::Vector4& impulse, const Math::Vector4& point);
+    // Wakes the body: spins are radians per second, too small to lift the sleep
+    // average the way a linear speed in world units does, so a sleeping body would
+    // otherwise sleep through a steady turning push.
     void ApplyAngularImpulse(const Math::Vector4& impulse);
     void ResetCumulative();
 
@@ -98,7 +107,8 @@ public:
     void SetGravityScale(float scale);
     bool Set_ToggleGravity();
     void Set_ToggleGravity(bool hasGravity) { mbHasGravity = hasGravity; }
-    // false wakes; true sends a body that may sleep to sleep, clearing its motion.
+    // false wakes (a sleeping body restarts its sleep average at the top); true
+    // sends a body that may sleep to sleep, clearing its motion.
     void SetSleeping(bool sleep);
     void SetFixedRotation(bool fixed) { mbFixedRotation = fixed; }
     void Set_IsStatic(bool isStatic) { mbIsStatic = isStatic; }
@@ -149,7 +159,11 @@ public:
 
 private:
     bool IsEditorOnly() const;
-    void Wake() { mbIsAwake = true; }
+    // A sleeping body that wakes starts its sleep average again at the top of its
+    // range, as a body that has just been moving fast: the sleep test of the same
+    // step (and of the steps until the average sinks) cannot send it back before
+    // it has moved.
+    void Wake();
     // Awake's steps; false when the owner or the body is editor-only.
     bool TakeOwnerPlacement();
 
@@ -189,6 +203,7 @@ private:
     bool mbIsAwake = true;
     bool mbMaySleep = true;
     bool mbFixedRotation = false;
+    bool mbIntegrationSkipped = false;
     uint32_t mnBodyType = eBodyType_Dynamic;
     uint64_t mnContactCount = 0;
 };

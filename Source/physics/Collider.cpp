@@ -45,8 +45,8 @@ Collider::Collider(const Collider& other)
       mOffset(other.mOffset), mScale(other.mScale), mpDebugMesh(other.mpDebugMesh), mnLayer(other.mnLayer),
       mCollisionEvents(other.mCollisionEvents), mCurrentCollisionEvents(other.mCurrentCollisionEvents),
       mLocalPosition(other.mLocalPosition), mVertexBuffer(other.mVertexBuffer), mIndexBuffer(other.mIndexBuffer),
-      mBroadPhaseCircle(other.mBroadPhaseCircle), mOwnerTransform(other.mOwnerTransform),
-      mRotation(other.mRotation) {}
+      mDebugMeshOutline(other.mDebugMeshOutline), mBroadPhaseCircle(other.mBroadPhaseCircle),
+      mOwnerTransform(other.mOwnerTransform), mRotation(other.mRotation) {}
 
 Collider& Collider::operator=(const Collider& other) {
     if (this == &other) return *this;
@@ -63,6 +63,7 @@ Collider& Collider::operator=(const Collider& other) {
     mLocalPosition = other.mLocalPosition;
     mVertexBuffer = other.mVertexBuffer;
     mIndexBuffer = other.mIndexBuffer;
+    mDebugMeshOutline = other.mDebugMeshOutline;
     mBroadPhaseCircle = other.mBroadPhaseCircle;
     mOwnerTransform = other.mOwnerTransform;
     mRotation = other.mRotation;
@@ -75,11 +76,28 @@ void Collider::Awake() {
     Triangulate();
     if (mpDebugMesh || mVertexBuffer.IsEmpty() || mIndexBuffer.IsEmpty()) return;
     mpDebugMesh = BuildDebugMesh();
+    if (mpDebugMesh) mDebugMeshOutline = mVertexBuffer;
+}
+
+void Collider::DropStaleDebugMesh() {
+    if (!mpDebugMesh) return;
+    const uint64_t n = mVertexBuffer.size();
+    bool bSame = mDebugMeshOutline.size() == n;
+    bool bReversed = bSame;
+    for (uint64_t i = 0; i < n && (bSame || bReversed); ++i) {
+        bSame = bSame && mDebugMeshOutline[i] == mVertexBuffer[i];
+        bReversed = bReversed && mDebugMeshOutline[i] == mVertexBuffer[n - 1 - i];
+    }
+    // The same points turned round (a mirrored owner's outline) draw the same shape.
+    if (!bSame && !bReversed) mpDebugMesh = nullptr;
 }
 
 Mesh* Collider::BuildDebugMesh() const {
     // Raw meshes are GL objects: headless, the outline stays here on the CPU.
     if (!GraphicsSystem::HasContext() || mVertexBuffer.IsEmpty() || mIndexBuffer.IsEmpty()) return nullptr;
+    // Under three points the fan keeps the indices of an earlier outline, which
+    // would reach past these vertices; such an outline has no area to show anyway.
+    if (mVertexBuffer.size() < 3) return nullptr;
     MeshSystem* meshes = EngineCore::GetInstance() ? EngineCore::GetInstance()->GetSubSystem<MeshSystem>() : nullptr;
     if (!meshes) return nullptr;
     meshes->CreateRawMesh();

@@ -117,10 +117,18 @@ void Convex::RebuildVertexBuffer() {
     for (const Vertice& v : mVertices) mVertexBuffer.push_back(Math::Vector3(v.mPoint[0], v.mPoint[1], v.mPoint[2]));
 }
 
-void Convex::Awake() {
+void Convex::Awake() { RefreshOutline(); }
+
+void Convex::RefreshOutline() {
     if (mVertices.IsEmpty()) mVertices = DefaultSquare();
     RebuildVertexBuffer();
+    DropStaleDebugMesh();
     Collider::Awake();
+}
+
+void Convex::SetVertices(const AutoArray<Vertice>& vertices) {
+    mVertices = vertices;
+    RefreshOutline();
 }
 
 void Convex::Reorder() {

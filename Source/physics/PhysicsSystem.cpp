@@ -36,8 +36,11 @@ bool PhysicsSystem::IsEligible(const RigidBody& body) {
 
 void PhysicsSystem::PreFixedUpdate(float dt) {
     ScopedTimer timer("Physics System", "PreFixed Update");
-    for (RigidBody& body : mComponents)
-        if (IsEligible(body) && !body.Get_IsStaticState() && body.GetIsAwake()) body.Integrate(dt);
+    for (RigidBody& body : mComponents) {
+        if (!IsEligible(body) || body.Get_IsStaticState()) continue;
+        body.SetIntegrationSkipped(!body.GetIsAwake());
+        if (body.GetIsAwake()) body.Integrate(dt);
+    }
 }
 
 void PhysicsSystem::FixedUpdate(float dt) {
@@ -49,9 +52,19 @@ void PhysicsSystem::FixedUpdate(float dt) {
 }
 
 void PhysicsSystem::Step(float dt) {
+    IntegrateWoken(dt);
     ResolveContacts(dt);
     WriteBack();
     UpdateSleeping(dt);
+}
+
+void PhysicsSystem::IntegrateWoken(float dt) {
+    // Only bodies skipped by this step's integration pass: none is integrated twice.
+    for (RigidBody& body : mComponents) {
+        if (!body.IsIntegrationSkipped()) continue;
+        body.SetIntegrationSkipped(false);
+        if (IsEligible(body) && !body.Get_IsStaticState() && body.GetIsAwake()) body.Integrate(dt);
+    }
 }
 
 void PhysicsSystem::ResolveContacts(float dt) {

@@ -19,6 +19,8 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.295776f;
+// The top of the sleep average, in sleep epsilons.
+constexpr float kSleepMotionCap = 10.0f;
 
 // Rows (cos a, -sin a, 0, 0), (sin a, cos a, 0, 0), (0, 0, 1, 0), (0, 0, 0, 1).
 Math::Matrix4 RotationZ(float radians) {
@@ -174,8 +176,8 @@ void RigidBody::Integrate(float dt) {
 
     const float fGravity = mpPhysicsSystem ? mpPhysicsSystem->GetGravity() : 0.0f;
     const float fMaxVelocity = mpPhysicsSystem ? mpPhysicsSystem->GetMaxVelocity() : 0.0f;
-    // With gravity off the acceleration keeps collecting the force term; only
-    // sleeping clears it (no body of the game is pushed by forces then).
+    // Both sums start each step from zero (see the end of this step), so a push
+    // lasts one step with gravity on or off.
     if (mbHasGravity) mAcceleration = Math::Vector4(0.0f, -fGravity * mfGravityScale, 0.0f, 0.0f);
     const Math::Vector4 forceTerm = mForceAccumulator * mfInverseMass;
     const Math::Vector4 torqueTerm = mWorldInverseInertiaTensor * mTorqueAccumulator;
@@ -201,6 +203,11 @@ void RigidBody::Integrate(float dt) {
     mAngularVelocity = LimitLength(mAngularVelocity, fMaxVelocity * fMaxVelocity * 0.5f, fMaxVelocity * 0.5f);
     mForceAccumulator = Math::Vector4();
     mTorqueAccumulator = Math::Vector4();
+    // Spent with the accumulators: otherwise a body without gravity (whose
+    // acceleration is not replaced above) and every body's spin would keep a
+    // one-time push as a lasting acceleration.
+    mAcceleration = Math::Vector4();
+    mAngularAcceleration = Math::Vector4();
 }
 
 void RigidBody::PreUpdatePosition(float dt) {
@@ -250,7 +257,7 @@ void RigidBody::CheckSleeping(float) {
     } else {
         mbIsAwake = true;
         // A fast body that stops then needs only a few steps to fall asleep.
-        mfSleepMotion = std::min(mfSleepMotion, 10.0f * fEpsilon);
+        mfSleepMotion = std::min(mfSleepMotion, kSleepMotionCap * fEpsilon);
     }
 }
 
@@ -261,6 +268,14 @@ void RigidBody::DebugPrint() const {
 }
 
 // ---- forces and impulses ----------------------------------------------------------
+
+void RigidBody::Wake() {
+    if (!mbIsAwake) {
+        const float fEpsilon = mpPhysicsSystem ? mpPhysicsSystem->GetSleepEpsilon() : 1.0f;
+        mfSleepMotion = kSleepMotionCap * fEpsilon;
+    }
+    mbIsAwake = true;
+}
 
 void RigidBody::AddForce(const Math::Vector4& force) {
     if (mbIsStatic) return;
@@ -303,6 +318,7 @@ void RigidBody::AddLinearImpulseWithOrigin(const Math::Vector4& impulse, const M
 
 void RigidBody::ApplyAngularImpulse(const Math::Vector4& impulse) {
     if (mbIsStatic) return;
+    Wake();
     mAngularVelocity += impulse * mfInverseInertia;
 }
 
@@ -349,7 +365,7 @@ bool RigidBody::Set_ToggleGravity() {
 
 void RigidBody::SetSleeping(bool sleep) {
     if (!sleep) {
-        mbIsAwake = true;
+        Wake();
         return;
     }
     if (!mbMaySleep) return;

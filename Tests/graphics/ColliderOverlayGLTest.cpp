@@ -4,7 +4,8 @@
 // trigger grey, else the settings' colour), blended at the shapes' inside alpha of
 // 0.1 and through the composite's gamma; a camera without the flag shows none,
 // even beside one that has it; depth test and writes are back on before the
-// composite. The frames are kept as PNG files in the test's output folder.
+// composite; a polygon read from its block shows its own outline. The frames are
+// kept as PNG files in the test's output folder.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <lodepng.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,14 @@
 #include "graphics/CameraSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Mesh.h"
+#include "graphics/MeshSystem.h"
+#include "graphics/RawMesh.h"
 #include "physics/Circle.h"
 #include "physics/Collider.h"
+#include "physics/Convex.h"
 #include "physics/RigidBody.h"
 #include "runtime/LoggerSystem.h"
+#include "runtime/TextSerialiser.h"
 #include "support/DrawScenes.h"
 #include "support/DrawingEngine.h"
 #include "support/PhysicsScenes.h"
@@ -206,4 +212,41 @@ TEST_F(ColliderOverlayGL, OnlyTheCameraWithTheFlagShowsColliders) {
     Scene().FindGameObject(2)->SetActive(false);
     DrawFrame();
     ExpectColour(At(flagged, -600, 0), {0, 0, 0}, "inactive owner");
+}
+
+TEST_F(ColliderOverlayGL, PolygonReadFromABlockShowsItsOwnOutline) {
+    Quorvane::Camera& camera = AddCamera(Scene(), 100, "Game Camera", 0x20, 0);
+    camera.SetDebugDraw(true);
+    // A polygon on its object wakes first as the default square, as the prefab
+    // reader's collider does before its block is read.
+    auto& polygon = static_cast<Quorvane::Convex&>(Shape(1, 0, 0, 480, 480));
+    ASSERT_NE(polygon.GetMesh(), nullptr);
+    EXPECT_EQ(polygon.GetMesh()->GetIndexCount(), 12u) << "the square's fan";
+
+    // The block of a triangle, the upper-left half of the square; then the
+    // reader's second wake.
+    const std::filesystem::path path = std::filesystem::path(QUORVANE_TEST_OUTPUT) / "Triangle.txt";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "[START_Convex_Collider]\n"
+                        << polygon.GetID() << "," << polygon.GetFlags() << ",1,0,0,0,3,0.5,0.5,0,-0.5,0.5,0,"
+                        << "-0.5,-0.5,0,1,1,1,0,0,0,1,0,1,\n[END_Convex_Collider]\n";
+    Quorvane::TextSerialiser serial(path.string().c_str(), Quorvane::TextSerialiser::eMode_Read);
+    polygon.Unserialise(serial);
+    polygon.Awake();
+    ASSERT_EQ(polygon.GetOwner(), Scene().FindGameObject(1));
+    ASSERT_EQ(polygon.GetVertices().size(), 3u);
+
+    Quorvane::Mesh* mesh = polygon.GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetIndexCount(), 9u) << "three triangles of the fan";
+    const Quorvane::RawMesh* raw =
+        mpEngine->Engine().GetSubSystem<Quorvane::MeshSystem>()->FindRawMesh(mesh->GetVertexArray());
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->mnVertexCount, 4u) << "the centre and three corners";
+
+    DrawFrame();
+    Save("ColliderOverlayTriangle");
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    ExpectColour(At(camera, -120, 120), Blend(0, 1, 0), "inside the triangle");
+    ExpectColour(At(camera, 120, -120), {0, 0, 0}, "the square's other half is not drawn");
 }

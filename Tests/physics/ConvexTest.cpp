@@ -224,6 +224,49 @@ TEST_F(ConvexWorldTest, ConvexBlockKeepsItsOutlineAndACopyHasItsOwnMesh) {
     EXPECT_NE(copy.GetID(), kept.GetID());
 }
 
+// A polygon block with the outline (0.5, 0.5), (-0.5, 0.5), (-0.5, -0.5): the
+// upper-left half of the unit square.
+const char* const kTriangleBlock = "[START_Convex_Collider]\n1,0,18446744073709551615,0,0,0,3,0.5,0.5,0,-0.5,0.5,0,"
+                                   "-0.5,-0.5,0,1,1,1,0,0,0,1,0,1,\n[END_Convex_Collider]\n";
+
+TEST_F(ConvexWorldTest, AnOutlineMeshIsLetGoWhenTheOutlineChanges) {
+    Convex polygon;
+    polygon.Awake(); // the default square, as a prefab's polygon wakes before its block is read
+    // Stands for the square's mesh: headless no mesh is made.
+    Quorvane::Mesh* squareMesh = reinterpret_cast<Quorvane::Mesh*>(&polygon);
+    polygon.SetMesh(squareMesh);
+    polygon.Awake();
+    EXPECT_EQ(polygon.GetMesh(), squareMesh) << "the same outline keeps its mesh";
+    polygon.Reorder();
+    polygon.Awake();
+    EXPECT_EQ(polygon.GetMesh(), squareMesh) << "the outline turned round is the same shape";
+
+    const std::string path = (mDir.Path() / "triangle.txt").string();
+    std::ofstream(path) << kTriangleBlock;
+    Quorvane::TextSerialiser serial(path.c_str(), Quorvane::TextSerialiser::eMode_Read);
+    polygon.Unserialise(serial);
+    EXPECT_EQ(polygon.GetVertexBuffer().size(), 3u);
+    EXPECT_EQ(polygon.GetIndexBuffer().size(), 9u);
+    EXPECT_EQ(polygon.GetMesh(), nullptr) << "a triangle read does not keep the square's mesh";
+
+    polygon.SetMesh(squareMesh);
+    AutoArray<Quorvane::Vertice> square;
+    square.push_back(Quorvane::Vertice(0.5f, 0.5f));
+    square.push_back(Quorvane::Vertice(-0.5f, 0.5f));
+    square.push_back(Quorvane::Vertice(-0.5f, -0.5f));
+    square.push_back(Quorvane::Vertice(0.5f, -0.5f));
+    polygon.SetVertices(square);
+    EXPECT_EQ(polygon.GetVertexBuffer().size(), 4u) << "setting the outline rebuilds its buffers at once";
+    EXPECT_EQ(polygon.GetIndexBuffer().size(), 12u);
+    EXPECT_EQ(polygon.GetMesh(), nullptr) << "nor does a square set over the triangle's";
+
+    polygon.SetMesh(squareMesh);
+    Convex copy(polygon);
+    EXPECT_EQ(copy.GetMesh(), nullptr) << "a copy makes its own";
+    copy.Awake();
+    EXPECT_EQ(copy.GetVertexBuffer().size(), 4u);
+}
+
 TEST_F(ConvexWorldTest, ColliderLayersFlagsAndFanIndices) {
     Convex c;
     c.SetColLayer(1);

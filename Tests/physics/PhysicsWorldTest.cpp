@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -181,6 +182,56 @@ TEST_F(PhysicsWorldTest, BodilessColliderBecomesATriggerAndReportsTriggerCallbac
     EXPECT_EQ(ContactRecorder::Log().back(), "TriggerStay 10");
     // A trigger pushes nothing: the box keeps its place without gravity.
     EXPECT_NEAR(Body(box).GetPosition()[1], 100.0f, 1e-4f);
+}
+
+// The body a trigger callback wakes, as a falling prop's "Fall" does: gravity
+// back on and the body woken, from inside the collision system's delivery.
+static RigidBody* gpWokenByTrigger = nullptr;
+
+TEST_F(PhysicsWorldTest, BodyWokenFromATriggerCallbackMovesInThatStep) {
+    Quorvane::BehaviourSystem& behaviours = *mpEngine->Engine().GetSystem<Quorvane::BehaviourSystem>();
+    if (!behaviours.FindPrototype(QuorvaneTest::Probe::kName))
+        QuorvaneTest::RegisterTestClass<QuorvaneTest::Probe>(behaviours);
+    BodySpec zone;
+    zone.mfWidth = 400.0f;
+    zone.mfHeight = 400.0f;
+    zone.mbHasBody = false;
+    GameObject& trigger = QuorvaneTest::MakeBody(GetScene(), 5, zone);
+    QuorvaneTest::Probe* probe = QuorvaneTest::AttachBehaviour<QuorvaneTest::Probe>(behaviours, trigger);
+    ASSERT_NE(probe, nullptr);
+    probe->mpOnTrigger = [](QuorvaneTest::Probe&) {
+        gpWokenByTrigger->SetGravityScale(1.0f);
+        gpWokenByTrigger->SetSleeping(false);
+    };
+    BodySpec hanging;
+    hanging.mfX = 3000.0f;
+    hanging.mfY = 1000.0f;
+    GameObject& prop = QuorvaneTest::MakeBody(GetScene(), 20, hanging);
+    RigidBody& body = Body(prop);
+    body.SetGravityScale(0.0f);
+    body.SetSleeping(true);
+    gpWokenByTrigger = &body;
+    Step(3);
+    ASSERT_FALSE(body.GetIsAwake());
+    ASSERT_EQ(body.GetPosition()[1], 1000.0f);
+
+    // A box enters the zone: the callback wakes the sleeping prop.
+    BodySpec visitor;
+    visitor.mfY = 100.0f;
+    GameObject& box = QuorvaneTest::MakeBody(GetScene(), 10, visitor);
+    Body(box).Set_ToggleGravity(false);
+    Step();
+    EXPECT_TRUE(body.GetIsAwake()) << "the step's sleep test does not undo the wake";
+    EXPECT_LT(body.GetPosition()[1], 1000.0f) << "it moves in the step that woke it";
+    EXPECT_LT(prop.GetTransform().GetGlobalPosition()[1], 1000.0f);
+    const float fFirstFall = 1000.0f - body.GetPosition()[1];
+    const float fFirstSpeed = body.GetLinearVelocity()[1];
+    EXPECT_FLOAT_EQ(fFirstSpeed, -8.0f * std::pow(0.5f, 0.02f)) << "integrated once, as an awake body";
+    Step();
+    EXPECT_TRUE(body.GetIsAwake());
+    EXPECT_GT(1000.0f - body.GetPosition()[1], 2.0f * fFirstFall) << "and keeps falling";
+    EXPECT_LT(body.GetLinearVelocity()[1], fFirstSpeed);
+    gpWokenByTrigger = nullptr;
 }
 
 TEST_F(PhysicsWorldTest, BoxOnAScaledObjectCollidesAlongItsVisibleOutline) {

@@ -51,7 +51,75 @@ TEST_F(RigidBodyTest, AForceCountsOneAndAHalfTimesInItsStep) {
     // (1 + 0.5) x force / mass x dt, then damped.
     ExpectRelative(body.GetLinearVelocity()[0], 1.5f * 10.0f * 0.02f * std::pow(0.5f, 0.02f), "force step");
     body.Integrate(0.02f);
-    EXPECT_GT(body.GetLinearVelocity()[0], 0.29f) << "the accumulator is spent, the acceleration stays";
+    EXPECT_GT(body.GetLinearVelocity()[0], 0.29f) << "the accumulator is spent";
+}
+
+TEST_F(RigidBodyTest, APushWithGravityOffLastsOneStep) {
+    RigidBody& body = MakeFree();
+    body.Set_ToggleGravity(false);
+    body.SetLinearDamping(Math::Vector2(0.0f, 0.0f), false);
+    body.AddForce(Math::Vector4(1000.0f, 0.0f, 0.0f, 0.0f));
+    body.Integrate(0.02f);
+    const float fAfterPush = body.GetLinearVelocity()[0];
+    ExpectRelative(fAfterPush, 1.5f * 10.0f * 0.02f, "the push's step");
+    for (int i = 0; i < 10; ++i) body.Integrate(0.02f);
+    EXPECT_EQ(body.GetLinearVelocity()[0], fAfterPush) << "no lasting acceleration: the speed stays";
+    EXPECT_EQ(body.GetAcceleration(), Math::Vector4());
+}
+
+TEST_F(RigidBodyTest, ATorqueLastsOneStepWithGravityOnOrOff) {
+    for (const bool bGravity : {false, true}) {
+        RigidBody& body = MakeFree();
+        body.Set_ToggleGravity(bGravity);
+        body.SetAngularDamping(0.0f);
+        body.AddTorque(Math::Vector4(0.0f, 0.0f, 100.0f, 0.0f));
+        body.Integrate(0.02f);
+        const float fAfterPush = body.GetAngularVelocity()[2];
+        ExpectRelative(fAfterPush, 1.5f * 100.0f * 0.02f, bGravity ? "gravity on" : "gravity off");
+        for (int i = 0; i < 10; ++i) body.Integrate(0.02f);
+        EXPECT_EQ(body.GetAngularVelocity()[2], fAfterPush) << (bGravity ? "gravity on" : "gravity off");
+    }
+}
+
+TEST_F(RigidBodyTest, AnAngularImpulseWakesASleepingBodyThatThenTurns) {
+    RigidBody& body = MakeFree();
+    body.Set_ToggleGravity(false);
+    body.SetSleeping(true);
+    ASSERT_FALSE(body.GetIsAwake());
+    // A slow turn (0.5 radians per second): far too little to lift the sleep
+    // average by itself.
+    body.ApplyAngularImpulse(Math::Vector4(0.0f, 0.0f, -50.0f, 0.0f));
+    EXPECT_TRUE(body.GetIsAwake());
+    EXPECT_FLOAT_EQ(body.GetAngularVelocity()[2], -0.5f);
+    Step();
+    EXPECT_TRUE(body.GetIsAwake()) << "the step's sleep test does not send it back";
+    EXPECT_LT(body.GetAngle(), 0.0f);
+    EXPECT_LT(body.GetAngularVelocity()[2], 0.0f);
+
+    RigidBody& still = MakeFree(500.0f);
+    still.SetSleeping(true);
+    still.ApplyAngularImpulse(Math::Vector4());
+    EXPECT_TRUE(still.GetIsAwake()) << "as a force does, whatever its size";
+}
+
+TEST_F(RigidBodyTest, AWokenBodyRestartsItsSleepAverageAtTheTop) {
+    RigidBody& body = MakeFree();
+    body.Set_ToggleGravity(false);
+    body.SetSleeping(true);
+    EXPECT_EQ(body.GetSleepMotion(), 0.0f);
+    body.SetSleeping(false);
+    EXPECT_FLOAT_EQ(body.GetSleepMotion(), 10.0f);
+    // Still: it falls asleep again once the average has sunk, 76 steps later.
+    int nSteps = 0;
+    while (body.GetIsAwake() && nSteps < 1000) {
+        body.CheckSleeping(0.02f);
+        ++nSteps;
+    }
+    EXPECT_EQ(nSteps, 76);
+    // Waking an awake body changes nothing.
+    RigidBody& awake = MakeFree(500.0f);
+    awake.AddForce(Math::Vector4(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(awake.GetSleepMotion(), 0.0f);
 }
 
 TEST_F(RigidBodyTest, SpeedLimitsAndSmallComponentsSnapToZero) {

@@ -345,11 +345,13 @@ TEST_F(PrimativeEnemyTest, PushesThePlayerOutOfItsTriggerForFourTenthsOfASecondE
     EXPECT_LE(pushing, 27);
     const float fAtEnd = body.GetLinearVelocity()[0];
     EXPECT_GT(fAtEnd, 19 * 90.0f); // about 20 steps of 90 plus the force
-    // No push after it (the physics speed limit may take some of the last one off).
+    // No push after it: the last one, given during the final step's contact delivery,
+    // acts in the next step's integration only (one step of 400 x 1.5 x 0.02 units/s;
+    // the physics speed limit may take some of it off).
     mWorld.Frame(3);
     const float fAfter = body.GetLinearVelocity()[0];
     mWorld.Frame(10);
-    EXPECT_LE(fAfter, fAtEnd);
+    EXPECT_LE(fAfter, fAtEnd + 400.0f * 1.5f * 0.02f);
     EXPECT_EQ(body.GetLinearVelocity()[0], fAfter);
     // "Tag_13" names no tag: the enemy never hurts the player on contact.
     for (const std::string& line : mWorld.HeroLog().maLines) EXPECT_EQ(line.find("TakeDamage"), std::string::npos);
