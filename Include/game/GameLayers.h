@@ -12,8 +12,8 @@
 namespace Quorvane {
 
 // Collision layers, by the bit they set (the engine's name of that bit in quotes).
-// Bit 0, "Default": the level's own colliders, ground, walls, static props and
-// trigger zones (exits, relays, checkpoints).
+// Bit 0, "Default": the level's own colliders, ground, walls and static props
+// (its trigger zones have a layer of their own, below).
 inline constexpr eColLayer kGroundLayer = 0x1u;
 // Bit 1, "Player": the hero's body and feet.
 inline constexpr eColLayer kPlayerLayer = 0x2u;
