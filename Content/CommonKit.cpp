@@ -250,7 +250,7 @@ CommonKitObjects CommonKit(SceneKit& kit, float spawnX, float spawnY, const Comm
 
 GameObject& Exit(SceneKit& kit, int levelIndex, float x, float y, float w, float h, const char* name) {
     GameObject& exit = kit.Object(name, nullptr, x, y, w, h);
-    kit.Trigger(exit);
+    kit.Trigger(exit, kTriggerZoneLayer);
     kit.Behaviour<ChangeLevel>(exit).mnNextLevelID = levelIndex;
     return exit;
 }

@@ -140,7 +140,7 @@ GameObject& SpeechBubble(SceneKit& kit, float x, float y, float w, float h, cons
     GameObject& bubble = kit.Object("SpeechBubble", nullptr, x, y, w, h);
     SceneKit::Depth(bubble, 6.0f);
     kit.Sprite(bubble, "Menu_Button.png", FadedSprite(0.0f));
-    kit.Trigger(bubble);
+    kit.Trigger(bubble, kTriggerZoneLayer);
     kit.Behaviour<SpeechBubbleTrigger>(bubble).mfDuration = 0.5f;
     GameObject& content = kit.Object("SpeechContent", &bubble, x, y, 0.5f * h, 0.5f * h);
     SceneKit::Depth(content, 6.5f);
@@ -153,7 +153,7 @@ GameObject& CheckPointAt(SceneKit& kit, float x, float groundY) {
     GameObject& point = kit.Object("CheckPoint", nullptr, x, y, 160.0f, 320.0f);
     SceneKit::Depth(point, 1.0f);
     kit.Sprite(point, "Checkpoint.png", FadedSprite(1.0f, {"Idle"}));
-    kit.Trigger(point);
+    kit.Trigger(point, kTriggerZoneLayer);
     auto& behaviour = kit.Behaviour<CheckPoint>(point);
     behaviour.mfDuration = 1.0f;
     behaviour.mfIntervals = 1.0f;

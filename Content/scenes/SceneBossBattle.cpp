@@ -122,7 +122,7 @@ void ArenaEntrance(SceneKit& kit) {
 
     GameObject& zoom = kit.Object("Camera Zoom", nullptr, kArenaCentreX, kHallTop + 700.0f,
                                   kArenaRight - kArenaLeft - 200.0f, 1400.0f);
-    kit.Trigger(zoom);
+    kit.Trigger(zoom, kTriggerZoneLayer);
     auto& point = kit.Behaviour<CameraZoomPoint>(zoom);
     point.xPos = kArenaCentreX;
     point.yPos = kArenaCentreY;
@@ -132,7 +132,7 @@ void ArenaEntrance(SceneKit& kit) {
     // size around the arena's centre.
     GameObject& intro = kit.Object("BossIntro", nullptr, kArenaCentreX, kArenaCentreY, 1920.0f, 1080.0f);
     SceneKit::Depth(intro, 40.0f);
-    kit.Trigger(intro);
+    kit.Trigger(intro, kTriggerZoneLayer);
     kit.Audio(intro, "BossIntro_Sting.wav");
     // The plain quad the video draws on: the introduction hides and shows it.
     kit.Quad(intro);

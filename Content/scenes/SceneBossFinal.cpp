@@ -68,7 +68,7 @@ constexpr float kWormHeight = 600.0f;
 void Relay(SceneKit& kit, GameObject& controller, int stage, float x, float floorTop) {
     const std::string name = "StageRelay" + std::to_string(stage);
     GameObject& zone = kit.Object(name.c_str(), &controller, x, floorTop + 300.0f, 200.0f, 600.0f);
-    kit.Trigger(zone);
+    kit.Trigger(zone, kTriggerZoneLayer);
     auto& relay = kit.Behaviour<StageRelay>(zone);
     relay.mbOnlyOnce = true;
     relay.mnStageCall = stage;

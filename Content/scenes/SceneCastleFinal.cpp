@@ -72,7 +72,7 @@ void IcePillarBehindTheSpawn(SceneKit& kit) {
 void HintBubble(SceneKit& kit, float x) {
     GameObject& bubble = kit.Object("SpeechBubble", nullptr, x, kFloorTop + 420.0f, 360.0f, 240.0f);
     SceneKit::Depth(bubble, 8.0f);
-    kit.Trigger(bubble);
+    kit.Trigger(bubble, kTriggerZoneLayer);
     kit.Sprite(bubble, "Settings_Panel.png", Hidden());
     kit.Behaviour<SpeechBubbleTrigger>(bubble).mfDuration = 1.0f;
     // The content: the attack key, a hint for the ice ahead.
@@ -95,7 +95,7 @@ void HallCheckpoint(SceneKit& kit, float x) {
     const float y = kFloorTop + 160.0f;
     GameObject& point = kit.Object("CheckPoint", nullptr, x, y, 120.0f, 320.0f);
     kit.Sprite(point, "Checkpoint.png");
-    kit.Trigger(point);
+    kit.Trigger(point, kTriggerZoneLayer);
     auto& behaviour = kit.Behaviour<CheckPoint>(point);
     behaviour.mfDuration = 1.0f;
     behaviour.mfIntervals = 1.0f;
@@ -136,7 +136,7 @@ void VaultBat(SceneKit& kit, float x, float y) {
     kit.Behaviour<BatAI>(bat);
     // The reach of its notice: the hero inside it starts the sight test.
     GameObject& alert = kit.Object("AlertRadius", &bat, x, y, 900.0f, 900.0f);
-    kit.CircleCollider(alert, 0.5f, kGroundLayer, true);
+    kit.CircleCollider(alert, 0.5f, kEnemyLayer, true);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ SpriteOptions PropSprite() {
 // A trigger zone under the worm whose relay reports the hero's entry as a stage.
 GameObject& StageZone(SceneKit& kit, const char* name, GameObject& worm, float x, int stage) {
     GameObject& zone = kit.Object(name, &worm, x, kGroundTop + 300.0f, 300.0f, 600.0f);
-    kit.Trigger(zone);
+    kit.Trigger(zone, kTriggerZoneLayer);
     auto& relay = kit.Behaviour<StageRelay>(zone);
     relay.mbOnlyOnce = true;
     relay.mnStageCall = stage;
@@ -124,7 +124,7 @@ void MakeIcicles(SceneKit& kit, float x) {
     SceneKit::Tag(zone, "WormChargeInteractable");
     SceneKit::Tag(zone, "BlastInteractable");
     // No body: the box reports contacts and blocks nothing.
-    kit.Box(zone, kGroundLayer);
+    kit.Box(zone, kTriggerZoneLayer);
     kit.Particles(zone, {IceShards()});
     kit.Behaviour<IcicleZone>(zone);
     for (int i = 0; i < 3; ++i) {
@@ -145,6 +145,8 @@ void MakeIcicles(SceneKit& kit, float x) {
 
 void MakeIcePillar(SceneKit& kit, float x) {
     GameObject& pillar = kit.Object("IcePillar", nullptr, x, kGroundTop + 250.0f, 160.0f, 500.0f);
+    // The hero's hits reach it by the tag.
+    SceneKit::Tag(pillar, "Interactable");
     SceneKit::Depth(pillar, 1.0f);
     kit.Sprite(pillar, "Ice_Pillar.png", PropSprite());
     kit.Box(pillar, kGroundLayer);

@@ -96,7 +96,7 @@ void Relays(SceneKit& kit) {
     for (const Zone& z : zones) {
         GameObject& zone = kit.Object(z.mpName, &charger, z.mfX, 0.5f * (z.mfBottom + z.mfTop), 300.0f,
                                       z.mfTop - z.mfBottom);
-        kit.Trigger(zone);
+        kit.Trigger(zone, kTriggerZoneLayer);
         auto& relay = kit.Behaviour<StageRelay>(zone);
         relay.mbOnlyOnce = true;
         relay.mnStageCall = z.mnStage;

@@ -48,7 +48,7 @@ constexpr float kWormHeight = 900.0f;
 void Relay(SceneKit& kit, GameObject& charge, int stage, float x, float floorTop) {
     const std::string name = "StageRelay" + std::to_string(stage);
     GameObject& zone = kit.Object(name.c_str(), &charge, x, floorTop + 300.0f, 200.0f, 600.0f);
-    kit.Trigger(zone);
+    kit.Trigger(zone, kTriggerZoneLayer);
     auto& relay = kit.Behaviour<StageRelay>(zone);
     relay.mbOnlyOnce = true;
     relay.mnStageCall = stage;

@@ -58,7 +58,7 @@ void Scenery(SceneKit& kit) {
     GameObject& grass = kit.Object("TallGrass", nullptr, -300.0f, kGroundTop + 100.0f, 300.0f, 200.0f);
     SceneKit::Depth(grass, 6.0f);
     kit.Sprite(grass, "Grass.png", shear);
-    kit.Trigger(grass);
+    kit.Trigger(grass, kTriggerZoneLayer);
     auto& reaction = kit.Behaviour<EnvironmentalResponse>(grass);
     reaction.AmbienceSmall = false;
     reaction.Direction = true;
@@ -81,17 +81,20 @@ void Scenery(SceneKit& kit) {
     kit.Sprite(pod, "Rock.png");
     kit.Behaviour<EndlessSpin>(pod).speed = 3.0f;
 
-    // A bush in front of the path that fades while someone is behind it.
+    // A bush in front of the path that fades while someone is behind it; its
+    // trigger counts the characters only, not the ground or the exit it touches.
     GameObject& bush = kit.Object("ForegroundBush", nullptr, 2300.0f, kGroundTop + 150.0f, 400.0f, 300.0f);
     SceneKit::Depth(bush, 8.0f);
     SpriteOptions front;
     front.mbTransparent = true;
     kit.Sprite(bush, "Grass.png", front);
-    kit.Trigger(bush);
+    kit.Trigger(bush, kForegroundPasserLayer);
     auto& fader = kit.Behaviour<Fader>(bush);
     fader.FadeFrom = 1.0f;
     fader.FadeTowards = 0.35f;
     fader.FadeDuration = 0.3f;
+    // Shown whole until someone passes: the fader's start shows FadeFrom.
+    fader.StartFadeOut = true;
     fader.Bounce = false;
     fader.StartAwake = false;
     kit.Behaviour<ForegroundPasser>(bush);

@@ -52,6 +52,9 @@ void Pillar(SceneKit& kit, float x) {
     RigidBody& body = kit.DynamicBody(base, 50.0f, false);
     body.Set_ToggleGravity(false);
     GameObject& top = kit.Object("FallingPillar", &base, x, kGroundTop + 250.0f, 120.0f, 500.0f);
+    // The hero's hits shake it and the force blast topples it.
+    SceneKit::Tag(top, "Interactable");
+    SceneKit::Tag(top, "BlastInteractable");
     SceneKit::Depth(top, -1.0f);
     kit.Sprite(top, "Falling_Pillar.png", PropSprite());
     kit.Box(top, kGroundLayer);
@@ -68,7 +71,12 @@ void Pillar(SceneKit& kit, float x) {
 void HangingPlatform(SceneKit& kit, float x, float y) {
     GameObject& vines = kit.Object("VinesPlatform", nullptr, x, y + 200.0f, 120.0f, 400.0f);
     SceneKit::Depth(vines, -0.5f);
+    // The hero's hits shake the vines and the force blast burns them: both find
+    // the vines by the tags, through a trigger of the vines' own.
+    SceneKit::Tag(vines, "Interactable");
+    SceneKit::Tag(vines, "BlastInteractable");
     kit.Sprite(vines, "Vines.png", PropSprite());
+    kit.Trigger(vines, kTriggerZoneLayer);
     kit.Behaviour<VinesPlatform>(vines);
     GameObject& strand = kit.Object("Vines", &vines, x + 120.0f, y + 200.0f, 120.0f, 400.0f);
     SceneKit::Depth(strand, -0.5f);

@@ -12,17 +12,22 @@
 namespace Quorvane {
 
 // Collision layers, by the bit they set (the engine's name of that bit in quotes).
-// Bit 0, "Default": the level's own colliders, ground, walls, static props and
-// trigger zones (exits, relays, checkpoints).
+// Bit 0, "Default": the level's own colliders, ground, walls and static props
+// (its trigger zones have a layer of their own, below).
 inline constexpr eColLayer kGroundLayer = 0x1u;
 // Bit 1, "Player": the hero's body and feet.
 inline constexpr eColLayer kPlayerLayer = 0x2u;
 // Bit 2, "Enemy": the enemies' bodies and attack areas; the enemies' rays pass
 // through it, so that a ray never starts on the enemy that casts it.
 inline constexpr eColLayer kEnemyLayer = 0x4u;
+// Bit 3, "Flying": kept in the layer matrix as the enemies' own (the enemies'
+// rays and the ground rays pass through it); no builder puts a collider on it.
+inline constexpr eColLayer kFlyingLayer = 0x8u;
 // Bit 4, "Passable": one-way platforms the hero jumps up through and drops through.
 inline constexpr eColLayer kPassableLayer = 0x10u;
-// Bit 7: the hero's attack hit boxes and the slam rock's hit box.
+// Bit 7: the hero's attack hit boxes and the slam rock's hit box. The enemies'
+// rays pass through it: a hit box is no wall, and the hero's body is what they
+// look for.
 inline constexpr eColLayer kHitBoxLayer = 0x80u;
 // Bit 10, "Form": the Form slam's rock, which flies past the hero and its own hit box.
 inline constexpr eColLayer kFormSkillLayer = 0x400u;
@@ -31,6 +36,15 @@ inline constexpr eColLayer kForceSkillLayer = 0x800u;
 // Bit 13: the enemies' sight, wall and strike rays; the hero's body leaves it
 // while the hero is invulnerable, so that no enemy sees or strikes it then.
 inline constexpr eColLayer kEnemyRayLayer = 0x2000u;
+// Bit 14: the level's trigger zones (exits, stage relays, checkpoints, speech
+// bubbles, camera zones, the boss's introduction, grass that sways). It meets
+// everything the ground layer meets except the enemies' rays, which look
+// through a zone at the walls and the hero behind it.
+inline constexpr eColLayer kTriggerZoneLayer = 0x4000u;
+// Bit 15: the trigger of a foreground passer (scenery that fades while someone
+// is behind it). It meets the hero's and the enemies' bodies only, so that the
+// ground it stands on and the zones beside it are never counted as passing.
+inline constexpr eColLayer kForegroundPasserLayer = 0x8000u;
 // Bit 24: the downward rays under the hero's feet and the small enemies'; the
 // hero's own colliders and hit boxes ignore it.
 inline constexpr eColLayer kGroundRayLayer = 0x1000000u;

@@ -1,6 +1,7 @@
 // Ray queries of the collision system and the ray collider: nearest and all
 // hits, lengths, the centre rule, boxes, layers and skipGlobal, triggers and
-// inactive objects, the events they fill, degenerate rays, and the ray
+// inactive objects and colliders (met alike: only layers keep a collider out),
+// the events they fill, degenerate rays, and the ray
 // collider's own values, block and tests.
 #include <gtest/gtest.h>
 
@@ -218,6 +219,62 @@ TEST_F(RaycastTest, TriggersAndInactiveObjectsAreHitAndAMissLeavesTheEventAlone)
     AutoArray<CollisionEvent> hits;
     EXPECT_FALSE(Collision().RaycastAllHits(kAlongX, Math::Vector4(0, 500, 0, 1), hits, 0.0f, kLayer));
     EXPECT_TRUE(hits.IsEmpty());
+}
+
+TEST_F(RaycastTest, WhatARayMeetsIsDecidedByLayersAloneNotByActivityOrTrigger) {
+    // A collider switched off, on an object switched off, or a trigger is met by
+    // both queries like any other: callers keep such colliders out through layers.
+    struct Case {
+        const char* mpName;
+        bool mbCircle;
+        bool mbObjectActive;
+        bool mbColliderActive;
+        bool mbTrigger;
+    };
+    const Case cases[] = {
+        {"active polygon", false, true, true, false},       {"inactive polygon", false, true, false, false},
+        {"polygon of an inactive object", false, false, true, false},
+        {"inactive polygon of an inactive object", false, false, false, false},
+        {"polygon trigger", false, true, true, true},       {"inactive polygon trigger", false, true, false, true},
+        {"active circle", true, true, true, false},         {"inactive circle", true, true, false, false},
+        {"circle of an inactive object", true, false, true, false},
+        {"circle trigger of an inactive object", true, false, true, true},
+    };
+    uint64_t nId = 1;
+    for (const Case& c : cases) {
+        const float y = 100.0f * static_cast<float>(nId);
+        GameObject& shape = Shape(nId++, 20.0f, y, 20.0f, c.mbCircle);
+        Quorvane::Collider* collider = c.mbCircle ? static_cast<Quorvane::Collider*>(shape.GetComponent<Circle>())
+                                                  : static_cast<Quorvane::Collider*>(shape.GetComponent<Convex>());
+        ASSERT_NE(collider, nullptr) << c.mpName;
+        collider->SetTrigger(c.mbTrigger);
+        // The object first: switching it passes its state on to its components.
+        shape.SetActive(c.mbObjectActive);
+        collider->SetActive(c.mbColliderActive);
+        ASSERT_EQ(shape.IsActive(), c.mbObjectActive) << c.mpName;
+        ASSERT_EQ(collider->IsActive(), c.mbColliderActive) << c.mpName;
+
+        const Math::Vector4 origin(0.0f, y, 0.0f, 1.0f);
+        CollisionEvent hit;
+        ASSERT_TRUE(First(&hit, 0.0f, kLayer, true, origin)) << c.mpName;
+        EXPECT_EQ(hit.mpOtherObject, &shape) << c.mpName;
+        EXPECT_NEAR(hit.mfRayDistance, 10.0f, 1e-3f) << c.mpName;
+        AutoArray<CollisionEvent> hits;
+        ASSERT_TRUE(Collision().RaycastAllHits(kAlongX, origin, hits, 0.0f, kLayer)) << c.mpName;
+        ASSERT_EQ(hits.size(), 1u) << c.mpName;
+        EXPECT_EQ(hits[0].mpOtherObject, &shape) << c.mpName;
+        // The collider's layer ignoring the ray's takes it out.
+        collider->ResetColLayer();
+        collider->SetColLayer(0x2);
+        Collision().SetIgnore(0x2, 0x4, true);
+        EXPECT_FALSE(First(&hit, 0.0f, 0x4, true, origin)) << c.mpName;
+        hits.clear();
+        EXPECT_FALSE(Collision().RaycastAllHits(kAlongX, origin, hits, 0.0f, 0x4)) << c.mpName;
+        collider->ResetColLayer();
+        collider->SetColLayer(kLayer);
+    }
+    // The masks outlive the world.
+    Collision().SetIgnore(0x2, 0x4, false);
 }
 
 TEST_F(RaycastTest, EqualDistancesGoToThePolygonPoolAndDegenerateRaysHitNothing) {

@@ -229,8 +229,10 @@ TEST_F(SettingsFileTest, CommittedFileReadsAsTheDefaultsWithAWindowedWindow) {
 
 TEST_F(SettingsFileTest, CommittedLayerMatrixLetsTheGamesRaysMeetWhatTheyLookFor) {
     // Colliders: 0x1 and 0x100 walls and ground, 0x10 one-way platforms, 0x2 the
-    // hero, 0x4 and 0x8 enemies, 0x40000000 a dying enemy. Rays: 0x2000 sight and
-    // strikes, 0x40000000 the enemies' ground rays, 0x1000000 the ground check.
+    // hero, 0x4 and 0x8 enemies, 0x40000000 a dying enemy, 0x80 the hero's hit
+    // boxes, 0x4000 the level's trigger zones, 0x8000 a foreground passer's
+    // trigger. Rays: 0x2000 sight and strikes, 0x40000000 the enemies' ground
+    // rays, 0x1000000 the ground check.
     const auto& collision = *LoadReal(ReadFile(CommittedSettingsPath())).GetSystem<Quorvane::CollisionSystem>();
     struct Case {
         uint32_t mnCollider;
@@ -244,6 +246,12 @@ TEST_F(SettingsFileTest, CommittedLayerMatrixLetsTheGamesRaysMeetWhatTheyLookFor
         {0x2, 0x40000000, false},      {0x4, 0x40000000, false},       {0x40000000, 0x40000000, false},
         {0x1, 0x1000000, true},        {0x100, 0x1000000, true},       {0x10, 0x1000000, true},
         {0x2, 0x1000000, false},       {0x4, 0x1000000, false},
+        // The enemies' rays look through hit boxes and trigger zones; the ground
+        // rays still meet a zone as they met it on the ground layer.
+        {0x80, 0x2000, false},         {0x4000, 0x2000, false},        {0x4000, 0x40000000, true},
+        {0x4000, 0x1000000, true},
+        // No ray meets a foreground passer's trigger.
+        {0x8000, 0x2000, false},       {0x8000, 0x40000000, false},    {0x8000, 0x1000000, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!collision.ToIgnore(c.mnCollider, c.mnRay), c.mbHit) << std::hex << c.mnCollider << " " << c.mnRay;
@@ -261,6 +269,16 @@ TEST_F(SettingsFileTest, CommittedLayerMatrixLetsTheGamesRaysMeetWhatTheyLookFor
     EXPECT_TRUE(collision.ToIgnore(0x400, 0x80));
     EXPECT_TRUE(collision.ToIgnore(0x80, 0x400));
     EXPECT_FALSE(collision.ToIgnore(0x400, 0x1));
+    // A trigger zone meets what the ground layer meets but the enemies' rays.
+    for (uint32_t other = 1; other != 0; other <<= 1) {
+        if (other == 0x2000 || other == 0x8000) continue;
+        EXPECT_EQ(collision.ToIgnore(0x4000, other), collision.ToIgnore(0x1, other)) << std::hex << other;
+    }
+    // A foreground passer counts the hero's and the enemies' bodies only: not the
+    // ground it stands on, the zones beside it or the hero's hit boxes.
+    for (uint32_t body : {0x2u, 0x4u, 0x8u}) EXPECT_FALSE(collision.ToIgnore(0x8000, body)) << body;
+    for (uint32_t other : {0x1u, 0x10u, 0x80u, 0x800u, 0x4000u, 0x8000u, 0x40000000u})
+        EXPECT_TRUE(collision.ToIgnore(0x8000, other)) << std::hex << other;
     // The hero still meets enemies, the ground and the platforms.
     for (uint32_t other : {0x1u, 0x4u, 0x8u, 0x10u, 0x100u}) EXPECT_FALSE(collision.ToIgnore(0x2, other)) << other;
     // The matrix is symmetric.

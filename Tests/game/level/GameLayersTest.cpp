@@ -20,7 +20,8 @@ TEST(GameLayers, EachCollisionLayerIsOneBitOfItsOwn) {
         Quorvane::kGroundLayer,      Quorvane::kPlayerLayer,    Quorvane::kEnemyLayer,
         Quorvane::kPassableLayer,    Quorvane::kHitBoxLayer,    Quorvane::kFormSkillLayer,
         Quorvane::kForceSkillLayer,  Quorvane::kEnemyRayLayer,  Quorvane::kGroundRayLayer,
-        Quorvane::kCameraBarrierLayer, Quorvane::kEnemyGroundLayer};
+        Quorvane::kCameraBarrierLayer, Quorvane::kEnemyGroundLayer, Quorvane::kFlyingLayer,
+        Quorvane::kTriggerZoneLayer, Quorvane::kForegroundPasserLayer};
     eColLayer seen = Quorvane::kColLayerNone;
     for (const eColLayer layer : layers) {
         EXPECT_NE(layer, 0u);
