@@ -355,6 +355,14 @@ inline Quorvane::GameObject* BuildBossFlameRelay(HeroEngine& engine, const std::
                                               "Force_Flame.png", 150.0f, 300.0f, 100.0f);
 }
 
+// The spit's gravity scale. The worm throws the spit to be over the hero after 2 s,
+// then 2 x launch - gravity x scale above its mouth (launch 1000 at stage 2, 1200
+// at stage 3; gravity 400); the hero, on the lower floor, is 215 to 415 below the
+// mouth. Scales of about 5.3 to 5.5 bring both stages' spit down through the hero
+// anywhere in their zones (the long stage-2 throw starts over the speed limit,
+// which slows it a little); 5.4 is the middle.
+inline constexpr float kSpitGravityScale = 5.4f;
+
 // The worm's spit, 60 across: a body the launcher throws, a trigger circle on the
 // enemies' layer (it meets the hero), its sprite, the behaviour that keeps it dormant
 // until "Activate", and the inactive splash "SpitImpactVfx" it shows on a hit.
@@ -363,7 +371,7 @@ inline Quorvane::GameObject* BuildWormSpit(HeroEngine& engine, const std::string
     using namespace GamePrefabDetail;
     Ids ids(12000);
     GameObject& spit = Make(engine, ids, "WormSpit", 0.0f, 0.0f, 0.0f, 60.0f, 60.0f);
-    AttachBody(engine, ids, spit, 1.0f);
+    AttachBody(engine, ids, spit, 1.0f, kSpitGravityScale);
     AttachCircleTrigger(engine, ids, spit, 1.0f);
     AttachSheets(engine, ids, spit, sourceDir, "Worm_Spit.png", "Default Shader", 0.1f, true);
     AttachBehaviour<WormSpitProjectile>(engine, spit, WormSpitProjectile::kBehaviourName);
