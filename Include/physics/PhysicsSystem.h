@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "foundation/AutoArray.h"
 #include "objects/ComponentDonor.h"
 #include "physics/RigidBody.h"
 #include "runtime/Systems.h"
@@ -76,6 +77,8 @@ private:
     float mfSleepBias = 0.97f;
     int32_t mnVelocityIterations = 4;
     int32_t mnPositionIterations = 4;
+    // The eligible bodies PreFixedUpdate found asleep, for IntegrateWoken.
+    AutoArray<RigidBody*> maSkippedBodies;
 };
 
 } // namespace Quorvane

@@ -69,11 +69,6 @@ public:
     void UpdateResult(float dt) const;
     // Contact-count wake-up and the running sleep average.
     void CheckSleeping(float dt);
-    // Set by the PhysicsSystem on a body that was asleep when the step's
-    // integration pass ran, so that a body woken later in the same step (by a
-    // behaviour during contact delivery) can be integrated before it moves.
-    void SetIntegrationSkipped(bool skipped) { mbIntegrationSkipped = skipped; }
-    bool IsIntegrationSkipped() const { return mbIntegrationSkipped; }
     void DebugPrint() const;
 
     // ---- forces and impulses (nothing on a static body) ----
@@ -203,7 +198,6 @@ private:
     bool mbIsAwake = true;
     bool mbMaySleep = true;
     bool mbFixedRotation = false;
-    bool mbIntegrationSkipped = false;
     uint32_t mnBodyType = eBodyType_Dynamic;
     uint64_t mnContactCount = 0;
 };

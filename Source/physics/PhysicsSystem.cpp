@@ -36,10 +36,13 @@ bool PhysicsSystem::IsEligible(const RigidBody& body) {
 
 void PhysicsSystem::PreFixedUpdate(float dt) {
     ScopedTimer timer("Physics System", "PreFixed Update");
+    maSkippedBodies.clear();
     for (RigidBody& body : mComponents) {
         if (!IsEligible(body) || body.Get_IsStaticState()) continue;
-        body.SetIntegrationSkipped(!body.GetIsAwake());
-        if (body.GetIsAwake()) body.Integrate(dt);
+        if (body.GetIsAwake())
+            body.Integrate(dt);
+        else
+            maSkippedBodies.push_back(&body);
     }
 }
 
@@ -59,12 +62,11 @@ void PhysicsSystem::Step(float dt) {
 }
 
 void PhysicsSystem::IntegrateWoken(float dt) {
-    // Only bodies skipped by this step's integration pass: none is integrated twice.
-    for (RigidBody& body : mComponents) {
-        if (!body.IsIntegrationSkipped()) continue;
-        body.SetIntegrationSkipped(false);
-        if (IsEligible(body) && !body.Get_IsStaticState() && body.GetIsAwake()) body.Integrate(dt);
-    }
+    // Only bodies skipped by this step's integration pass, in pool order: none is
+    // integrated twice. Removal waits for PostUpdate, so every pointer is still live.
+    for (RigidBody* body : maSkippedBodies)
+        if (IsEligible(*body) && !body->Get_IsStaticState() && body->GetIsAwake()) body->Integrate(dt);
+    maSkippedBodies.clear();
 }
 
 void PhysicsSystem::ResolveContacts(float dt) {

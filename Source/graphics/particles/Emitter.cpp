@@ -39,16 +39,6 @@ enum eAttribute : GLuint {
     eAttribute_UV = 4,
 };
 
-// The part of a path after its last "/" or "\".
-OString FileNameOf(const OString& path) {
-    const char* text = path.c_str();
-    if (!text) return OString();
-    const char* name = text;
-    for (const char* p = text; *p; ++p)
-        if (*p == '/' || *p == '\\') name = p + 1;
-    return OString(name);
-}
-
 // Resource lookups of the shader and texture sub-systems; null when they are absent.
 Shader* FindShader(const OString& name) {
     const ShaderSystem* shaders = EngineCore::GetInstance()->GetSubSystem<ShaderSystem>();
@@ -81,7 +71,7 @@ Texture* ResolveTexture(const OString& fileName) {
     return LoadTexture(OString(path.c_str()));
 }
 OString NameOfShader(const Shader* shader) { return shader->GetName(); }
-OString FileNameOfTexture(const Texture* texture) { return FileNameOf(texture->GetPath()); }
+OString FileNameOfTexture(const Texture* texture) { return TextureSystem::FileNameOf(texture->GetPath()); }
 
 // Maps [0, bytes) of the buffer, copies, and unmaps.
 void CopyToBuffer(GLuint buffer, const void* data, size_t bytes) {
@@ -167,7 +157,7 @@ void Emitter::Awake() { ResolveResources(); }
 
 void Emitter::ResolveResources() {
     if (!mpShader) mpShader = FindShader(mShaderName);
-    if (!mpTexture) mpTexture = ResolveTexture(FileNameOf(mTextureName));
+    if (!mpTexture) mpTexture = ResolveTexture(TextureSystem::FileNameOf(mTextureName));
 }
 
 Transform* Emitter::GetOwnerTransform() const {
@@ -407,7 +397,7 @@ void Emitter::SetTexture(Texture* texture) {
 
 void Emitter::SetTextureName(const OString& fileName) {
     // Only the file name is stored, as it is written.
-    mTextureName = fileName.size() != 0 ? FileNameOf(fileName) : OString(kDefaultTexture);
+    mTextureName = fileName.size() != 0 ? TextureSystem::FileNameOf(fileName) : OString(kDefaultTexture);
     mpTexture = nullptr;
     ResolveResources();
 }
@@ -425,7 +415,7 @@ void Emitter::Serialise(TextSerialiser& serial) const {
     // Without a shader (or texture) the name read from the file is kept, so a scene
     // loaded and saved where nothing resolves (no GL context) keeps its names.
     serial << (mpShader ? NameOfShader(mpShader) : mShaderName);
-    OString textureName = mpTexture ? FileNameOfTexture(mpTexture) : FileNameOf(mTextureName);
+    OString textureName = mpTexture ? FileNameOfTexture(mpTexture) : TextureSystem::FileNameOf(mTextureName);
     if (textureName.size() == 0) textureName = kDefaultTexture;
     serial << textureName;
     serial << static_cast<unsigned long long>(mnMaxParticles);
