@@ -255,4 +255,14 @@ GameObject& Exit(SceneKit& kit, int levelIndex, float x, float y, float w, float
     return exit;
 }
 
+GameObject& MarkedExit(SceneKit& kit, int levelIndex, float x, float groundTop) {
+    GameObject& exit = Exit(kit, levelIndex, x, groundTop + 300.0f, 400.0f, 600.0f);
+    GameObject& portal = kit.Object("ExitPortal", &exit, x, groundTop + 200.0f, 250.0f, 400.0f);
+    SceneKit::Depth(portal, 2.0f);
+    SpriteOptions swirl;
+    swirl.mbTransparent = true;
+    kit.Sprite(portal, "Portal.png", swirl);
+    return exit;
+}
+
 } // namespace QuorvaneTest

@@ -367,6 +367,15 @@ GameObject& SceneKit::Ground(const char* name, float x0, float x1, float topY, c
     return ground;
 }
 
+GameObject& SceneKit::Platform(const char* name, float x0, float x1, float topY, const std::string& tiles,
+                               float thickness) {
+    GameObject& platform = Object(name, nullptr, 0.5f * (x0 + x1), topY - 0.5f * thickness, x1 - x0, thickness);
+    Sprite(platform, tiles, TileSheet(*this, tiles, "Ground"));
+    StaticBody(platform);
+    Box(platform, kPassableLayer);
+    return platform;
+}
+
 GameObject& SceneKit::Wall(const char* name, float x, float bottomY, float topY, float w, const std::string& tiles) {
     GameObject& wall = Object(name, nullptr, x, 0.5f * (bottomY + topY), w, topY - bottomY);
     Sprite(wall, tiles, TileSheet(*this, tiles, "Fill"));

@@ -195,6 +195,11 @@ public:
     // body, a box on the ground layer and a tile sprite of the given tile texture.
     Quorvane::GameObject& Ground(const char* name, float x0, float x1, float topY,
                                  const std::string& tiles = "Tiles_Forest.png", float thickness = 200.0f);
+    // A one-way platform from x0 to x1 whose top is topY, on the passable layer: the
+    // hero jumps up through it, stands on it and drops through it (down and jump);
+    // the enemies' ground rays find it, and an enemy drops with the hero.
+    Quorvane::GameObject& Platform(const char* name, float x0, float x1, float topY,
+                                   const std::string& tiles = "Tiles_Forest.png", float thickness = 60.0f);
     // A wall from bottomY to topY at x (its centre), width w.
     Quorvane::GameObject& Wall(const char* name, float x, float bottomY, float topY, float w = 100.0f,
                                const std::string& tiles = "Tiles_Forest.png");
@@ -258,6 +263,10 @@ CommonKitObjects CommonKit(SceneKit& kit, float spawnX, float spawnY,
 // level table's index (0..11). Named "LevelExit" unless a name is given.
 Quorvane::GameObject& Exit(SceneKit& kit, int levelIndex, float x, float y, float w, float h,
                            const char* name = "LevelExit");
+// The exit at the end of a walk, seen from afar: a level exit named "LevelExit"
+// (a 400 x 600 trigger standing on the ground whose top is groundTop at x) and, on
+// its child "ExitPortal", the portal the hero walks into.
+Quorvane::GameObject& MarkedExit(SceneKit& kit, int levelIndex, float x, float groundTop);
 
 // The settings panel "Settings" (sprite, rows "Sound_Btn", "SoundFx_Btn",
 // "Vibrate_Btn", "VSync_Btn", knob "GammaPointer", row selector "Setting_select"
