@@ -370,4 +370,39 @@ TEST(Salamander, WalksSlashesBreathesFireAndHitsTheHero) {
     EXPECT_NEAR(at[1], start[1], 60.0f) << "the Salamander is not on its floor " << seen.str();
 }
 
+// ---- the hero's spawn on a floor --------------------------------------------------
+
+TEST(HeroSpawn, ExactlyOnAFloorsTopItStaysThere) {
+    // Where the level's own spawn stands, the floor's top; then the same level
+    // with the hero handed over exactly on it (its centre half its height above).
+    float x = 0.0f, top = 0.0f;
+    {
+        ScenePlay first(QUORVANE_SOURCE_DIR, "Town");
+        ASSERT_TRUE(first.Loaded());
+        ASSERT_NE(first.Hero(), nullptr);
+        const Math::Vector4 spawn = ScenePlay::PositionOf(*first.Hero());
+        const std::optional<float> floor = first.FloorTopBelow(spawn[0], spawn[1] + 150.0f);
+        ASSERT_TRUE(floor);
+        x = spawn[0];
+        top = *floor;
+    }
+    const float y = top + ScenePlay::kHeroHalfHeight;
+    ScenePlay play(QUORVANE_SOURCE_DIR, "Town", 1, {{"SpawnPositionX", x}, {"SpawnPositionY", y}});
+    ASSERT_TRUE(play.Loaded());
+    GameObject* hero = play.Hero();
+    ASSERT_NE(hero, nullptr);
+    float lowest = y, highest = y;
+    play.RunUntil(
+        [&] {
+            const float at = ScenePlay::PositionOf(*hero)[1];
+            lowest = std::min(lowest, at);
+            highest = std::max(highest, at);
+            return false;
+        },
+        1.0f);
+    EXPECT_NEAR(lowest, y, 2.0f) << "the hero sank into the floor it spawned on " << ScenePlay::Describe(hero);
+    EXPECT_NEAR(highest, y, 2.0f) << "the hero was thrown off the floor it spawned on " << ScenePlay::Describe(hero);
+    EXPECT_NEAR(ScenePlay::PositionOf(*hero)[0], x, 2.0f) << ScenePlay::Describe(hero);
+}
+
 } // namespace

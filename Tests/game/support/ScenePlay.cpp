@@ -23,8 +23,9 @@ uint32_t FixedEngineSeed() { return gnEngineSeed; }
 
 } // namespace
 
-ScenePlay::ScenePlay(const std::string& sourceDir, const std::string& scene, uint32_t seed)
-    : mWorld(sourceDir), mStrScene(scene) {
+ScenePlay::ScenePlay(const std::string& sourceDir, const std::string& scene, uint32_t seed,
+                     const std::vector<std::pair<std::string, float>>& appDataFloats)
+    : mWorld(sourceDir, appDataFloats), mStrScene(scene) {
     GameRandom::SetDrawSource(nullptr);
     GameRandom::Seed(seed);
     gnEngineSeed = seed;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "behaviours/Behaviour.h"
@@ -31,8 +32,10 @@ public:
     static constexpr float kDropGap = 10.0f;
     static constexpr float kFrameSeconds = 0.02f;
 
-    // Loads "<scene>.qscene" from the repository at sourceDir, the draws fixed to the seed.
-    ScenePlay(const std::string& sourceDir, const std::string& scene, uint32_t seed = 1);
+    // Loads "<scene>.qscene" from the repository at sourceDir, the draws fixed to
+    // the seed; appDataFloats as SceneLoadWorld takes them (a spawn, for one).
+    ScenePlay(const std::string& sourceDir, const std::string& scene, uint32_t seed = 1,
+              const std::vector<std::pair<std::string, float>>& appDataFloats = {});
     ~ScenePlay();
     ScenePlay(const ScenePlay&) = delete;
     ScenePlay& operator=(const ScenePlay&) = delete;
