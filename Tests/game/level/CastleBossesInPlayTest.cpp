@@ -24,6 +24,7 @@
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/CollisionEvent.h"
+#include "physics/Circle.h"
 #include "physics/CollisionSystem.h"
 #include "game/support/SceneLoadWorld.h"
 
@@ -128,6 +129,13 @@ TEST(CastleFinalShape, TheClimbsAreWithinTheJumpAndTheExitIsMarked) {
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->mnNextLevelID, 8);
     EXPECT_NE(ChildNamed(*exit, "ExitPortal"), nullptr) << "the exit has no portal to see";
+    // The bat's notice, its own child (the goblins have one each too).
+    GameObject* bat = level.mpWorld->Find("Bat");
+    ASSERT_NE(bat, nullptr);
+    GameObject* alert = ChildNamed(*bat, "AlertRadius");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->GetComponent<Circle>(), nullptr);
+    EXPECT_TRUE(alert->IsActive());
 }
 
 TEST(CastleFinalShape, AWalkFromTheSpawnJumpsTheStepsAndReachesTheExit) {
