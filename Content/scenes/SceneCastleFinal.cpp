@@ -179,7 +179,7 @@ void BuildSceneCastleFinal(SceneKit& kit) {
 
     const float F = kFloorTop;
     kit.Ground("Floor", -1700.0f, 1400.0f, F, kTiles);
-    kit.Wall("WallLeft", -1650.0f, F, F + 1500.0f, 100.0f, kTiles);
+    kit.Wall("WallLeft", -1650.0f, F, F + 3000.0f, 100.0f, kTiles);
     kit.Ground("Terrace", 1400.0f, 4000.0f, F + kTerraceRise, kTiles, kTerraceRise + 200.0f);
     SlideWall(kit, "TerraceFace", 1450.0f, F, F + kTerraceRise, kTiles);
     kit.Ground("PitFloor", 4000.0f, 4400.0f, F, kTiles);
@@ -189,7 +189,8 @@ void BuildSceneCastleFinal(SceneKit& kit) {
     kit.Platform("Gallery", 5400.0f, 6600.0f, F + kRampartRise, kTiles);
     kit.Ground("Dais", 7800.0f, 8850.0f, F + kDaisRise, kTiles, kDaisRise + 200.0f);
     SlideWall(kit, "DaisFace", 7850.0f, F, F + kDaisRise, kTiles);
-    SlideWall(kit, "WallRight", 8800.0f, F + kDaisRise, F + 1500.0f, kTiles);
+    // The hall ends in walls higher than any jump goes.
+    SlideWall(kit, "WallRight", 8800.0f, F + kDaisRise, F + 3000.0f, kTiles);
 
     IcePillarBehindTheSpawn(kit);
     HintBubble(kit, 600.0f);
