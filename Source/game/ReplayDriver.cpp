@@ -524,9 +524,11 @@ ReplayDriver::eStep ReplayDriver::RunFight(const ReplayCommand& command) {
         wanted.push_back(toward);
         mnFightBeat = 0;
     } else {
-        // Single hits, each after the last has ended: a chain's last hit would
-        // throw the hero far past.
-        if (mnFightBeat++ % kAttackPeriodFrames < kAttackHoldFrames) wanted.push_back(kAttack);
+        // Taps that chain hits, but never into the chain's last one, whose lunge
+        // would throw the hero far past.
+        const bool bChainEnds = controller && controller->mnCurrentAttackChain >= kLongestChain &&
+                                controller->mnCurrentState == CharacterController::eState_Attacking;
+        if (mnFightBeat++ % kAttackPeriodFrames < kAttackHoldFrames && !bChainEnds) wanted.push_back(kAttack);
         const bool bGrounded = !controller || controller->mbGrounded;
         if (dy > kReachAbove && (mnJumpBeat > 0 || bGrounded)) {
             if (mnJumpBeat < kJumpHoldFrames) wanted.push_back(kJump);
