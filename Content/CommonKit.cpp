@@ -32,6 +32,7 @@ namespace {
 // The hero: 100 wide, 200 tall, drawn in front of the level (z 5).
 constexpr float kHeroWidth = 100.0f;
 constexpr float kHeroHeight = 200.0f;
+constexpr float kHeroAttackPower = 6.0f;
 constexpr float kHeroDampingX = 0.9995f; // the share of sideways speed lost in a second
 constexpr float kHeroDepth = 5.0f;
 // Interface depths, far to near: the display's overlay, its bars, its counter;
@@ -82,6 +83,10 @@ GameObject& MakeHero(SceneKit& kit, float x, float y, bool faceRight) {
     kit.Audio(hero);
     auto& controller = kit.Behaviour<CharacterController>(hero);
     controller.mbFaceRight = faceRight;
+    // A sword hit takes about a fifth of a goblin's health (30) and a seventh of a
+    // charger's (40): the enemies fall to a few hits, as the skills' damage (the
+    // blast 30, the slam 40) assumes.
+    controller.mfAttackPower = kHeroAttackPower;
 
     kit.Object("CastPivot", &hero, x + 60.0f, y);
     GameObject& hitBox = kit.Object("CharacterHitBox", &hero, x + 75.0f, y, 50.0f, 100.0f);
