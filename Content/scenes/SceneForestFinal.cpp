@@ -1,6 +1,6 @@
 // "ForestFinal": the first level, a walk to the right through the forest: over
-// two pits, up a bank and the branches of a tree, down through a bough onto the
-// goblins' floor and on to the portal. Every floor is solid down to y = -800.
+// two pits, up a bank and a tree's crown, down through a bough onto the goblins'
+// floor and on to the portal. Every floor is solid down to y = -800.
 //
 // Walk, left to right (x ranges, the floors' tops in y):
 // - "Ground" -2000..0, top 310: the hero starts at (-1100, 410) (the tutorial
@@ -12,14 +12,14 @@
 //   dives at the hero crossing it (5 a bite).
 // - "Rise" 1300..2300, top 610 (a step of 300): the checkpoint at 1600 (it holds the
 //   hero for 1 s while its ring fills).
-// - "BranchLow" 1900..2300, top 960: a one-way branch (350 above the rise), then
-//   "Crown" 2300..3300, top 1260 (300 above the branch): the way up.
-// - "Bough" 3300..4000, top 1260: a one-way bough ending against the wall
-//   "TrunkWall" (x 4000..4100, from 1100 up to 3300): the hero drops through it
-//   (down and jump) onto "GoblinFloor" 3300..4600, top 660, where two goblins of
+// - "Crown" 2300..3300, top 910 (another 300), with the one-way branch "BranchLow"
+//   2600..3000, top 1260, above it (a perch to jump up to and drop from).
+// - "Bough" 3300..4000, top 910: a one-way bough ending against the slippery wall
+//   "TrunkWall" (x 4000..4100, from 750 up to 3310): the hero drops through it
+//   (down and jump) onto "GoblinFloor" 3300..4600, top 360, where two goblins of
 //   one flock patrol 3500..4400 (4 a hit).
-// - pit 4600..5100, its floor "Pit2" at 310 (350 down).
-// - "Glade" 5100..6700, top 660: the foreground bush at 5300..5700 fades while the
+// - pit 4600..5100, its floor "Pit2" at 10 (350 down).
+// - "Glade" 5100..6700, top 360: the foreground bush at 5300..5700 fades while the
 //   hero (or an enemy) passes behind it and comes back once it has passed; the
 //   exit portal at 6300 (trigger 6100..6500, index 3: "Town.qscene", spawn
 //   (-5217, -1216)); "WallRight" at 6650.
@@ -33,6 +33,7 @@
 #include "game/level/ForegroundPasser.h"
 #include "game/level/Running.h"
 #include "graphics/SpriteRenderer.h"
+#include "physics/RigidBody.h"
 #include "Content/GameScenes.h"
 #include "Content/LevelPieces.h"
 #include "Content/SceneKit.h"
@@ -50,10 +51,10 @@ constexpr const char* kTiles = "Tiles_Forest.png";
 // Every floor's box reaches down to here, so no pit opens under a floor's edge.
 constexpr float kBottom = -800.0f;
 constexpr float kRiseTop = 610.0f;
-constexpr float kBranchTop = 960.0f;
-constexpr float kCrownTop = 1260.0f;
-constexpr float kGoblinTop = 660.0f;
-constexpr float kGladeTop = 660.0f;
+constexpr float kCrownTop = 910.0f;
+constexpr float kBranchTop = kCrownTop + 350.0f;
+constexpr float kGoblinTop = 360.0f;
+constexpr float kGladeTop = 360.0f;
 constexpr float kBushX = 5500.0f;
 
 // A floor whose top is top from x0 to x1, solid down to kBottom: its own box and
@@ -61,9 +62,18 @@ constexpr float kBushX = 5500.0f;
 // sideways out of its first contact with it).
 GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top) {
     constexpr float kSlab = 400.0f;
+    // Without friction: the hero that jumps into a floor's side, still pushing,
+    // slides down it instead of sticking to it.
+    const auto slippery = [](GameObject& box) {
+        if (RigidBody* body = box.GetComponent<RigidBody>()) {
+            body->SetStaticFriction(0.0f);
+            body->SetKineticFriction(0.0f);
+        }
+    };
     GameObject& floor = kit.Ground(name, x0, x1, top, kTiles, std::min(kSlab, top - kBottom));
+    slippery(floor);
     for (float y = top - kSlab; y > kBottom + 1.0f; y -= kSlab)
-        kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom));
+        slippery(kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom)));
     return floor;
 }
 
@@ -142,10 +152,10 @@ void BuildSceneForestFinal(SceneKit& kit) {
     Floor(kit, "Pit1", 0.0f, 500.0f, kGroundTop - 350.0f);
     Floor(kit, "Bank", 500.0f, 1300.0f, kGroundTop);
     Floor(kit, "Rise", 1300.0f, 2300.0f, kRiseTop);
-    kit.Platform("BranchLow", 1900.0f, 2300.0f, kBranchTop, kTiles);
+    kit.Platform("BranchLow", 2600.0f, 3000.0f, kBranchTop, kTiles);
     Floor(kit, "Crown", 2300.0f, 3300.0f, kCrownTop);
     kit.Platform("Bough", 3300.0f, 4000.0f, kCrownTop, kTiles);
-    kit.Wall("TrunkWall", 4050.0f, kCrownTop - 160.0f, kCrownTop + 2000.0f, 100.0f, kTiles);
+    SlideWall(kit, "TrunkWall", 4050.0f, kCrownTop - 160.0f, kCrownTop + 2400.0f, kTiles);
     Floor(kit, "GoblinFloor", 3300.0f, 4600.0f, kGoblinTop);
     Floor(kit, "Pit2", 4600.0f, 5100.0f, kGladeTop - 350.0f);
     Floor(kit, "Glade", 5100.0f, 6700.0f, kGladeTop);

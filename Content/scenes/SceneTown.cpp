@@ -59,9 +59,18 @@ constexpr float kRoofTop = kGroundTop + 350.0f;
 // sideways out of its first contact with it).
 GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top) {
     constexpr float kSlab = 400.0f;
+    // Without friction: the hero that jumps into a floor's side, still pushing,
+    // slides down it instead of sticking to it.
+    const auto slippery = [](GameObject& box) {
+        if (RigidBody* body = box.GetComponent<RigidBody>()) {
+            body->SetStaticFriction(0.0f);
+            body->SetKineticFriction(0.0f);
+        }
+    };
     GameObject& floor = kit.Ground(name, x0, x1, top, kTiles, std::min(kSlab, top - kBottom));
+    slippery(floor);
     for (float y = top - kSlab; y > kBottom + 1.0f; y -= kSlab)
-        kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom));
+        slippery(kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom)));
     return floor;
 }
 

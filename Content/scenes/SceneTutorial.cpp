@@ -7,7 +7,7 @@
 //
 // Walk, left to right (x ranges, the floors' tops in y):
 // - "Ground" 1400..3700, top -1715: the hero starts at (2500, -1615) (the
-//   introduction stores it); the training post at 3100 (hits shake it): step 0,
+//   introduction stores it); the training post at 2640 (hits shake it): step 0,
 //   an attack, and step 1, the fourth hit of a combo.
 // - pit 3700..4200, its floor "Pit" at -2065 (350 down, a jump climbs out): step
 //   2, the jump.
@@ -15,7 +15,7 @@
 //   blast) topples onto its stone "PillarStone" (4950..5110): step 3, the skill.
 // - "Cliff" 6000..7200, top -1065 (650 up: a jump and the skill in the air lift
 //   the hero onto it): step 4, the aerial skill.
-// - on the cliff, "LowBeam" at 6800..6880 hangs down to 160 above it: only a roll
+// - on the cliff, "LowBeam" at 6800..6880 hangs down to 140 above it: only a roll
 //   (taken running) passes under it: step 5, the roll.
 // - beyond the beam, at the cliff's end ("WallRight" at 7150): step 6, the change
 //   of skill set; the screen then fades and "ForestFinal.qscene" loads with the
@@ -26,6 +26,7 @@
 
 #include "game/interface/TutorialManager.h"
 #include "graphics/SpriteRenderer.h"
+#include "physics/RigidBody.h"
 #include "graphics/TextRenderer.h"
 #include "game/level/FallingPillar.h"
 #include "Content/GameScenes.h"
@@ -53,14 +54,23 @@ constexpr float kBoardY = 300.0f;
 // sideways out of its first contact with it).
 GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top) {
     constexpr float kSlab = 400.0f;
+    // Without friction: the hero that jumps into a floor's side, still pushing,
+    // slides down it instead of sticking to it.
+    const auto slippery = [](GameObject& box) {
+        if (RigidBody* body = box.GetComponent<RigidBody>()) {
+            body->SetStaticFriction(0.0f);
+            body->SetKineticFriction(0.0f);
+        }
+    };
     GameObject& floor = kit.Ground(name, x0, x1, top, kTiles, std::min(kSlab, top - kBottom));
+    slippery(floor);
     for (float y = top - kSlab; y > kBottom + 1.0f; y -= kSlab)
-        kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom));
+        slippery(kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom)));
     return floor;
 }
 
-// A post the hero's hits shake (the prop shake's behaviour, with no body to
-// topple): the target of the first two steps.
+// A post the hero's hits shake (the prop shake's behaviour, with no turning base
+// to topple it): the target of the first two steps, which a jump then clears.
 void TrainingPost(SceneKit& kit, float x) {
     GameObject& post = kit.Object("TrainingPost", nullptr, x, kGroundTop + 120.0f, 100.0f, 240.0f);
     SceneKit::Tag(post, "Interactable");
@@ -68,7 +78,9 @@ void TrainingPost(SceneKit& kit, float x) {
     SpriteOptions shake;
     shake.mStrShader = "Prop Shake";
     kit.Sprite(post, "Falling_Pillar.png", shake);
-    kit.Trigger(post, kTriggerZoneLayer);
+    // Solid: the combo's lunges stop at it, and the way on is over it.
+    kit.Box(post, kGroundLayer);
+    kit.StaticBody(post);
     kit.Behaviour<FallingPillar>(post);
 }
 
@@ -93,12 +105,12 @@ void BuildSceneTutorial(SceneKit& kit) {
     Floor(kit, "Clearing", 4200.0f, 6000.0f, kGroundTop);
     Floor(kit, "Cliff", 6000.0f, 7200.0f, kCliffTop);
     kit.Wall("WallLeft", 1450.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
-    kit.Wall("LowBeam", 6840.0f, kCliffTop + 160.0f, kCliffTop + 3000.0f, 80.0f, kTiles);
+    kit.Wall("LowBeam", 6840.0f, kCliffTop + 140.0f, kCliffTop + 3000.0f, 80.0f, kTiles);
     kit.Wall("WallRight", 7150.0f, kCliffTop, kCliffTop + 3000.0f, 100.0f, kTiles);
     GameObject& backdrop = kit.Object("Backdrop", nullptr, 4300.0f, kGroundTop + 1000.0f, 7400.0f, 3400.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Forest.png");
-    TrainingPost(kit, 3100.0f);
+    TrainingPost(kit, 2640.0f);
     ToppledPillar(kit, 4700.0f, kGroundTop, 4950.0f);
 
     // The demonstration: its first sheet ("Attack") is step 0's animation; the

@@ -17,9 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/OString.h"
 #include "foundation/Vector4.h"
 #include "game/GameLayers.h"
 #include "game/GameRandom.h"
+#include "game/enemies/GoblinAI.h"
 #include "game/level/FallingPillar.h"
 #include "game/level/VinesPlatform.h"
 #include "graphics/SpriteRenderer.h"
@@ -107,7 +109,7 @@ struct PropRow {
 
 std::string BushFadesAndComesBack() {
     // Spawned behind the bush (5300..5700), the hero walks out of it to the left.
-    auto world = DropAt("ForestFinal", 5500.0f, 660.0f);
+    auto world = DropAt("ForestFinal", 5500.0f, 360.0f);
     const int faded = world->FramesUntil([&] { return SpriteAlpha(*world, "ForegroundBush") < 0.4f; },
                                          kFramesPerSecond);
     if (faded < 0)
@@ -188,7 +190,8 @@ std::string VinesShakeUnderAHit() {
 }
 
 std::string TrainingPostShakes() {
-    auto world = DropAt("Tutorial", 2990.0f, -1715.0f);
+    auto world = LoadAt("Tutorial", 2500.0f, -1615.0f);
+    world->Frames(20);
     FallingPillar* post = BehaviourOf<FallingPillar>(world->Find("TrainingPost"));
     if (!post) return "no training post";
     Tap(*world, kKeyC);
@@ -321,7 +324,6 @@ const LevelShape kShapes[] = {
       {"Pit1", eHow::Pit},
       {"Bank", eHow::Jump},
       {"Rise", eHow::Jump},
-      {"BranchLow", eHow::Jump},
       {"Crown", eHow::Jump},
       {"Bough", eHow::Walk},
       {"GoblinFloor", eHow::Drop},
@@ -433,14 +435,14 @@ std::string ShapeName(const ::testing::TestParamInfo<LevelShape>& info) { return
 INSTANTIATE_TEST_SUITE_P(Game, ForestTownShape, ::testing::ValuesIn(kShapes), ShapeName);
 
 TEST(ForestTownWalk, TheForestBoughDropsTheHeroOntoTheGoblinsFloor) {
-    auto world = DropAt("ForestFinal", 3600.0f, 1260.0f);
-    ASSERT_NEAR(HeroY(*world), 1360.0f, 5.0f) << "the hero does not stand on the bough";
+    auto world = DropAt("ForestFinal", 3600.0f, 910.0f);
+    ASSERT_NEAR(HeroY(*world), 1010.0f, 5.0f) << "the hero does not stand on the bough";
     world->PressKey(kKeyDown);
     world->Frames(5);
     Tap(*world, kKeySpace);
     world->Frames(3 * kFramesPerSecond);
     world->ReleaseKey(kKeyDown);
-    EXPECT_NEAR(HeroY(*world), 760.0f, 5.0f) << "down and jump did not drop the hero onto the goblins' floor, "
+    EXPECT_NEAR(HeroY(*world), 460.0f, 5.0f) << "down and jump did not drop the hero onto the goblins' floor, "
                                              << Where(*world);
 }
 
@@ -471,6 +473,12 @@ TEST(ForestTownWalk, TheRallyingGoblinsPackComesDownOntoTheOpenYard) {
         if (x > 300.0f && x < 2300.0f) rallying = object;
     }
     ASSERT_NE(rallying, nullptr) << "no goblin in the yard";
+    GameObject* goblin = nullptr;
+    for (Transform* child : rallying->GetTransform().GetAllChild())
+        if (child && child->GetOwner() && child->GetOwner()->GetName() == OString("Goblin")) goblin = child->GetOwner();
+    const GoblinAI* ai = BehaviourOf<GoblinAI>(goblin);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->RallyCount, 1) << "the yard's goblin calls one pack";
     // Where it may rally (anywhere on its patrol), the pack appears 200 above it,
     // its two goblins 90 to either side: straight below each is the yard.
     const float y = rallying->GetTransform().GetGlobalPosition()[1] + 200.0f;
@@ -489,5 +497,6 @@ TEST(ForestTownWalk, TheRallyingGoblinsPackComesDownOntoTheOpenYard) {
 
 } // namespace
 } // namespace QuorvaneTest
+
 
 
