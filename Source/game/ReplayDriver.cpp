@@ -287,6 +287,9 @@ ReplayDriver::eStep ReplayDriver::Run(const ReplayCommand& command) {
         return RunFight(command);
     case eKind::Alive:
         return RunAlive(command);
+    case eKind::Load:
+        if (SceneSystem* scenes = mEngine.GetSystem<SceneSystem>()) scenes->LoadScene(command.mStrName.c_str());
+        return eStep::Next;
     case eKind::Quit:
         Report(command, "the script is done");
         Finish();
