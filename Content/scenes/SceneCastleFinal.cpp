@@ -1,47 +1,51 @@
 // "CastleFinal": the castle's outer hall, walked to the right from the worm's portal
 // to the Salamander's tower. The hero arrives at (0, -66.37) (the exits' spawn for
-// this level) on the hall floor, whose top is F = -166.37; the exit at x = 8300
-// loads "BossBattle" (level 8). The hero runs about 2500 units a second, jumps
-// about 600 high and stays in the air over 3 s, so every step face is a wall
-// without friction (it slides down it, never sticks) and every climb is well
-// under the jump.
+// this level) on the hall floor, whose top is F = -166.37; the exit at x = 16900
+// loads "BossBattle" (level 8). The hero runs about 850 units a second, jumps
+// about 600 high and stays in the air about 3.6 s (a running jump carries about
+// 2200 units), so every climb here is at most 400, every gap 800 wide, and every
+// step face is a wall without friction (it slides down it, never sticks).
 //
 // Left to right:
-// - x -1700..1400, the hall floor (top F). The west wall at x = -1650; behind the
+// - x -1700..2200, the hall floor (top F). The west wall at x = -1650; behind the
 //   spawn, at x = -1000, an ice pillar that only an enemy can shatter (the hero's
 //   hits make it shake and taunt). A speech bubble at x = 600 (the attack key), a
-//   goblin patrolling x 900..1300 on the floor.
-// - x 1400..4000, the terrace (top F + 250; its face at x = 1400 needs the jump):
-//   the ice encasing at x = 2000 (a trigger block the hero walks through; hits
-//   crack it), the checkpoint at x = 2800 (holds the hero and the camera for 1 s),
-//   a second goblin patrolling x 3200..3800.
-// - x 4000..4400, a pit (floor F): the rampart beyond it stands 150 higher than
-//   the terrace, so the hero jumps the gap; one fallen in jumps out (400 up).
-// - x 4400..5400, the rampart (top F + 400), a bat hanging at (4900, F + 850)
+//   goblin patrolling x 1000..1800 on the floor.
+// - x 2200..5400, the terrace (top F + 250; its face at x = 2200 needs the jump):
+//   the ice encasing at x = 2800 (a trigger block the hero walks through; hits
+//   crack it), the checkpoint at x = 3400 (holds the hero and the camera for 1 s),
+//   a second goblin patrolling x 4100..4900.
+// - x 5400..6200, a pit (floor F, 800 wide): the rampart beyond it stands 150
+//   higher than the terrace, so the hero jumps the gap; one fallen in jumps out
+//   (400 up).
+// - x 6200..8000, the rampart (top F + 400), a bat hanging at (7100, F + 850)
 //   that dives at the hero on it.
-// - x 5400..6600, the gallery: a one-way platform at the rampart's height over
-//   the hall floor (top F), ending at the gallery wall (x = 6650, from F + 260
-//   up). The hero drops through the gallery (down and jump) to the floor, where a
-//   charger waits at x = 6300 with the room under the gallery to charge, and walks
-//   on under the wall's foot.
-// - x 6600..7800, the hall floor: a goblin patrolling x 7000..7600.
-// - x 7800..8850, the dais (top F + 200, its face needs the jump) with the marked
-//   exit at x = 8300 (trigger x 8100..8500); the east wall at x = 8800.
+// - x 8000..10400, the gallery: a one-way platform at the rampart's height over
+//   the hall floor (top F), ending at the gallery wall (x = 10450, from F + 260 up
+//   past any jump). The hero must drop through the gallery (down and jump) to the
+//   floor, where a charger waits at x = 9700 with the room under the gallery to
+//   charge, and walks on under the wall's foot.
+// - x 8000..13000, the hall floor: a goblin patrolling x 11300..12300.
+// - x 13000..13800, a low step (top F + 200), and x 13800..14800 a high step (top
+//   F + 400), each face needing the jump; a goblin patrols x 14000..14600 on the
+//   high step.
+// - x 14800..15600, a second pit (floor F, 800 wide), jumped from the high step to
+//   the dais; one fallen in jumps out (300 up).
+// - x 15600..17400, the dais (top F + 300) with the marked exit at x = 16900
+//   (trigger x 16700..17100), far from the last enemy; the east wall at x = 17350.
 //
-// Walk for the replay: spawn (0, -66.37) facing right; hold right, beat the
-// goblins, jump onto the terrace at its face, jump the pit onto the rampart, beat
-// the bat, drop through the gallery, beat the charger, jump onto the dais into
-// the exit.
-#include "behaviours/AiController.h"
-#include "game/enemies/BatAI.h"
-#include "game/enemies/PrimativeEnemy.h"
+// Walk for the replay: spawn (0, -66.37) facing right; beat the first goblin,
+// jump onto the terrace at its face, beat the second goblin, jump the pit onto
+// the rampart, beat the bat, drop through the gallery, beat the charger and the
+// third goblin, jump up the two steps, beat the fourth goblin, jump the second pit
+// onto the dais and walk into the exit: about 20 000 units, a minute and more with
+// the fights.
 #include "game/interface/SpeechBubbleTrigger.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/IceEncasing.h"
 #include "game/level/IcePillar.h"
 #include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
-#include "physics/RigidBody.h"
 #include "Content/GameScenes.h"
 #include "Content/LevelPieces.h"
 #include "Content/SceneKit.h"
@@ -59,7 +63,9 @@ constexpr const char* kTiles = "Tiles_Castle.png";
 // The climbs above the hall floor, each well under the hero's 600-unit jump.
 constexpr float kTerraceRise = 250.0f;
 constexpr float kRampartRise = 400.0f;
-constexpr float kDaisRise = 200.0f;
+constexpr float kLowStepRise = 200.0f;
+constexpr float kHighStepRise = 400.0f;
+constexpr float kDaisRise = 300.0f;
 
 SpriteOptions Shaking() {
     SpriteOptions options;
@@ -140,31 +146,6 @@ void HallCheckpoint(SceneKit& kit, float x, float groundTop) {
     kit.Sprite(kit.Object("GlyphBlue", &point, x + 40.0f, y + 60.0f, 64.0f, 64.0f), "Glow.png", blue);
 }
 
-// A bat under the vault: it wakes when the hero comes near and dives.
-void VaultBat(SceneKit& kit, float x, float y) {
-    GameObject& bat = kit.Object("Bat", nullptr, x, y, 120.0f, 90.0f);
-    SceneKit::Tag(bat, "Enemy");
-    SceneKit::Tag(bat, "Tag_13");
-    SceneKit::Depth(bat, 4.0f);
-    SpriteOptions sprite;
-    sprite.mStrShader = "Enemy Flash";
-    kit.Sprite(bat, "Bat.png", sprite);
-    kit.Attach<AiController>(bat);
-    // A trigger: its bite and its contact damage come through trigger contacts,
-    // and it never blocks the hero's way.
-    RigidBody& body = kit.DynamicBody(bat, 2.0f);
-    body.Set_ToggleGravity(false);
-    kit.Trigger(bat, kEnemyLayer);
-    kit.Audio(bat);
-    auto& health = kit.Behaviour<PrimativeEnemy>(bat);
-    health.mfMaximumHealth = 30.0f;
-    health.mfAttackDamage = 5.0f;
-    kit.Behaviour<BatAI>(bat);
-    // The reach of its notice: the hero inside it starts the sight test.
-    GameObject& alert = kit.Object("AlertRadius", &bat, x, y, 900.0f, 900.0f);
-    kit.CircleCollider(alert, 0.5f, kEnemyLayer, true);
-}
-
 } // namespace
 
 void BuildSceneCastleFinal(SceneKit& kit) {
@@ -173,36 +154,44 @@ void BuildSceneCastleFinal(SceneKit& kit) {
     options.mStrMusic = "BGM_Castle.wav";
     CommonKit(kit, kSpawnX, kSpawnY, options);
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 3500.0f, kFloorTop + 900.0f, 11000.0f, 6188.0f);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 7850.0f, kFloorTop + 900.0f, 20000.0f, 11250.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Castle.png");
 
     const float F = kFloorTop;
-    kit.Ground("Floor", -1700.0f, 1400.0f, F, kTiles);
+    kit.Ground("Floor", -1700.0f, 2200.0f, F, kTiles);
     kit.Wall("WallLeft", -1650.0f, F, F + 3000.0f, 100.0f, kTiles);
-    kit.Ground("Terrace", 1400.0f, 4000.0f, F + kTerraceRise, kTiles, kTerraceRise + 200.0f);
-    SlideWall(kit, "TerraceFace", 1450.0f, F, F + kTerraceRise, kTiles);
-    kit.Ground("PitFloor", 4000.0f, 4400.0f, F, kTiles);
-    kit.Ground("Rampart", 4400.0f, 5400.0f, F + kRampartRise, kTiles, kRampartRise + 200.0f);
-    SlideWall(kit, "RampartFace", 4450.0f, F, F + kRampartRise, kTiles);
-    kit.Ground("HallFloor", 5400.0f, 8850.0f, F, kTiles);
-    kit.Platform("Gallery", 5400.0f, 6600.0f, F + kRampartRise, kTiles);
-    kit.Ground("Dais", 7800.0f, 8850.0f, F + kDaisRise, kTiles, kDaisRise + 200.0f);
-    SlideWall(kit, "DaisFace", 7850.0f, F, F + kDaisRise, kTiles);
+    kit.Ground("Terrace", 2200.0f, 5400.0f, F + kTerraceRise, kTiles, kTerraceRise + 200.0f);
+    SlideWall(kit, "TerraceFace", 2250.0f, F, F + kTerraceRise, kTiles);
+    kit.Ground("PitFloor", 5400.0f, 6200.0f, F, kTiles);
+    kit.Ground("Rampart", 6200.0f, 8000.0f, F + kRampartRise, kTiles, kRampartRise + 200.0f);
+    SlideWall(kit, "RampartFace", 6250.0f, F, F + kRampartRise, kTiles);
+    kit.Ground("HallFloor", 8000.0f, 13000.0f, F, kTiles);
+    kit.Platform("Gallery", 8000.0f, 10400.0f, F + kRampartRise, kTiles);
+    // Higher than any jump from the gallery: the way on is under its foot.
+    SlideWall(kit, "GalleryWall", 10450.0f, F + 260.0f, F + 3000.0f, kTiles);
+    kit.Ground("LowStep", 13000.0f, 13800.0f, F + kLowStepRise, kTiles, kLowStepRise + 200.0f);
+    SlideWall(kit, "LowStepFace", 13050.0f, F, F + kLowStepRise, kTiles);
+    kit.Ground("HighStep", 13800.0f, 14800.0f, F + kHighStepRise, kTiles, kHighStepRise + 200.0f);
+    SlideWall(kit, "HighStepFace", 13850.0f, F + kLowStepRise, F + kHighStepRise, kTiles);
+    kit.Ground("PitFloorEast", 14800.0f, 15600.0f, F, kTiles);
+    kit.Ground("Dais", 15600.0f, 17400.0f, F + kDaisRise, kTiles, kDaisRise + 200.0f);
+    SlideWall(kit, "DaisFace", 15650.0f, F, F + kDaisRise, kTiles);
     // The hall ends in walls higher than any jump goes.
-    SlideWall(kit, "WallRight", 8800.0f, F + kDaisRise, F + 3000.0f, kTiles);
+    SlideWall(kit, "WallRight", 17350.0f, F + kDaisRise, F + 3000.0f, kTiles);
 
     IcePillarBehindTheSpawn(kit);
     HintBubble(kit, 600.0f);
-    Goblin(kit, 1100.0f, 900.0f, 1300.0f, F);
-    IceBlock(kit, 2000.0f, F + kTerraceRise);
-    HallCheckpoint(kit, 2800.0f, F + kTerraceRise);
-    Goblin(kit, 3500.0f, 3200.0f, 3800.0f, F + kTerraceRise);
-    VaultBat(kit, 4900.0f, F + kRampartRise + 450.0f);
-    Charger(kit, 6300.0f, F);
-    Goblin(kit, 7300.0f, 7000.0f, 7600.0f, F);
+    Goblin(kit, 1400.0f, 1000.0f, 1800.0f, F);
+    IceBlock(kit, 2800.0f, F + kTerraceRise);
+    HallCheckpoint(kit, 3400.0f, F + kTerraceRise);
+    Goblin(kit, 4500.0f, 4100.0f, 4900.0f, F + kTerraceRise);
+    Bat(kit, 7100.0f, F + kRampartRise + 450.0f);
+    Charger(kit, 9700.0f, F);
+    Goblin(kit, 11800.0f, 11300.0f, 12300.0f, F);
+    Goblin(kit, 14300.0f, 14000.0f, 14600.0f, F + kHighStepRise);
 
-    MarkedExit(kit, 8, 8300.0f, F + kDaisRise);
+    MarkedExit(kit, 8, 16900.0f, F + kDaisRise);
 }
 
 } // namespace QuorvaneTest

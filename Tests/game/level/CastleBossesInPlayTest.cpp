@@ -5,6 +5,7 @@
 // hero meets: what it does within a time of the hero's approach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -111,17 +112,54 @@ INSTANTIATE_TEST_SUITE_P(Levels, SpawnStands, ::testing::ValuesIn(kSpawns),
 
 // ---- the castle ---------------------------------------------------------------------
 
-TEST(CastleFinalShape, TheClimbsAreWithinTheJumpAndTheExitIsMarked) {
+// The hero's running jump on the castle floor, measured: from the take-off at full
+// run to the landing on the same floor.
+float RunningJumpLength() {
+    Level level("CastleFinal", -1400.0f, -66.37f);
+    level.mpWorld->Frames(20);
+    level.Tap(kKeyGodMode);
+    level.mpWorld->PressKey(kKeyRight);
+    level.mpWorld->Frames(50); // full speed within half a second
+    const float from = level.X();
+    level.Tap(kKeyJump);
+    level.mpWorld->FramesUntil([&] { return level.Y() > -66.37f + 50.0f; }, 50);
+    level.mpWorld->FramesUntil([&] { return level.Y() < -66.37f + 5.0f; }, 60 * 6);
+    return level.X() - from;
+}
+
+TEST(CastleFinalShape, TheClimbsAreWithinTheJumpTheGapsWithinTheRunningJumpAndTheExitIsMarked) {
     Level level("CastleFinal", 0.0f, -66.37f);
+    auto top = [&](const char* name) {
+        GameObject* ground = level.mpWorld->Find(name);
+        EXPECT_NE(ground, nullptr) << name;
+        if (!ground) return 0.0f;
+        const Transform& t = ground->GetTransform();
+        return t.GetGlobalPosition()[1] + 0.5f * t.GetGlobalScale()[1];
+    };
+    auto edge = [&](const char* name, float side) {
+        GameObject* ground = level.mpWorld->Find(name);
+        if (!ground) return 0.0f;
+        const Transform& t = ground->GetTransform();
+        return t.GetGlobalPosition()[0] + side * 0.5f * t.GetGlobalScale()[0];
+    };
     // Each floor's top over the one before it on the walk.
     float previous = kCastleFloor;
-    for (const char* name : {"Floor", "Terrace", "PitFloor", "Rampart", "Gallery", "HallFloor", "Dais"}) {
-        GameObject* ground = level.mpWorld->Find(name);
-        ASSERT_NE(ground, nullptr) << name;
-        const Transform& t = ground->GetTransform();
-        const float top = t.GetGlobalPosition()[1] + 0.5f * t.GetGlobalScale()[1];
-        EXPECT_LE(top - previous, kMaxClimb) << name << " stands too high above the floor before it";
-        if (std::string(name) != "Gallery") previous = top;
+    for (const char* name : {"Floor", "Terrace", "PitFloor", "Rampart", "Gallery", "HallFloor", "LowStep",
+                             "HighStep", "PitFloorEast", "Dais"}) {
+        const float t = top(name);
+        EXPECT_LE(t - previous, kMaxClimb) << name << " stands too high above the floor before it";
+        if (std::string(name) != "Gallery") previous = t;
+    }
+    // The pits: each needs the jump (its far side stands higher than a walk
+    // climbs, or is the pit's own low floor) and is well within the running jump.
+    const float jump = RunningJumpLength();
+    EXPECT_GT(jump, 1500.0f) << "the running jump is shorter than these levels were built for";
+    const std::pair<const char*, const char*> pits[] = {{"Terrace", "Rampart"}, {"HighStep", "Dais"}};
+    for (const auto& [before, after] : pits) {
+        const float gap = edge(after, -1.0f) - edge(before, 1.0f);
+        EXPECT_GT(gap, 400.0f) << before << " to " << after << ": not a gap";
+        EXPECT_LE(gap, 0.6f * jump) << before << " to " << after << " is " << gap << " wide; the running jump carries "
+                                    << jump;
     }
     GameObject* exit = level.mpWorld->Find("LevelExit");
     ASSERT_NE(exit, nullptr);
@@ -129,6 +167,14 @@ TEST(CastleFinalShape, TheClimbsAreWithinTheJumpAndTheExitIsMarked) {
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->mnNextLevelID, 8);
     EXPECT_NE(ChildNamed(*exit, "ExitPortal"), nullptr) << "the exit has no portal to see";
+    // The enemies stay away from the exit: the nearest 2000 units off.
+    const float exitX = exit->GetTransform().GetGlobalPosition()[0];
+    for (GameObject* object : level.mpWorld->Objects()) {
+        const std::string name = object->GetName().c_str();
+        if (name != "Goblin" && name != "Charger" && name != "Bat") continue;
+        EXPECT_GT(std::fabs(object->GetTransform().GetGlobalPosition()[0] - exitX), 2000.0f)
+            << name << " stands at the exit";
+    }
     // The bat's notice, its own child (the goblins have one each too).
     GameObject* bat = level.mpWorld->Find("Bat");
     ASSERT_NE(bat, nullptr);
@@ -138,47 +184,86 @@ TEST(CastleFinalShape, TheClimbsAreWithinTheJumpAndTheExitIsMarked) {
     EXPECT_TRUE(alert->IsActive());
 }
 
-TEST(CastleFinalShape, AWalkFromTheSpawnJumpsTheStepsAndReachesTheExit) {
+// The walk's faces, where a jump is taken, and the floors the hero stands on.
+bool BeforeAFace(float x) {
+    return (x > 1900.0f && x < 2200.0f) || (x > 4900.0f && x < 6200.0f) || (x > 12700.0f && x < 13000.0f) ||
+           (x > 13500.0f && x < 13800.0f) || (x > 14300.0f && x < 15600.0f);
+}
+
+bool OnAFloor(float y) {
+    for (const float rise : {0.0f, 200.0f, 250.0f, 300.0f, 400.0f})
+        if (std::fabs(y - (kCastleFloor + 100.0f + rise)) < 30.0f) return true;
+    return false;
+}
+
+TEST(CastleFinalShape, AWalkFromTheSpawnJumpsTheStepsDropsThroughTheGalleryAndReachesTheExit) {
     Level level("CastleFinal", 0.0f, -66.37f);
     level.mpWorld->Frames(20);
     level.Tap(kKeyGodMode);
     level.mpWorld->PressKey(kKeyRight);
     float lastY = level.Y();
     bool bDropped = false;
-    int frames = 0;
-    for (; frames < 60 * 50 && level.mpWorld->RequestedScene() != "BossBattle.qscene"; ++frames) {
+    for (int frames = 0; frames < 60 * 60 && level.mpWorld->RequestedScene() != "BossBattle.qscene"; ++frames) {
         const float x = level.X(), y = level.Y();
         const bool bStill = std::fabs(y - lastY) < 0.5f;
         lastY = y;
-        // Before each face, a jump.
-        const bool bBeforeFace = (x > 1100.0f && x < 1400.0f) || (x > 3700.0f && x < 4400.0f) ||
-                                 (x > 7500.0f && x < 7800.0f);
-        const bool bOnGallery = x > 5400.0f && x < 6600.0f && std::fabs(y - (kCastleFloor + 500.0f)) < 30.0f;
-        // Held against a wall in the air, the hero lets go until it slides down.
-        const bool bOnAFloor = std::fabs(y - (kCastleFloor + 100.0f)) < 30.0f ||
-                               std::fabs(y - (kCastleFloor + 350.0f)) < 30.0f ||
-                               std::fabs(y - (kCastleFloor + 500.0f)) < 30.0f ||
-                               std::fabs(y - (kCastleFloor + 300.0f)) < 30.0f;
-        if (bStill && !bOnAFloor) {
+        const bool bOnGallery = x > 8000.0f && x < 10400.0f && std::fabs(y - (kCastleFloor + 500.0f)) < 30.0f;
+        if (bStill && !OnAFloor(y)) {
+            // Held against a wall in the air, the hero lets go until it slides down.
             level.mpWorld->ReleaseKey(kKeyRight);
             level.Tap(kKeyLeft, 3);
             level.mpWorld->Frames(30);
             level.mpWorld->PressKey(kKeyRight);
-        } else if (bStill && bBeforeFace) {
-            level.Tap(kKeyJump);
-        } else if (bStill && bOnGallery) {
+        } else if (bStill && bOnGallery && x > 8300.0f && !bDropped) {
+            // The drop is taken standing: let go, stop, then down and jump.
+            level.mpWorld->ReleaseKey(kKeyRight);
+            level.mpWorld->Frames(40);
             level.mpWorld->PressKey(kKeyDown);
             level.mpWorld->Frames(3);
             level.Tap(kKeyJump);
             level.mpWorld->Frames(10);
             level.mpWorld->ReleaseKey(kKeyDown);
+            level.mpWorld->PressKey(kKeyRight);
             bDropped = true;
+        } else if (bStill && BeforeAFace(x)) {
+            level.Tap(kKeyJump);
         } else {
             level.mpWorld->Frames(1);
         }
     }
     EXPECT_EQ(level.mpWorld->RequestedScene(), "BossBattle.qscene") << "the exit was not reached: " << level.Where();
-    (void)bDropped; // the gallery's drop is one way down; flying over it is another
+    EXPECT_TRUE(bDropped) << "the walk never stood on the gallery";
+}
+
+TEST(CastleFinalShape, OnTheGalleryTheWallStopsEveryJumpTheWayOnIsTheDrop) {
+    Level level("CastleFinal", 9800.0f, kCastleFloor + 510.0f);
+    level.mpWorld->Frames(20);
+    level.Tap(kKeyGodMode);
+    ASSERT_NEAR(level.Y(), kCastleFloor + 500.0f, 30.0f) << "the gallery does not hold the hero";
+    level.mpWorld->PressKey(kKeyRight);
+    float farthest = level.X();
+    for (int jumps = 0; jumps < 4; ++jumps) {
+        level.Tap(kKeyJump);
+        for (int i = 0; i < 60 * 4; ++i) {
+            level.mpWorld->Frames(1);
+            farthest = std::max(farthest, level.X());
+        }
+    }
+    EXPECT_LT(farthest, 10400.0f) << "the hero got past the gallery wall without the drop: " << level.Where();
+    EXPECT_GT(level.Y(), kCastleFloor + 300.0f) << "the hero left the gallery without the drop";
+    // Down and jump, standing: through the gallery onto the floor, and on under the
+    // wall.
+    level.mpWorld->ReleaseKey(kKeyRight);
+    level.mpWorld->Frames(40);
+    level.mpWorld->PressKey(kKeyDown);
+    level.mpWorld->Frames(3);
+    level.Tap(kKeyJump);
+    level.mpWorld->Frames(10);
+    level.mpWorld->ReleaseKey(kKeyDown);
+    level.mpWorld->PressKey(kKeyRight);
+    EXPECT_GT(level.mpWorld->FramesUntil([&] { return level.X() > 10700.0f; }, 60 * 8), 0)
+        << "the drop did not lead on under the gallery wall: " << level.Where();
+    EXPECT_NEAR(level.Y(), kCastleFloor + 100.0f, 30.0f);
 }
 
 // ---- the Salamander's tower ---------------------------------------------------------
@@ -290,9 +375,9 @@ const PropRow kPropRows[] = {
     {"IcePillar", "CastleFinal", "IcePillar", -700.0f, -66.37f, kKeyLeft, 20, true, 3.0f,
      [](GameObject& o) { return BehaviourOn<IcePillar>(&o)->GetShake().GetTimeLeft() > 0.0f; },
      "shakes at the hero's hit"},
-    {"IceEncasing", "CastleFinal", "IceEncasing", 1850.0f, kCastleFloor + 360.0f, 0, 0, true, 3.0f,
+    {"IceEncasing", "CastleFinal", "IceEncasing", 2650.0f, kCastleFloor + 360.0f, 0, 0, true, 3.0f,
      [](GameObject& o) { return BehaviourOn<IceEncasing>(&o)->GetHitCount() > 0; }, "cracks at the hero's hits"},
-    {"CheckPoint", "CastleFinal", "CheckPoint", 2500.0f, kCastleFloor + 350.0f, kKeyRight, 30, false, 3.0f,
+    {"CheckPoint", "CastleFinal", "CheckPoint", 2900.0f, kCastleFloor + 350.0f, kKeyRight, 30, false, 3.0f,
      [](GameObject& o) { return BehaviourOn<CheckPoint>(&o)->mbActivated; }, "holds the hero and glows"},
     {"RuneSwitch", "BossBattle", "RuneSwitch", 15290.0f, 1100.0f, kKeyLeft, 10, true, 3.0f,
      [](GameObject& o) { return BehaviourOn<RuneSwitch>(&o)->mbIsActivated; }, "breaks and opens the wall"},
