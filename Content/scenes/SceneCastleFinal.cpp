@@ -1,6 +1,6 @@
 // "CastleFinal": the castle's outer hall, walked to the right from the worm's portal
 // to the Salamander's tower. The hero arrives at (0, -66.37) (the exits' spawn for
-// this level) on the hall floor, whose top is F = -166.37; the exit at x = 16900
+// this level) on the hall floor, whose top is F = -166.37; the exit at x = 18400
 // loads "BossBattle" (level 8). The hero runs about 850 units a second, jumps
 // about 600 high and stays in the air about 3.6 s (a running jump carries about
 // 2200 units), so every climb here is at most 400, every gap 800 wide, and every
@@ -25,21 +25,22 @@
 //   past any jump). The hero must drop through the gallery (down and jump) to the
 //   floor, where a charger waits at x = 9700 with the room under the gallery to
 //   charge, and walks on under the wall's foot.
-// - x 8000..13000, the hall floor: a goblin patrolling x 11300..12300.
-// - x 13000..13800, a low step (top F + 200), and x 13800..14800 a high step (top
-//   F + 400), each face needing the jump; a goblin patrols x 14000..14600 on the
-//   high step.
-// - x 14800..15600, a second pit (floor F, 800 wide), jumped from the high step to
+// - x 8000..14000, the hall floor: a goblin patrolling x 11300..12300, a second
+//   bat hanging at (13200, F + 450).
+// - x 14000..14800, a low step (top F + 200), and x 14800..16200 a high step (top
+//   F + 400), each face needing the jump; a goblin patrols x 15000..15500 on the
+//   high step, with room on both sides for its knock-backs.
+// - x 16200..17000, a second pit (floor F, 800 wide), jumped from the high step to
 //   the dais; one fallen in jumps out (300 up).
-// - x 15600..17400, the dais (top F + 300) with the marked exit at x = 16900
-//   (trigger x 16700..17100), far from the last enemy; the east wall at x = 17350.
+// - x 17000..19000, the dais (top F + 300) with the marked exit at x = 18400
+//   (trigger x 18200..18600), far from the last enemy; the east wall at x = 18950.
 //
 // Walk for the replay: spawn (0, -66.37) facing right; beat the first goblin,
 // jump onto the terrace at its face, beat the second goblin, jump the pit onto
-// the rampart, beat the bat, drop through the gallery, beat the charger and the
-// third goblin, jump up the two steps, beat the fourth goblin, jump the second pit
-// onto the dais and walk into the exit: about 20 000 units, a minute and more with
-// the fights.
+// the rampart, beat the bat, drop through the gallery, beat the charger, the
+// third goblin and the second bat, jump up the two steps, beat the fourth goblin,
+// jump the second pit onto the dais and walk into the exit: about 20 000 units, a
+// minute and more with the fights.
 #include "game/interface/SpeechBubbleTrigger.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/IceEncasing.h"
@@ -154,7 +155,7 @@ void BuildSceneCastleFinal(SceneKit& kit) {
     options.mStrMusic = "BGM_Castle.wav";
     CommonKit(kit, kSpawnX, kSpawnY, options);
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 7850.0f, kFloorTop + 900.0f, 20000.0f, 11250.0f);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 8650.0f, kFloorTop + 900.0f, 21500.0f, 12100.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Castle.png");
 
@@ -166,19 +167,19 @@ void BuildSceneCastleFinal(SceneKit& kit) {
     kit.Ground("PitFloor", 5400.0f, 6200.0f, F, kTiles);
     kit.Ground("Rampart", 6200.0f, 8000.0f, F + kRampartRise, kTiles, kRampartRise + 200.0f);
     SlideWall(kit, "RampartFace", 6250.0f, F, F + kRampartRise, kTiles);
-    kit.Ground("HallFloor", 8000.0f, 13000.0f, F, kTiles);
+    kit.Ground("HallFloor", 8000.0f, 14000.0f, F, kTiles);
     kit.Platform("Gallery", 8000.0f, 10400.0f, F + kRampartRise, kTiles);
     // Higher than any jump from the gallery: the way on is under its foot.
     SlideWall(kit, "GalleryWall", 10450.0f, F + 260.0f, F + 3000.0f, kTiles);
-    kit.Ground("LowStep", 13000.0f, 13800.0f, F + kLowStepRise, kTiles, kLowStepRise + 200.0f);
-    SlideWall(kit, "LowStepFace", 13050.0f, F, F + kLowStepRise, kTiles);
-    kit.Ground("HighStep", 13800.0f, 14800.0f, F + kHighStepRise, kTiles, kHighStepRise + 200.0f);
-    SlideWall(kit, "HighStepFace", 13850.0f, F + kLowStepRise, F + kHighStepRise, kTiles);
-    kit.Ground("PitFloorEast", 14800.0f, 15600.0f, F, kTiles);
-    kit.Ground("Dais", 15600.0f, 17400.0f, F + kDaisRise, kTiles, kDaisRise + 200.0f);
-    SlideWall(kit, "DaisFace", 15650.0f, F, F + kDaisRise, kTiles);
+    kit.Ground("LowStep", 14000.0f, 14800.0f, F + kLowStepRise, kTiles, kLowStepRise + 200.0f);
+    SlideWall(kit, "LowStepFace", 14050.0f, F, F + kLowStepRise, kTiles);
+    kit.Ground("HighStep", 14800.0f, 16200.0f, F + kHighStepRise, kTiles, kHighStepRise + 200.0f);
+    SlideWall(kit, "HighStepFace", 14850.0f, F + kLowStepRise, F + kHighStepRise, kTiles);
+    kit.Ground("PitFloorEast", 16200.0f, 17000.0f, F, kTiles);
+    kit.Ground("Dais", 17000.0f, 19000.0f, F + kDaisRise, kTiles, kDaisRise + 200.0f);
+    SlideWall(kit, "DaisFace", 17050.0f, F, F + kDaisRise, kTiles);
     // The hall ends in walls higher than any jump goes.
-    SlideWall(kit, "WallRight", 17350.0f, F + kDaisRise, F + 3000.0f, kTiles);
+    SlideWall(kit, "WallRight", 18950.0f, F + kDaisRise, F + 3000.0f, kTiles);
 
     IcePillarBehindTheSpawn(kit);
     HintBubble(kit, 600.0f);
@@ -189,9 +190,10 @@ void BuildSceneCastleFinal(SceneKit& kit) {
     Bat(kit, 7100.0f, F + kRampartRise + 450.0f);
     Charger(kit, 9700.0f, F);
     Goblin(kit, 11800.0f, 11300.0f, 12300.0f, F);
-    Goblin(kit, 14300.0f, 14000.0f, 14600.0f, F + kHighStepRise);
+    Bat(kit, 13200.0f, F + 450.0f);
+    Goblin(kit, 15250.0f, 15000.0f, 15500.0f, F + kHighStepRise);
 
-    MarkedExit(kit, 8, 16900.0f, F + kDaisRise);
+    MarkedExit(kit, 8, 18400.0f, F + kDaisRise);
 }
 
 } // namespace QuorvaneTest

@@ -186,8 +186,8 @@ TEST(CastleFinalShape, TheClimbsAreWithinTheJumpTheGapsWithinTheRunningJumpAndTh
 
 // The walk's faces, where a jump is taken, and the floors the hero stands on.
 bool BeforeAFace(float x) {
-    return (x > 1900.0f && x < 2200.0f) || (x > 4900.0f && x < 6200.0f) || (x > 12700.0f && x < 13000.0f) ||
-           (x > 13500.0f && x < 13800.0f) || (x > 14300.0f && x < 15600.0f);
+    return (x > 1900.0f && x < 2200.0f) || (x > 4900.0f && x < 6200.0f) || (x > 13700.0f && x < 14000.0f) ||
+           (x > 14500.0f && x < 14800.0f) || (x > 15900.0f && x < 17000.0f);
 }
 
 bool OnAFloor(float y) {
