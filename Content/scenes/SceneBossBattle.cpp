@@ -75,7 +75,11 @@ constexpr float kArenaCentreY = 1540.0f;
 constexpr float kBossX = 12300.0f;
 constexpr float kBossWidth = 600.0f;
 constexpr float kBossHeight = 450.0f;
-constexpr float kBossHealth = 1000.0f;
+// The hero's sword hits for 6 (its skills for 30 to 40): a hero that never lets go
+// of the boss, god mode on, takes about 16 points a second off it, so 600 last it
+// about 40 s; a player who also dodges the slash and the fire needs a minute or
+// two. (1000 kept such a player at it for three minutes or more.)
+constexpr float kBossHealth = 600.0f;
 constexpr float kBossDamage = 20.0f;
 constexpr float kBossKnockback = 30.0f;
 
