@@ -30,10 +30,12 @@
 // wall at x = -1150, relay 4 (x -500..-300), slide down the wall at x = 1050,
 // relay 1 (x 1150..1350), slide down the wall at x = 1750, relays 3 and 2
 // (x 1750..1950 and 1900..2100); the east wall stops the hero at x = 2050. God
-// mode passes the charges and the spit. Then hook: send the one-float
-// "TakeDamage" (100000, more than any points) to "WormBody", wait for the death
-// fade (2 s) and the portal to open, then hold LEFT: the portal's trigger is
-// x 1075..1325 on the lower floor.
+// mode passes the charges and the spit. Stage 2 raises the worm upright at
+// x = -1250 out of the lower floor (its hit box about x -1400..-1100, up to
+// y = -4000): walk back left to about x = -1100 and strike it with the sword,
+// where it stands above the floor. The hook then ends the fight (the one-float
+// "TakeDamage" to "WormBody"); after the death fade (2 s) the portal opens:
+// hold RIGHT into its trigger, x 1075..1325 on the lower floor.
 #include "game/bosses/StageRelay.h"
 #include "game/bosses/WormFinalShowdown.h"
 #include "game/bosses/WormHitBox.h"
