@@ -16,6 +16,7 @@
 
 #include "game/GameLayers.h"
 #include "game/GameRandom.h"
+#include "game/enemies/PrimativeEnemy.h"
 #include "game/interface/SpeechBubbleTrigger.h"
 #include "game/level/ChangeLevel.h"
 #include "game/level/CheckPoint.h"
@@ -325,6 +326,42 @@ TEST(BossBattleShape, InAWalkAcrossTheArenaTheSalamandersWallRayMeetsOnlyItsBarr
         }
     }
     EXPECT_GT(casts, 0) << "the ray never met a barrier";
+}
+
+TEST(BossBattleShape, TheSalamanderHasAFightsWorthOfHealthAndTakesTheHerosSwordHits) {
+    Level level("BossBattle", 13600.0f, 1100.0f);
+    GameObject* boss = level.mpWorld->Find("Salamander");
+    ASSERT_NE(boss, nullptr);
+    PrimativeEnemy* health = BehaviourOn<PrimativeEnemy>(boss);
+    ASSERT_NE(health, nullptr);
+    // Enough for a minute or two of a player's sword and skills (about 16 points a
+    // second from a hero who never lets go), not the three minutes and more of 1000.
+    EXPECT_FLOAT_EQ(health->mfMaximumHealth, 600.0f);
+    level.mpWorld->Frames(20);
+    level.Tap(kKeyGodMode);
+    // The introduction hides the hero for its video, then hands the fight over.
+    ASSERT_GT(level.mpWorld->FramesUntil([&] { return !level.mpHero->IsActive(); }, 60 * 5), 0)
+        << "the introduction did not start: " << level.Where();
+    ASSERT_GT(level.mpWorld->FramesUntil([&] { return level.mpHero->IsActive(); }, 60 * 8), 0);
+    const float full = health->mfCurrentHealth;
+    uint16_t held = 0;
+    for (int i = 0; i < 50 * 15 && health->mfCurrentHealth >= full; ++i) {
+        const float dx = boss->GetTransform().GetGlobalPosition()[0] - level.X();
+        const uint16_t want = std::fabs(dx) > 250.0f ? (dx < 0.0f ? kKeyLeft : kKeyRight) : 0;
+        if (want != held) {
+            if (held) level.mpWorld->ReleaseKey(held);
+            if (want) level.mpWorld->PressKey(want);
+            held = want;
+        }
+        if (!want && i % 20 == 0) {
+            // Face it, then strike.
+            level.Tap(dx < 0.0f ? kKeyLeft : kKeyRight, 1);
+            level.Tap(kKeyAttack);
+        } else {
+            level.mpWorld->Frames(1);
+        }
+    }
+    EXPECT_LT(health->mfCurrentHealth, full) << "no sword hit reached the Salamander; " << level.Where();
 }
 
 // ---- the worm's lair ----------------------------------------------------------------
