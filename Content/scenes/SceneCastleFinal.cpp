@@ -26,7 +26,7 @@
 //   floor, where a charger waits at x = 9700 with the room under the gallery to
 //   charge, and walks on under the wall's foot.
 // - x 8000..14000, the hall floor: a goblin patrolling x 11300..12300, a second
-//   bat hanging at (13200, F + 450).
+//   charger at x = 13400 with the floor west of it to charge on.
 // - x 14000..14800, a low step (top F + 200), and x 14800..16200 a high step (top
 //   F + 400), each face needing the jump; a goblin patrols x 15000..15500 on the
 //   high step, with room on both sides for its knock-backs.
@@ -38,7 +38,7 @@
 // Walk for the replay: spawn (0, -66.37) facing right; beat the first goblin,
 // jump onto the terrace at its face, beat the second goblin, jump the pit onto
 // the rampart, beat the bat, drop through the gallery, beat the charger, the
-// third goblin and the second bat, jump up the two steps, beat the fourth goblin,
+// third goblin and the second charger, jump up the two steps, beat the fourth goblin,
 // jump the second pit onto the dais and walk into the exit: about 20 000 units, a
 // minute and more with the fights.
 #include "game/interface/SpeechBubbleTrigger.h"
@@ -190,7 +190,7 @@ void BuildSceneCastleFinal(SceneKit& kit) {
     Bat(kit, 7100.0f, F + kRampartRise + 450.0f);
     Charger(kit, 9700.0f, F);
     Goblin(kit, 11800.0f, 11300.0f, 12300.0f, F);
-    Bat(kit, 13200.0f, F + 450.0f);
+    Charger(kit, 13400.0f, F);
     Goblin(kit, 15250.0f, 15000.0f, 15500.0f, F + kHighStepRise);
 
     MarkedExit(kit, 8, 18400.0f, F + kDaisRise);
