@@ -1,7 +1,7 @@
 // "Cave": the first meeting with the worm, a climb past ice goblins, then the
 // worm's chase out of the cave. The cave floor's top is y = 300 (the hero spawns
 // at (-500, 400), where the town's exit puts it); the ceiling hangs at y 2100;
-// walls close it at x -2600 and x 9900. Left to right:
+// walls close it at x -2600 and x 12000. Left to right:
 // - x -2600..1600, floor 300: the worm "Worm" rests in its hole at x -1800
 //   (500 x 400, its body over y 300..700), the ice pillar at x -750 (160 x 500,
 //   left of the spawn: the hero's hits only shake it and draw taunts; the worm's
@@ -19,17 +19,17 @@
 //   x -1800 at 1500 units a second (the hero runs 2500): touching it kills the
 //   hero even in god mode. Rocks start falling all over the cave.
 // - x 5400..6300: a pit 300 deep (jump it; a fall costs a climb out).
-// - x 6300..9800, floor 300: two icicles hang under the ceiling (y 1800) at
+// - x 6300..12000, floor 300: two icicles hang under the ceiling (y 1800) at
 //   x 7840 and 7960; the worm running into their zone (x 6450..6750) drops them
 //   (5 times gravity, about 1.1 s to its back, while it runs about 1700 on), and
 //   they break on its back for 50 a hit. A rise, top 550, at x 8200..8700.
-//   The worm stops at the rock pile "WormStopper" at x 9000; the exit portal
-//   stands at x 9500 (index 5: "ChargingArea.qscene", spawn (2485, -1575)).
+//   The worm stops at the rock pile "WormStopper" at x 9000 (its front at 8950:
+//   past the pile the hero may stop and watch); the exit portal stands at
+//   x 11500 (index 5: "ChargingArea.qscene", spawn (2485, -1575)).
 #include <string>
 
 #include "game/bosses/StageRelay.h"
 #include "game/bosses/WormCave.h"
-#include "game/level/IcePillar.h"
 #include "game/level/IcicleZone.h"
 #include "game/level/Icicles.h"
 #include "game/level/RandomRockFall.h"
@@ -56,7 +56,7 @@ constexpr float kWormX = -1800.0f;
 constexpr float kWormY = kGroundTop + 200.0f;
 constexpr float kIcicleY = 1800.0f;
 constexpr float kLeft = -2600.0f;
-constexpr float kRight = 9900.0f;
+constexpr float kRight = 12000.0f;
 constexpr float kCeiling = kGroundTop + 1800.0f;
 constexpr float kStepTop = kGroundTop + 250.0f;
 
@@ -125,8 +125,8 @@ void MakeRockFall(SceneKit& kit) {
         GameObject& spot = kit.Object(names[i], &controller, 1000.0f + 3000.0f * float(i), 1400.0f);
         kit.Particles(spot, {RockFallDust(400, 25)});
     }
-    GameObject& blanket = kit.Object("BlanketFall", nullptr, 3650.0f, 1400.0f);
-    kit.Particles(blanket, {RockFallDust(12000, 200)});
+    GameObject& blanket = kit.Object("BlanketFall", nullptr, 4700.0f, 1400.0f);
+    kit.Particles(blanket, {RockFallDust(14000, 200)});
 }
 
 // Icicles hanging over the chase: the worm running into their zone drops them.
@@ -155,24 +155,6 @@ void MakeIcicles(SceneKit& kit, float zoneX, float iciclesX) {
         falling.mfFallScale = 5.0f;
         falling.mfDeathDelay = 1.0f;
     }
-}
-
-void MakeIcePillar(SceneKit& kit, float x) {
-    GameObject& pillar = kit.Object("IcePillar", nullptr, x, kGroundTop + 250.0f, 160.0f, 500.0f);
-    // The hero's hits reach it by the tag.
-    SceneKit::Tag(pillar, "Interactable");
-    SceneKit::Depth(pillar, 1.0f);
-    kit.Sprite(pillar, "Ice_Pillar.png", PropSprite());
-    kit.Box(pillar, kGroundLayer);
-    kit.StaticBody(pillar);
-    kit.Audio(pillar);
-    auto& ice = kit.Behaviour<IcePillar>(pillar);
-    ice.mfDeathDelay = 1.0f;
-    ice.mfShakeDuration = 0.2f;
-    ice.mfShakeIntensity = 5.0f;
-    ice.mfFrequency = 10.0f;
-    GameObject& shatter = kit.Object("IceShatter", &pillar, x, kGroundTop + 250.0f);
-    kit.Particles(shatter, {IceShatter()}, true);
 }
 
 // A block standing on the floor from x0 to x1 with its top at topY; its two faces
@@ -228,7 +210,7 @@ void BuildSceneCave(SceneKit& kit) {
     WormBossBar(kit, *common.mpUICamera, "Zup");
     MakeRockFall(kit);
     MakeIcicles(kit, 6600.0f, 7900.0f);
-    MakeIcePillar(kit, -750.0f);
+    IcePillarAt(kit, -750.0f, kGroundTop);
     Goblin(kit, 2200.0f, 1800.0f, 2700.0f, kStepTop, true);
     Goblin(kit, 2800.0f, 2400.0f, 3100.0f, kStepTop, true);
 
@@ -237,7 +219,7 @@ void BuildSceneCave(SceneKit& kit) {
     // No body: the worm runs into it, the hero walks through it.
     kit.Box(stopper, kGroundLayer);
 
-    MarkedExit(kit, 5, 9500.0f, kGroundTop);
+    MarkedExit(kit, 5, 11500.0f, kGroundTop);
 }
 
 } // namespace QuorvaneTest
