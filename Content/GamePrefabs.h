@@ -50,6 +50,9 @@ inline constexpr float kRallyFadeSeconds = 1.2f;
 
 // Goblins in one reinforcement pack.
 inline constexpr int kPackGoblins = 2;
+// A pack goblin's mass: only the knock-backs it takes depend on it (the hero's
+// force blast throws it at 800 units a second).
+inline constexpr float kPackGoblinMass = 100.0f;
 // A pack goblin's horizontal damping: 1 - (1 - 35 / 250)^50, so that its walk
 // levels off near 250 units a second.
 inline constexpr float kGoblinDamping = 0.99947f;
@@ -242,9 +245,11 @@ inline Quorvane::GameObject* BuildMark(HeroEngine& engine, const std::string& so
     return &mark;
 }
 
-// One goblin of a pack, on the enemies' layer, with what its behaviours use: the body's
-// polygon and a wider contact trigger (through which its health behaviour pushes
-// the hero off), the body, the sheets with the hit-flash shader, a sound source,
+// One goblin of a pack, with what its behaviours use: the body's polygon on the
+// enemies' ground layer (it lands on the level's ground and stops at its walls,
+// but never blocks the hero) and a wider contact trigger on the enemy layer
+// (through which its health behaviour pushes the hero off and the hero's hits
+// find it), the body, the sheets with the hit-flash shader, a sound source,
 // the controller whose tree GoblinAI builds, then PrimativeEnemy before GoblinAI
 // (GoblinAI's Init reads the damage that PrimativeEnemy's Init publishes). Its
 // children: the sight circle "AlertRadius" and the flock sensor "FlockRadius".
@@ -255,7 +260,7 @@ inline Quorvane::GameObject& MakePackGoblin(HeroEngine& engine, Ids& ids, const 
     goblin.AddTag("Enemy");
     Convex* solid = Attach<Convex>(engine, ids, goblin);
     solid->ResetColLayer();
-    solid->SetColLayer(kEnemyLayer);
+    solid->SetColLayer(kEnemyGroundLayer);
     Convex* contact = Attach<Convex>(engine, ids, goblin);
     contact->ResetColLayer();
     contact->SetColLayer(kEnemyLayer);
@@ -263,7 +268,7 @@ inline Quorvane::GameObject& MakePackGoblin(HeroEngine& engine, Ids& ids, const 
     contact->SetScale(Math::Vector4(1.3f, 1.0f, 1.0f, 0.0f));
     // The walk adds its speed (35) every 20 ms step: this damping holds it near 250
     // units a second, about 2.5 hero widths.
-    AttachBody(engine, ids, goblin, 2.0f, 1.0f, kGoblinDamping);
+    AttachBody(engine, ids, goblin, kPackGoblinMass, 1.0f, kGoblinDamping);
     AttachSheets(engine, ids, goblin, sourceDir, bIce ? "Goblin_Ice.png" : "Goblin.png", "Enemy Flash", 0.1f, true);
     // Its sounds are one-shots that the tasks choose; it starts with none.
     AudioSource* sound = Attach<AudioSource>(engine, ids, goblin);

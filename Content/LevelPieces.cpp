@@ -41,12 +41,38 @@ SpriteOptions FadedSprite(float alpha, const std::vector<std::string>& sheets = 
     return options;
 }
 
-// The body every enemy moves by: not pulled down, never asleep, no spin.
-RigidBody& EnemyBody(SceneKit& kit, GameObject& object, float mass) {
+// The enemies' masses: only the knock-backs they take depend on them (their own
+// pushes are multiples of their mass).
+constexpr float kGoblinMass = 100.0f;
+constexpr float kChargerMass = 150.0f;
+constexpr float kBatMass = 60.0f;
+// A flyer's damping on both axes: its flight levels off, and its dive (2000)
+// carries it a few hundred units.
+constexpr float kFlyerDamping = 0.99f;
+
+// A walker's horizontal damping: 1 - (1 - 35 / 250)^50, so that a walk adding its
+// speed (35) every 20 ms step levels off near 250 units a second, and a knock-back
+// dies out within a few hundred units. None vertically: it falls freely.
+constexpr float kWalkerDamping = 0.99947f;
+
+// The body every enemy moves by: pulled down by gravity, never asleep, no spin.
+// Its mass makes the hero's force blast (80 x the health's force factor 1000)
+// throw it at a few hundred units a second rather than at the speed limit.
+RigidBody& EnemyBody(SceneKit& kit, GameObject& object, float mass, float dampingX = kWalkerDamping,
+                     float dampingY = 0.0f) {
     RigidBody& body = kit.DynamicBody(object, mass);
-    body.Set_ToggleGravity(false);
     body.SetMaySleep(false);
+    body.SetLinearDamping(Math::Vector2(dampingX, dampingY), false);
     return body;
+}
+
+// An enemy's two boxes over its scale: first the trigger on the enemy layer, which
+// the hero's body and hit boxes, the flock sensors and the contact damage meet,
+// then the solid box on the enemies' ground layer, which stands on the level's
+// ground and stops at its walls but lets the hero and the other enemies through.
+void EnemyBoxes(SceneKit& kit, GameObject& object) {
+    kit.Trigger(object, kEnemyLayer);
+    kit.Box(object, kEnemyGroundLayer);
 }
 
 // An enemy's health and damage: hit points, contact damage, knock-back.
@@ -76,10 +102,16 @@ GameObject& Bat(SceneKit& kit, float x, float y, float alertRadius) {
     SceneKit::Tag(bat, "Enemy");
     SceneKit::Depth(bat, 4.0f);
     kit.Sprite(bat, "Bat.png", EnemySprite());
-    kit.Trigger(bat, kEnemyLayer);
-    RigidBody& body = kit.DynamicBody(bat, 2.0f);
-    // The wing beat lifts it; gravity pulls it back between beats.
-    body.SetMaySleep(false);
+    // Its polygon meets the ground alone, a trigger while it flies: its death makes
+    // it solid, and the body falls onto the ground without blocking the hero.
+    kit.Trigger(bat, kEnemyGroundLayer);
+    // The bite and the contact damage: a trigger circle on the enemy layer.
+    kit.CircleCollider(bat, 0.5f, kEnemyLayer, true);
+    // Keeps the flying bat out of the ground and the walls it dives at.
+    kit.CircleCollider(bat, 0.4f, kEnemyGroundLayer, false);
+    // The wing beat lifts it; gravity pulls it back between beats, and the damping
+    // bounds its flight and its dive.
+    EnemyBody(kit, bat, kBatMass, kFlyerDamping, kFlyerDamping);
     kit.Audio(bat);
     kit.Attach<AiController>(bat);
     EnemyHealth(kit, bat, 20.0f, 5.0f);
@@ -102,8 +134,8 @@ GameObject& Goblin(SceneKit& kit, float x, float x0, float x1, float groundY, bo
     SceneKit::Tag(goblin, "Enemy");
     SceneKit::Depth(goblin, 4.0f);
     kit.Sprite(goblin, ice ? "Goblin_Ice.png" : "Goblin.png", EnemySprite());
-    kit.Trigger(goblin, kEnemyLayer);
-    EnemyBody(kit, goblin, 2.0f);
+    EnemyBoxes(kit, goblin);
+    EnemyBody(kit, goblin, kGoblinMass);
     kit.Audio(goblin);
     kit.Attach<AiController>(goblin);
     EnemyHealth(kit, goblin, 30.0f, 4.0f);
@@ -123,8 +155,8 @@ GameObject& Charger(SceneKit& kit, float x, float groundY, float alertDistance) 
     SceneKit::Tag(charger, "Enemy");
     SceneKit::Depth(charger, 4.0f);
     kit.Sprite(charger, "Charger.png", EnemySprite());
-    kit.Trigger(charger, kEnemyLayer);
-    EnemyBody(kit, charger, 3.0f);
+    EnemyBoxes(kit, charger);
+    EnemyBody(kit, charger, kChargerMass);
     kit.Audio(charger);
     kit.Attach<AiController>(charger);
     // Its health first: the charger reads "AttackDamage" at its own start.

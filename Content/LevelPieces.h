@@ -10,15 +10,17 @@
 
 namespace QuorvaneTest {
 
-// Enemies are triggers on the enemy layer with a body of their own that gravity
-// does not pull (they stay at the height they are placed at and move by their
-// tasks' velocities), so they never block the hero's way: it walks through them
-// and they hurt it on contact. Their sprites draw with the flash shader.
+// Enemies stand and fall under gravity on bodies of their own: a solid collider on
+// the enemies' ground layer meets the level's ground and walls (and drops through
+// the one-way platforms with the hero), and a trigger on the enemy layer meets the
+// hero, so they never block the hero's way: it walks through them and they hurt it
+// on contact. Their sprites draw with the flash shader.
 
 // A bat flying at (x, y) under its own "BatProxy" (which goes with it when it
 // dies; the proxy's circle sets the bat's idle radius): "BatAI" after
 // "PrimativeEnemy", an AiController, the bat's sheets, a body, a sound source and
-// an "AlertRadius" trigger circle of that radius.
+// an "AlertRadius" trigger circle of that radius. Place it over ground it can
+// dive at: it falls there when it dies.
 Quorvane::GameObject& Bat(SceneKit& kit, float x, float y, float alertRadius = 700.0f);
 
 // A goblin under its own "GoblinProxy" (or "GoblinProxy_" for the ice variant)

@@ -167,9 +167,14 @@ void Salamander(SceneKit& kit) {
     board.SetFloat(OString("AttackKnockback"), kBossKnockback);
     board.SetFloat(OString("MaxHealth"), kBossHealth);
     board.SetFloat(OString("Health"), kBossHealth);
-    RigidBody& body = kit.DynamicBody(boss, 50.0f);
+    // Heavy: the hero's force blast nudges it (its own pushes are multiples of its mass).
+    RigidBody& body = kit.DynamicBody(boss, 500.0f);
     body.SetMaySleep(false);
-    kit.Box(boss, kEnemyLayer);
+    // Its box stands on the hall floor and stops at the walls and the closed
+    // barriers on the enemies' ground layer, which the hero passes through; its
+    // circle on the enemy layer is the trigger of its contact damage and of the
+    // hero's hits.
+    kit.Box(boss, kEnemyGroundLayer);
     kit.CircleCollider(boss, 0.35f, kEnemyLayer, true);
     kit.Audio(boss);
     auto& health = kit.Behaviour<PrimativeEnemy>(boss);

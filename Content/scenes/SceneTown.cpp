@@ -137,7 +137,7 @@ void BuildSceneTown(SceneKit& kit) {
     Charger(kit, -4000.0f, kGroundTop);
     HangingPlatform(kit, -3500.0f, kGroundTop + 420.0f);
     CheckPointAt(kit, -3100.0f, kGroundTop);
-    Goblin(kit, -2400.0f, -2700.0f, -2100.0f, kGroundTop);
+    Goblin(kit, -2400.0f, -2700.0f, -2100.0f, kGroundTop, false, 1);
 
     Exit(kit, 4, -1700.0f, kGroundTop + 300.0f, 400.0f, 600.0f);
 }

@@ -20,6 +20,11 @@ struct ReplayCommand {
         Damage,   // "TakeDamage" with the float mfX to object mStrName
         Quit,     // the script ends here and asks the game to quit
         WaitQuit, // until the game quits by itself; fails after mnFrames frames
+        Seed,     // the game's random numbers restart from the seed mnSeed
+        Reach,    // until the hero has passed x = mfX; fails after mnFrames frames
+        ReachY,   // until the hero has passed y = mfY; fails after mnFrames frames
+        Fight,    // the hero fights the nearest living mStrName until it is beaten; fails after mnFrames
+        Alive,    // the number of living objects named mStrName is mnCount
     };
 
     eKind meKind = eKind::Wait;
@@ -33,6 +38,8 @@ struct ReplayCommand {
     float mfX = 0.0f;
     float mfY = 0.0f;
     float mfTolerance = 0.0f;
+    uint32_t mnSeed = 0;
+    uint32_t mnCount = 0;
 };
 
 } // namespace Quorvane

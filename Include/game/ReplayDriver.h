@@ -8,7 +8,9 @@
 // one line of the logger's error kind and ends the run with a failure status; a
 // script that runs to its end (or to its "quit") ends it with status 0. While a
 // driver runs, the log on standard error marks each line with its kind ("error: ",
-// "warning: "), so a test can tell errors from warnings.
+// "warning: "), so a test can tell errors from warnings. A "seed" command installs
+// the driver's seeded sources in GameRandom and in the behaviour trees' random
+// orders; they are given back when the driver detaches.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,19 @@ class ReplayDriver {
 public:
     static constexpr const char* kScriptVariable = "QUORVANE_REPLAY";
     static constexpr const char* kShotFolderVariable = "QUORVANE_REPLAY_SHOTS";
+    // The hero, whose position "reach", "reachy" and "fight" follow.
+    static constexpr const char* kHeroName = "CharacterController";
+    // A fight: the hero walks until the target is this near in x (world units)...
+    static constexpr float kStrikeDistance = 150.0f;
+    // ...taps the attack key for kAttackHoldFrames of every kAttackPeriodFrames (each
+    // press after the last hit has ended, so that no chain builds up)...
+    static constexpr uint32_t kAttackPeriodFrames = 24;
+    static constexpr uint32_t kAttackHoldFrames = 2;
+    // ...and, with the target higher than this above it, taps jump for
+    // kJumpHoldFrames of every kJumpPeriodFrames.
+    static constexpr float kReachAbove = 150.0f;
+    static constexpr uint32_t kJumpPeriodFrames = 45;
+    static constexpr uint32_t kJumpHoldFrames = 3;
 
     // Null when QUORVANE_REPLAY is unset or empty. Otherwise the script is read and a
     // driver attached to the engine, and the log is marked by kind; a script that
@@ -70,6 +85,17 @@ private:
     eStep RunSheet(const ReplayCommand& command);
     eStep RunPosition(const ReplayCommand& command);
     eStep RunDamage(const ReplayCommand& command);
+    eStep RunSeed(const ReplayCommand& command);
+    // axis 0: x ("reach"), 1: y ("reachy").
+    eStep RunReach(const ReplayCommand& command, int axis);
+    eStep RunFight(const ReplayCommand& command);
+    eStep RunAlive(const ReplayCommand& command);
+    // The fight's keys down exactly as wanted (the others of its own up).
+    void SetFightKeys(const std::vector<uint16_t>& wanted);
+    // The fight's keys all up.
+    void ReleaseFightKeys();
+    // Gives back the random sources the seed replaced.
+    void RestoreRandomSources();
     // Logs the failure of the current command, ends the script and the game.
     eStep Fail(const std::string& why);
     void Finish();
@@ -98,6 +124,19 @@ private:
     std::vector<uint8_t> maPixels;
     int32_t mnShotWidth = 0;
     int32_t mnShotHeight = 0;
+    // "reach": the hero must go up the axis (else down), once aimed.
+    bool mbReachAimed = false;
+    bool mbReachUp = false;
+    // "fight": the target's id and scene, the keys the fight holds down, its beat.
+    uint64_t mnFightTarget = 0;
+    std::string mStrFightScene;
+    std::vector<uint16_t> maFightKeys;
+    uint32_t mnFightBeat = 0;
+    uint32_t mnJumpBeat = 0;
+    // The seed's sources replaced the ones before, kept to be given back.
+    bool mbSeeded = false;
+    uint32_t (*mpPreviousEngineSeedSource)() = nullptr;
+    uint32_t (*mpPreviousOrderSeedSource)() = nullptr;
 };
 
 } // namespace Quorvane

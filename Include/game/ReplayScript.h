@@ -5,7 +5,8 @@
 // "0.5s"), counted at 60 frames a second, the engine's fixed-frame rate. KEY is a
 // virtual-key number (decimal or 0x hexadecimal, 1 to 255) or a key name of the
 // input manager's table, with or without its "KEYBOARD_" prefix ("SPACEBAR",
-// "KEYBOARD_F1", "MOUSE_LEFT").
+// "KEYBOARD_F1", "MOUSE_LEFT"). A living object is one in the running scene, not
+// removed, whose "PrimativeEnemy" (if it has one) is not dead.
 //
 //   press KEY...                 keys go down and stay down
 //   release KEY...               keys go up
@@ -16,6 +17,25 @@
 //   sheet NAME VALUE [TOL]       application-data float NAME is VALUE (+- TOL, default 0.01)
 //   position OBJECT X Y [TOL]    object OBJECT stands at X, Y (+- TOL, default 1)
 //   damage OBJECT AMOUNT         send "TakeDamage" with the float AMOUNT to OBJECT
+//   seed N                       the game's random numbers restart from the whole number N
+//                                (0 to 4294967295): every 15-bit draw, every fresh engine's
+//                                seed and every random order of the behaviour trees is a
+//                                fixed function of N from here on, so the run is the same
+//   reach X [TIME]               until the hero ("CharacterController") has passed x = X in
+//                                the direction from where it stands when the command starts
+//                                (X greater: until x >= X; else until x <= X); fails after
+//                                TIME (default 30 s) with the hero's position
+//   reachy Y [TIME]              the same for the hero's y
+//   fight NAME [TIME]            the hero fights the nearest living object named NAME with
+//                                its own attacks until it is dead or gone: farther than a
+//                                striking distance in x (150) it runs toward it on LEFT or
+//                                RIGHT (letting go, or braking, early enough for its slide
+//                                to end there); within it, it turns to face it and taps C
+//                                at a steady pace (and SPACEBAR when the target is above
+//                                its reach); the keys it uses are up when it ends. Fails
+//                                after TIME (default 30 s) naming the target, its health
+//                                and both positions, and at once if the scene changes
+//   alive NAME COUNT             the number of living objects named NAME is COUNT
 //   quit                         the script is done: the game quits
 //   waitquit [TIME]              until the game quits by itself (default 30 s), else fail
 #pragma once

@@ -75,6 +75,15 @@ bool ReadTime(const std::string& word, uint32_t& frames) {
     return true;
 }
 
+// A whole decimal number from 0 to most.
+bool ReadWhole(const std::string& word, uint64_t most, uint32_t& value) {
+    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    const uint64_t parsed = std::strtoull(word.c_str(), nullptr, 10);
+    if (parsed > most) return false;
+    value = static_cast<uint32_t>(parsed);
+    return true;
+}
+
 bool ReadKey(const std::string& word, const InputManager::KeyNameMap& keyNames, uint16_t& key) {
     if (word.empty()) return false;
     if (word[0] >= '0' && word[0] <= '9') {
@@ -177,6 +186,12 @@ void ReplayScript::ParseLine(uint32_t line, const std::string& text, const Input
         return false;
     };
 
+    auto whole = [&](size_t index, const char* what, uint32_t& value) {
+        if (ReadWhole(words[index], 0xFFFFFFFFull, value)) return true;
+        fail("\"" + words[index] + "\" is not " + what + " (a whole number from 0 to 4294967295)");
+        return false;
+    };
+
     if (verb == "press" || verb == "release") {
         if (operands == 0) return fail("\"" + verb + "\" needs at least one key");
         if (!keys(1, operands)) return;
@@ -236,6 +251,25 @@ void ReplayScript::ParseLine(uint32_t line, const std::string& text, const Input
     } else if (verb == "waitquit") {
         if (!operandCount(0, 1) || !time(1, kDefaultTimeoutFrames, command.mnFrames)) return;
         command.meKind = eKind::WaitQuit;
+        maCommands.push_back(command);
+    } else if (verb == "seed") {
+        if (!operandCount(1, 1) || !whole(1, "a seed", command.mnSeed)) return;
+        command.meKind = eKind::Seed;
+        maCommands.push_back(command);
+    } else if (verb == "reach" || verb == "reachy") {
+        const bool bY = verb == "reachy";
+        if (!operandCount(1, 2) || !number(1, 0.0f, bY ? command.mfY : command.mfX) ||
+            !time(2, kDefaultTimeoutFrames, command.mnFrames))
+            return;
+        command.meKind = bY ? eKind::ReachY : eKind::Reach;
+        maCommands.push_back(command);
+    } else if (verb == "fight") {
+        if (!operandCount(1, 2) || !name(1) || !time(2, kDefaultTimeoutFrames, command.mnFrames)) return;
+        command.meKind = eKind::Fight;
+        maCommands.push_back(command);
+    } else if (verb == "alive") {
+        if (!operandCount(2, 2) || !name(1) || !whole(2, "a count", command.mnCount)) return;
+        command.meKind = eKind::Alive;
         maCommands.push_back(command);
     } else {
         fail("unknown command \"" + verb + "\"");

@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr double kExpansionTolerance = 0.011920928955078125;
+// World units: an edge of the polytope this near the origin passes through it.
+constexpr float kTouchDistance = 1.0e-3f;
 
 Math::Vector4 Perp(const Math::Vector4& v) { return Math::Vector4(-v[1], v[0], 0.0f, 0.0f); }
 
@@ -298,6 +300,11 @@ Edge Convex::GetClosestEdge(AutoArray<SimplexVertex>& polytope) {
     Edge closest;
     double dBest = 1.7976931348623157e308;
     const uint64_t n = polytope.size();
+    // The polytope's mean point, inside it: it tells an edge through the origin
+    // which of its sides is outward.
+    Math::Vector4 centre(0.0f, 0.0f, 0.0f, 0.0f);
+    for (uint64_t i = 0; i < n; ++i) centre += polytope[i].mPoint;
+    if (n > 0) centre /= float(n);
     for (uint64_t i = 0; i < n; ++i) {
         const uint64_t j = i + 1 < n ? i + 1 : 0;
         const Math::Vector4& p = polytope[i].mPoint;
@@ -305,6 +312,17 @@ Edge Convex::GetClosestEdge(AutoArray<SimplexVertex>& polytope) {
         if (Math::Vector4(-e[1], e[0], e[2], 0.0f).Dot(p) < 0.0f) e = -e;
         Math::Vector4 normal(-e[1], e[0], e[2], e[3]);
         if (normal.Dot(normal) > kEpsilon) normal.Normalise();
+        // Two outlines that only touch leave the origin on an edge, where the sign
+        // of the distance cannot say which way is out: a normal pointing into the
+        // polytope would find its far side and report an overlap as deep as the
+        // two shapes together.
+        if (std::fabs(normal.Dot(p)) <= kTouchDistance) {
+            const Math::Vector4 inward = centre - p;
+            if (normal[0] * inward[0] + normal[1] * inward[1] > 0.0f) {
+                e = -e;
+                normal = Math::Vector4(-normal[0], -normal[1], -normal[2], normal[3]);
+            }
+        }
         const double distance = normal.Dot(p);
         if (std::fabs(distance) < dBest) {
             dBest = std::fabs(distance);

@@ -4,21 +4,33 @@
 // platform's key state in the frames the script says, waits and scene waits end
 // when they should, checks of the application-data sheet and of positions pass
 // and fail on their tolerances, the damage hook reaches the object, and every
-// failure ends the run with one error-kind line and a failure status.
+// failure ends the run with one error-kind line and a failure status. The verbs the
+// levels' fights are played with: a seed gives the same random numbers twice,
+// "reach" and "reachy" end when the hero passes the line and fail in time, "alive"
+// counts the living, and "fight" beats a goblin with the real hero's own hits (or
+// fails naming it when it cannot be reached).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "behaviours/AiController.h"
+#include "game/GameRandom.h"
 #include "game/ReplayDriver.h"
 #include "game/ReplayScript.h"
+#include "game/enemies/PrimativeEnemy.h"
+#include "game/player/CharacterController.h"
 #include "objects/DataSheet.h"
 #include "objects/DatabaseSystem.h"
 #include "runtime/InputManager.h"
 #include "runtime/LoggerSystem.h"
 #include "game/support/GameTestWorld.h"
+#include "game/support/GoblinTestScenes.h"
+#include "game/support/HeroEngine.h"
+#include "game/support/HeroLevel.h"
 
 using namespace Quorvane;
 using QuorvaneTest::GameTestWorld;
@@ -87,6 +99,41 @@ TEST(ReplayScript, ReadsEveryCommandWithItsOperandsAndDefaults) {
     EXPECT_EQ(c[14].meKind, eKind::Quit);
 }
 
+TEST(ReplayScript, ReadsTheSeedTheReachesTheFightAndTheCountOfTheLiving) {
+    const ReplayScript script = Read("seed 42\n"
+                                     "seed 4294967295\n"
+                                     "reach 1200\n"
+                                     "reach -35.5 4s\n"
+                                     "reachy -1615 90\n"
+                                     "fight Goblin\n"
+                                     "fight \"Ice Goblin\" 12s\n"
+                                     "alive Goblin 0\n"
+                                     "alive Bat 3\n");
+    ASSERT_TRUE(script.IsValid()) << script.GetErrors()[0];
+    const std::vector<ReplayCommand>& c = script.GetCommands();
+    ASSERT_EQ(c.size(), 9u);
+    EXPECT_EQ(c[0].meKind, eKind::Seed);
+    EXPECT_EQ(c[0].mnSeed, 42u);
+    EXPECT_EQ(c[1].mnSeed, 4294967295u);
+    EXPECT_EQ(c[2].meKind, eKind::Reach);
+    EXPECT_FLOAT_EQ(c[2].mfX, 1200.0f);
+    EXPECT_EQ(c[2].mnFrames, ReplayScript::kDefaultTimeoutFrames);
+    EXPECT_FLOAT_EQ(c[3].mfX, -35.5f);
+    EXPECT_EQ(c[3].mnFrames, 240u);
+    EXPECT_EQ(c[4].meKind, eKind::ReachY);
+    EXPECT_FLOAT_EQ(c[4].mfY, -1615.0f);
+    EXPECT_EQ(c[4].mnFrames, 90u);
+    EXPECT_EQ(c[5].meKind, eKind::Fight);
+    EXPECT_EQ(c[5].mStrName, "Goblin");
+    EXPECT_EQ(c[5].mnFrames, ReplayScript::kDefaultTimeoutFrames);
+    EXPECT_EQ(c[6].mStrName, "Ice Goblin");
+    EXPECT_EQ(c[6].mnFrames, 720u);
+    EXPECT_EQ(c[7].meKind, eKind::Alive);
+    EXPECT_EQ(c[7].mStrName, "Goblin");
+    EXPECT_EQ(c[7].mnCount, 0u);
+    EXPECT_EQ(c[8].mnCount, 3u);
+}
+
 TEST(ReplayScript, ATapIsAPressAWaitAndAReleaseOfTheSameLine) {
     const ReplayScript script = Read("tap ENTER\ntap SPACEBAR 1s\n");
     ASSERT_TRUE(script.IsValid());
@@ -134,6 +181,25 @@ TEST(ReplayScript, EachLineItCannotReadGivesOneErrorNamingTheLine) {
         {"damage Salamander", "takes 2 operands"},
         {"damage Salamander lots", "\"lots\" is not a number"},
         {"quit now", "takes 0 operands"},
+        {"seed", "takes 1 operands"},
+        {"seed 1 2", "takes 1 operands"},
+        {"seed -1", "\"-1\" is not a seed"},
+        {"seed 4294967296", "\"4294967296\" is not a seed"},
+        {"seed 1.5", "\"1.5\" is not a seed"},
+        {"seed 0x10", "\"0x10\" is not a seed"},
+        {"reach", "takes 1 to 2 operands"},
+        {"reach far", "\"far\" is not a number"},
+        {"reach 100 soon", "\"soon\" is not a time"},
+        {"reachy 1 2 3", "takes 1 to 2 operands"},
+        {"reachy up", "\"up\" is not a number"},
+        {"fight", "takes 1 to 2 operands"},
+        {"fight \"\"", "an empty name"},
+        {"fight Goblin -2s", "\"-2s\" is not a time"},
+        {"fight Goblin 3s more", "takes 1 to 2 operands"},
+        {"alive Goblin", "takes 2 operands"},
+        {"alive Goblin none", "\"none\" is not a count"},
+        {"alive Goblin -1", "\"-1\" is not a count"},
+        {"alive \"\" 0", "an empty name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpLine);
@@ -338,6 +404,137 @@ TEST_F(ReplayDriverTest, EveryFailureEndsTheRunWithOneErrorLineAndAFailureStatus
     }
 }
 
+// The draws, fresh engines' first values and tree order seeds after the script ran.
+std::vector<uint32_t> RandomNumbersNow() {
+    std::vector<uint32_t> values;
+    for (int i = 0; i < 6; ++i) values.push_back(static_cast<uint32_t>(GameRandom::Draw()));
+    for (int i = 0; i < 3; ++i) values.push_back(static_cast<uint32_t>(GameRandom::FreshEngine()()));
+    // The installed order source, asked directly (and put back).
+    const auto orderSource = Quorvane::NeuralTree::Composite::SetRandomSeedSource(nullptr);
+    Quorvane::NeuralTree::Composite::SetRandomSeedSource(orderSource);
+    for (int i = 0; i < 3; ++i) values.push_back(orderSource());
+    return values;
+}
+
+TEST_F(ReplayDriverTest, ASeedGivesTheSameRandomNumbersEveryTimeAndTheRealSourcesComeBackAfterTheRun) {
+    auto numbersAfter = [&](const char* text) {
+        NewWorld();
+        ReplayDriver& driver = Start(text);
+        RunToEnd();
+        EXPECT_EQ(driver.GetExitStatus(), 0) << text;
+        return RandomNumbersNow();
+    };
+    const std::vector<uint32_t> first = numbersAfter("seed 42\nquit\n");
+    GameRandom::Draw();
+    GameRandom::FreshEngine();
+    EXPECT_EQ(numbersAfter("seed 42\nquit\n"), first);
+    // A later seed restarts the numbers from its own.
+    EXPECT_EQ(numbersAfter("seed 9\nwait 3\nseed 42\nquit\n"), first);
+    const std::vector<uint32_t> other = numbersAfter("seed 43\nquit\n");
+    for (size_t i = 0; i < first.size(); i += 3) EXPECT_NE(other[i], first[i]) << i;
+
+    // Once the driver is gone the fresh engines are seeded by the device again.
+    mpDriver.reset();
+    const auto orderSource = Quorvane::NeuralTree::Composite::SetRandomSeedSource(nullptr);
+    Quorvane::NeuralTree::Composite::SetRandomSeedSource(orderSource);
+    const uint32_t orderSeed = orderSource();
+    EXPECT_NE(orderSeed, first[9]);
+    const uint32_t a = static_cast<uint32_t>(GameRandom::FreshEngine()());
+    const uint32_t b = static_cast<uint32_t>(GameRandom::FreshEngine()());
+    EXPECT_NE(a, b);
+}
+
+TEST_F(ReplayDriverTest, AReachEndsInTheFrameTheHeroPassesTheLineInTheDirectionItStartsIn) {
+    struct Case {
+        const char* mpScript;
+        float mfStepX; // the hero moves this far before each frame
+        float mfStepY;
+        uint64_t mnDoneFrame;
+    };
+    const Case cases[] = {
+        {"reach 100\nquit\n", 10.0f, 0.0f, 10},
+        {"reach -50\nquit\n", -10.0f, 0.0f, 5},
+        // A line where the hero stands is passed at once.
+        {"reach 10\nquit\n", 10.0f, 0.0f, 1},
+        {"reachy 30 10\nquit\n", 0.0f, 10.0f, 3},
+        {"reachy -45 10\nquit\n", 5.0f, -15.0f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpScript);
+        NewWorld();
+        GameObject& hero = World().MakeHero(0.0f, 0.0f);
+        ReplayDriver& driver = Start(c.mpScript);
+        for (int frame = 1; frame <= 50 && !driver.IsFinished(); ++frame) {
+            GameTestWorld::Place(hero, c.mfStepX * static_cast<float>(frame), c.mfStepY * static_cast<float>(frame));
+            World().Frame();
+        }
+        EXPECT_EQ(driver.GetExitStatus(), 0);
+        EXPECT_EQ(driver.GetFrame(), c.mnDoneFrame);
+        EXPECT_TRUE(ErrorLines().empty()) << ErrorLines()[0];
+    }
+}
+
+TEST_F(ReplayDriverTest, AReachThatTimesOutFailsWithTheHerosPosition) {
+    struct Case {
+        const char* mpScript;
+        bool mbHero;
+        uint64_t mnFailFrame;
+        const char* mpWhy;
+    };
+    const Case cases[] = {
+        {"reach 1000 5\nquit\n", true, 6,
+         "CharacterController did not pass x = 1000 within 5 frames (the scene is \"Empty\"; CharacterController at "
+         "(60, -30))"},
+        {"reachy -100 0.1s\nquit\n", true, 7,
+         "CharacterController did not pass y = -100 within 6 frames (the scene is \"Empty\"; CharacterController at "
+         "(70, -35))"},
+        {"reach 10 4\nquit\n", false, 5, "did not pass x = 10 within 4 frames (the scene is \"Empty\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpScript);
+        NewWorld();
+        GameObject* hero = c.mbHero ? &World().MakeHero(0.0f, 0.0f) : nullptr;
+        ReplayDriver& driver = Start(c.mpScript);
+        for (int frame = 1; frame <= 50 && !driver.IsFinished(); ++frame) {
+            if (hero) GameTestWorld::Place(*hero, 10.0f * static_cast<float>(frame), -5.0f * static_cast<float>(frame));
+            World().Frame();
+        }
+        EXPECT_EQ(driver.GetExitStatus(), 1);
+        EXPECT_EQ(driver.GetFrame(), c.mnFailFrame);
+        const std::vector<std::string> errors = ErrorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.mpWhy), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(ReplayDriverTest, AliveCountsTheObjectsOfThatNameThatAreNeitherRemovedNorDead) {
+    World().MakeObject("Goblin", nullptr, 10.0f, 0.0f); // no health: living while it exists
+    GameObject& fighter = World().MakeObject("Goblin", nullptr, 20.0f, 5.0f);
+    auto& health = World().AttachBehaviour<PrimativeEnemy>(fighter);
+    GameObject& fallen = World().MakeObject("Goblin", nullptr, 30.0f, 0.0f);
+    World().AttachBehaviour<PrimativeEnemy>(fallen).mbIsDead = true;
+    World().MakeObject("Goblin", nullptr, 40.0f, 0.0f).Destroy();
+    World().MakeObject("Bat", nullptr, 50.0f, 0.0f);
+    ReplayDriver& driver = Start("alive Goblin 2\nalive Bat 1\nalive Nobody 0\nwait 1\nalive Goblin 1\nquit\n");
+    World().Frame();
+    EXPECT_FALSE(driver.IsFinished());
+    health.mbIsDead = true;
+    World().Frame();
+    EXPECT_EQ(driver.GetExitStatus(), 0);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines()[0];
+
+    NewWorld();
+    World().MakeObject("Goblin", nullptr, 10.0f, 0.0f);
+    World().MakeObject("Goblin", nullptr, -20.5f, 3.0f);
+    Start("alive Goblin 0\nquit\n");
+    RunToEnd();
+    const std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("2 living \"Goblin\", not 0 at (10, 0), (-20.5, 3) (the scene is \"Empty\")"),
+              std::string::npos)
+        << errors[0];
+}
+
 TEST_F(ReplayDriverTest, AScriptThatCannotBeReadFailsAtOnceWithOneErrorLineEach) {
     ReplayDriver& driver = Start("wait 1\nhop\npress NOKEY\nquit\n");
     EXPECT_TRUE(driver.IsFinished());
@@ -350,6 +547,140 @@ TEST_F(ReplayDriverTest, AScriptThatCannotBeReadFailsAtOnceWithOneErrorLineEach)
     World().Frame(2);
     EXPECT_EQ(driver.GetFrame(), 0u);
     EXPECT_FALSE(World().Engine().GetQuitState());
+}
+
+// The real hero on its test level (floor top at y = 0, the hero standing at x 0)
+// and a goblin of the goblin tests, health as given, hovering at the height of the
+// hero's hit box; the level's own dummy is taken out. The goblin's tree is built
+// but held, so it stands where it is put: the hero's own hits must beat it.
+class ReplayFightTest : public ::testing::Test {
+protected:
+    void SetUp() override { KindLog().clear(); }
+    void TearDown() override {
+        mpDriver.reset();
+        mpHero.reset();
+        LoggerSystem::GetInstance()->SetKindOutput(nullptr);
+    }
+
+    void Build(float goblinX, float goblinY, float health) {
+        mpHero = std::make_unique<QuorvaneTest::HeroEngine>(QUORVANE_SOURCE_DIR);
+        QuorvaneTest::GameTestWorld& world = mpHero->World();
+        const QuorvaneTest::HeroLevel level = QuorvaneTest::BuildHeroLevel(*mpHero);
+        ASSERT_NE(level.mpController, nullptr);
+        level.mpEnemy->Destroy();
+        QuorvaneTest::GoblinSetup setup;
+        setup.mbHero = false;
+        setup.mbFloor = false;
+        setup.mbLocked = true;
+        setup.mfHealth = health;
+        QuorvaneTest::PrepareGoblinWorld(world, setup);
+        QuorvaneTest::GoblinRig rig = QuorvaneTest::GoblinRig::Make(world, setup);
+        GameTestWorld::Place(*rig.mpParent, goblinX, goblinY);
+        // Woken and started as a scene load starts them: the rest of the level is
+        // awake already.
+        for (GameObject* object : {rig.mpParent, rig.mpGoblin, rig.mpAlert}) {
+            object->Init();
+            for (Quorvane::Component* component : object->GetAllComponents()) component->Init();
+        }
+        mpGoblin = rig.mpGoblin;
+        mpGoblinHealth = rig.mpHealth;
+        mpController = level.mpController;
+        // The log from here on: the test level itself names a component this engine lacks.
+        LoggerSystem::GetInstance()->SetKindOutput(&CaptureKind);
+        KindLog().clear();
+    }
+    ReplayDriver& Start(const std::string& text) {
+        InputManager& input = mpHero->World().System<InputManager>();
+        ReplayScript script = ReplayScript::Parse(text, input.GetKeyNames());
+        mpDriver = std::make_unique<ReplayDriver>(mpHero->Engine(), std::move(script), "Fight.replay", "");
+        mpDriver->Attach();
+        return *mpDriver;
+    }
+    int RunToEnd(int limit) {
+        int frames = 0;
+        while (!mpDriver->IsFinished() && frames < limit) {
+            mpHero->World().Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> lines;
+        for (const auto& [kind, text] : KindLog())
+            if (kind == eLogKind_Error) lines.push_back(text);
+        return lines;
+    }
+    float HeroX() const { return mpController->GetOwner()->GetTransform().GetGlobalPosition()[0]; }
+
+    std::unique_ptr<QuorvaneTest::HeroEngine> mpHero;
+    std::unique_ptr<ReplayDriver> mpDriver;
+    GameObject* mpGoblin = nullptr;
+    PrimativeEnemy* mpGoblinHealth = nullptr;
+    CharacterController* mpController = nullptr;
+};
+
+TEST_F(ReplayFightTest, TheHeroWalksToTheGoblinTurnsToItAndBeatsItWithItsOwnHits) {
+    Build(-700.0f, 100.0f, 6.0f);
+    // Behind the hero: it faces right at the start.
+    ASSERT_TRUE(mpController->mbFaceRight);
+    ReplayDriver& driver = Start("seed 7\nwait 30\nalive Goblin 1\nfight Goblin 20s\nalive Goblin 0\nquit\n");
+    RunToEnd(60 * 25);
+    EXPECT_EQ(driver.GetExitStatus(), 0);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines()[0];
+    EXPECT_TRUE(mpGoblinHealth->mbIsDead || (mpGoblin->GetFlags() & eObjFlag_Remove));
+    EXPECT_LE(mpGoblinHealth->mfCurrentHealth, 0.0f);
+    // It went over to the goblin to strike it.
+    EXPECT_LT(std::fabs(HeroX() - mpGoblin->GetTransform().GetGlobalPosition()[0]), 400.0f) << HeroX();
+    // Every key the fight pressed is up again.
+    mpHero->World().Frame();
+    const uint32_t* keys = mpHero->World().System<InputManager>().GetPreviousKeys();
+    for (uint16_t key : {uint16_t{0x25}, uint16_t{0x27}, uint16_t{0x20}, uint16_t{'C'}}) EXPECT_FALSE(KeyIn(keys, key)) << key;
+}
+
+TEST_F(ReplayFightTest, AGoblinOutOfReachFailsTheFightNamingItItsHealthAndBothPlaces) {
+    // High above the level: no jump gets there.
+    Build(300.0f, 3000.0f, 6.0f);
+    ReplayDriver& driver = Start("fight Goblin 3s\nquit\n");
+    RunToEnd(400);
+    EXPECT_EQ(driver.GetExitStatus(), 1);
+    EXPECT_EQ(driver.GetFrame(), 181u);
+    const std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"Goblin\" still lives after 180 frames: health 6 of 6, at (300, 3000); "
+                             "CharacterController at ("),
+              std::string::npos)
+        << errors[0];
+}
+
+TEST_F(ReplayFightTest, AFightWithNoLivingTargetFails) {
+    Build(-700.0f, 100.0f, 6.0f);
+    ReplayDriver& driver = Start("fight Troll\nquit\n");
+    RunToEnd(10);
+    EXPECT_EQ(driver.GetExitStatus(), 1);
+    const std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no living object \"Troll\""), std::string::npos) << errors[0];
+}
+
+TEST_F(ReplayFightTest, AFightEndsInAFailureWhenTheSceneChangesUnderIt) {
+    Build(-700.0f, 100.0f, 6.0f);
+    ReplayDriver& driver = Start("fight Goblin\nquit\n");
+    mpHero->World().Frame(5);
+    ASSERT_FALSE(driver.IsFinished());
+    // Another level with the same objects (and ids) under another name.
+    const std::string path = (mpHero->Dir().Path() / "Resource" / "Elsewhere.qscene").string();
+    ASSERT_TRUE(mpHero->World().Scenes().SaveScene(path, "Elsewhere"));
+    mpHero->World().Scenes().LoadScene(path);
+    RunToEnd(10);
+    EXPECT_EQ(driver.GetExitStatus(), 1);
+    // The driver's lines (the load names a component this engine lacks, as before).
+    std::vector<std::string> errors;
+    for (const std::string& line : ErrorLines())
+        if (line.rfind("Replay: ", 0) == 0) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("the scene changed from \"HeroLevel\" to \"Elsewhere\" during the fight with \"Goblin\""),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST(ReplayLog, EachLineOfAnErrorOrAWarningIsMarkedWithItsKindAndOtherKindsAreLeftOut) {

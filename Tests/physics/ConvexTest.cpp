@@ -62,6 +62,29 @@ TEST(Convex, OverlappingSquaresGiveAContactFromEachSide) {
     EXPECT_NEAR(eb.mContactPoint[1], 0.0f, 1e-3f);
 }
 
+TEST(Convex, OutlinesThatOnlyTouchGiveNoDeepOverlap) {
+    // A 100 x 200 body standing exactly on a floor's top, side by side with the
+    // floor's edge and at its middle: whichever side tests, any contact is as deep
+    // as the touch (none) and points along the shared face, never through the body.
+    const float xs[] = {0.0f, 300.0f, 2450.0f};
+    for (const float x : xs) {
+        Convex floor;
+        floor.SetOwnerTransform(Place(0.0f, -100.0f, 5000.0f, 200.0f));
+        Convex body;
+        body.SetOwnerTransform(Place(x, 100.0f, 100.0f, 200.0f));
+        for (int side = 0; side < 2; ++side) {
+            Convex& a = side == 0 ? body : floor;
+            Convex& b = side == 0 ? floor : body;
+            if (!a.isColliding(b)) continue;
+            const CollisionEvent& event = a.GetCurrentCollisionEvents().back();
+            EXPECT_LE(std::fabs(event.mfPenetrationDepth), 0.0119f) << "x " << x << " side " << side;
+            EXPECT_NEAR(std::fabs(event.mNormal[1]), 1.0f, 1e-4f) << "x " << x << " side " << side;
+            // From the body the floor lies below, from the floor the body above.
+            EXPECT_EQ(event.mNormal[1] < 0.0f, side == 0) << "x " << x;
+        }
+    }
+}
+
 TEST(Convex, SeparatedSquaresGiveNoEventAndLeaveTheFlags) {
     Convex a = Square(0.0f);
     Convex b = Square(120.0f);

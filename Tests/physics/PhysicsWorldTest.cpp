@@ -97,6 +97,31 @@ TEST_F(PhysicsWorldTest, BoxesDroppedOnTheFloorSettleStopAndSleep) {
     EXPECT_FALSE(Body(*boxes[0]).GetIsAwake());
 }
 
+TEST_F(PhysicsWorldTest, BodyPlacedExactlyOnAFloorsTopStaysOnItThroughItsFirstSteps) {
+    // A polygon floor whose top is y = 0 and a 100 x 200 polygon body whose bottom
+    // is exactly there: the first steps find the two outlines touching, which must
+    // not read as an overlap that throws the body through the floor or off it.
+    BodySpec floor;
+    floor.mfY = -100.0f;
+    floor.mfWidth = 5000.0f;
+    floor.mfHeight = 200.0f;
+    floor.mfMass = 0.0f;
+    QuorvaneTest::MakeBody(GetScene(), 1, floor);
+    BodySpec standing;
+    standing.mfX = 300.0f;
+    standing.mfY = 100.0f;
+    standing.mfWidth = 100.0f;
+    standing.mfHeight = 200.0f;
+    GameObject& body = QuorvaneTest::MakeBody(GetScene(), 10, standing);
+    for (int step = 0; step < 10; ++step) {
+        Step();
+        const Math::Vector4 at = body.GetTransform().GetGlobalPosition();
+        EXPECT_NEAR(at[1], 100.0f, 0.5f) << "step " << step;
+        EXPECT_NEAR(at[0], 300.0f, 0.01f) << "step " << step;
+        EXPECT_LT(std::fabs(Body(body).GetLinearVelocity()[1]), 20.0f) << "step " << step;
+    }
+}
+
 TEST_F(PhysicsWorldTest, BehaviourGetsEnterOnceStayEachStepAndExitOnSeparation) {
     QuorvaneTest::MakeGround(GetScene(), 1, 2000.0f);
     BodySpec spec;

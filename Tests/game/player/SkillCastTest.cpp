@@ -44,6 +44,10 @@ protected:
         // The hero falls onto the floor and idles.
         for (int i = 0; i < 60 && !(Hero().mbGrounded && Hero().mnCurrentState == CC::eState_Idling); ++i) Frame();
         ASSERT_TRUE(Hero().mbGrounded);
+        // Placed exactly on the floor, the hero stands from the first step: let its
+        // first half second pass before the casts, as its fall and landing did.
+        Frames(30);
+        ASSERT_TRUE(Hero().mbGrounded);
         MessageLog::Clear();
     }
     void TearDown() override { mpEngine.reset(); }
