@@ -24,9 +24,10 @@
 //   (5 times gravity, about 1.1 s to its back, while it runs about 1700 on), and
 //   they break on its back for 50 a hit. A rise, top 550, at x 8200..8700.
 //   The worm stops at the rock pile "WormStopper" at x 9000 (its front at 8950).
-//   Past it a high step, top 800, at x 9800..10600 (a held jump: 500 up) stops a
-//   hero flying on from the chase at its face, out of the worm's reach, to watch
-//   it stop; the exit portal stands beyond, at x 11500 (index 5: "ChargingArea.qscene", spawn (2485, -1575)).
+//   Past it a high step, top 800, from x 9800 to the east wall (a held jump: 500
+//   up) stops a hero flying on from the chase at its face, out of the worm's
+//   reach, to watch it stop; the exit portal stands on the step at x 10500
+//   (index 5: "ChargingArea.qscene", spawn (2485, -1575)).
 #include <string>
 
 #include "game/bosses/StageRelay.h"
@@ -191,7 +192,7 @@ void Terrain(SceneKit& kit) {
     Block(kit, "Rise", 8200.0f, 8700.0f, kStepTop);
     // A high step past the rock pile: a hero flying on after the chase meets its
     // face and stands there, out of the worm's reach, to watch it stop.
-    Block(kit, "RockStep", 9800.0f, 10600.0f, kGroundTop + 500.0f);
+    Block(kit, "RockStep", 9800.0f, kRight - 100.0f, kGroundTop + 500.0f);
     GameObject& backdrop = kit.Object("Backdrop", nullptr, 0.5f * (kLeft + kRight), 1200.0f, kRight - kLeft, 2000.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
@@ -223,7 +224,7 @@ void BuildSceneCave(SceneKit& kit) {
     // No body: the worm runs into it, the hero walks through it.
     kit.Box(stopper, kGroundLayer);
 
-    MarkedExit(kit, 5, 11500.0f, kGroundTop);
+    MarkedExit(kit, 5, 10500.0f, kGroundTop + 500.0f);
 }
 
 } // namespace QuorvaneTest

@@ -37,6 +37,7 @@ constexpr uint16_t kKeyRight = 0x27;
 constexpr uint16_t kKeyDown = 0x28;
 constexpr uint16_t kKeyJump = 0x20;
 constexpr uint16_t kKeyGodMode = 0x70;
+constexpr uint16_t kKeyAttack = 0x43;
 constexpr int kFramesPerSecond = 50;
 
 struct Level {
@@ -131,9 +132,17 @@ int Walk(SceneLoadWorld& world, const std::vector<Leg>& legs, int limit, const s
                 world.ReleaseKey(kKeyJump);
                 continue;
             }
-            // Jumps did not help: down (the hero ducks), then jump, drops through.
+            // Jumps did not help: a few hits (an enemy may stand in the way, or
+            // under the hero), then down (the hero ducks) and jump, which drops
+            // it through the one-way floor it stands on.
             jumps = 0;
             world.ReleaseKey(key);
+            for (int hit = 0; hit < 6; ++hit) {
+                world.PressKey(kKeyAttack);
+                run(3);
+                world.ReleaseKey(kKeyAttack);
+                run(15);
+            }
             run(25);
             world.PressKey(kKeyDown);
             run(10);
