@@ -1,4 +1,4 @@
-// "Cave": the first meeting with the worm, a climb past ice goblins, then the
+// "Cave": the first meeting with the worm, two ice goblins, a climb, then the
 // worm's chase out of the cave. The cave floor's top is y = 300 (the hero spawns
 // at (-500, 400), where the town's exit puts it); the ceiling hangs at y 2100;
 // walls close it at x -2600 and x 12000. Left to right:
@@ -9,8 +9,8 @@
 //   at x -350..-50: the controls go off, the worm slides out to x -1100 over 2 s,
 //   the video "ZupIntro" plays, the worm bites the air before the pillar and
 //   slides back; the controls come back and the zone "Stage2" switches on.
-// - x 1600..3200: a ledge, top 550 (a 250 step: jump it), where two ice goblins
-//   patrol (x 1800..2700 and 2400..3100).
+//   Two ice goblins patrol the floor ahead, x 300..1300 and 500..1500.
+// - x 1600..3200: a ledge, top 550 (a 250 step: jump it).
 // - x 3200..4200: the ledge runs on as a one-way balcony (top 550) that ends at
 //   the wall "BalconyWall" (x 4250, from y 620 up): drop through the balcony (down
 //   and jump) onto the floor below and walk on under the wall's foot.
@@ -216,8 +216,8 @@ void BuildSceneCave(SceneKit& kit) {
     MakeRockFall(kit);
     MakeIcicles(kit, 6600.0f, 7900.0f);
     IcePillarAt(kit, -750.0f, kGroundTop);
-    Goblin(kit, 2200.0f, 1800.0f, 2700.0f, kStepTop, true);
-    Goblin(kit, 2800.0f, 2400.0f, 3100.0f, kStepTop, true);
+    Goblin(kit, 700.0f, 300.0f, 1300.0f, kGroundTop, true);
+    Goblin(kit, 1100.0f, 500.0f, 1500.0f, kGroundTop, true);
 
     GameObject& stopper = kit.Object("WormStopper", nullptr, 9000.0f, kGroundTop + 150.0f, 100.0f, 300.0f);
     kit.Sprite(stopper, "Rock.png");
