@@ -32,6 +32,8 @@ namespace {
 // The hero: 100 wide, 200 tall, drawn in front of the level (z 5).
 constexpr float kHeroWidth = 100.0f;
 constexpr float kHeroHeight = 200.0f;
+constexpr float kHeroAttackPower = 6.0f;
+constexpr float kHeroDampingX = 0.9995f; // the share of sideways speed lost in a second
 constexpr float kHeroDepth = 5.0f;
 // Interface depths, far to near: the display's overlay, its bars, its counter;
 // the pause menu's backing, its pictures and marks, its texts; the two full-
@@ -62,6 +64,16 @@ GameObject& MakeHero(SceneKit& kit, float x, float y, bool faceRight) {
     SceneKit::Depth(hero, kHeroDepth);
     RigidBody& body = kit.DynamicBody(hero, 100.0f);
     body.SetMaySleep(false);
+    // The run's push comes every frame and only damping bounds it: this sideways
+    // damping gives a top speed of about 850 units a second, reached in half a
+    // second, and a stop within about 300 units (the default damping let it run at
+    // the physics speed cap and slide on for thousands of units). Vertical damping
+    // stays as it is: it shapes the jump.
+    body.SetLinearDamping(Math::Vector2(kHeroDampingX, body.GetLinearDamping().y), false);
+    // No friction: pushed against a wall in the air the hero slides down it
+    // instead of clinging; damping, not friction, stops it on the ground.
+    body.SetStaticFriction(0.0f);
+    body.SetKineticFriction(0.0f);
     // The sheet list in the art table's order, which is the order the hero's
     // states address by number.
     kit.Sprite(hero, "Kemu.png");
@@ -71,6 +83,10 @@ GameObject& MakeHero(SceneKit& kit, float x, float y, bool faceRight) {
     kit.Audio(hero);
     auto& controller = kit.Behaviour<CharacterController>(hero);
     controller.mbFaceRight = faceRight;
+    // A sword hit takes about a fifth of a goblin's health (30) and a seventh of a
+    // charger's (40): the enemies fall to a few hits, as the skills' damage (the
+    // blast 30, the slam 40) assumes.
+    controller.mfAttackPower = kHeroAttackPower;
 
     kit.Object("CastPivot", &hero, x + 60.0f, y);
     GameObject& hitBox = kit.Object("CharacterHitBox", &hero, x + 75.0f, y, 50.0f, 100.0f);

@@ -13,6 +13,7 @@
 #include "game/interface/Fader.h"
 #include "game/interface/SpeechBubbleTrigger.h"
 #include "game/level/CheckPoint.h"
+#include "game/level/FallingPillar.h"
 #include "game/level/IcePillar.h"
 #include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
@@ -214,6 +215,33 @@ GameObject& CheckPointAt(SceneKit& kit, float x, float groundY) {
         return o;
     }());
     return point;
+}
+
+GameObject& ToppledPillar(SceneKit& kit, float x, float groundY, float stopperX, float height) {
+    GameObject& base = kit.Object("PillarBase", nullptr, x, groundY, 1.0f, 1.0f);
+    // Turned by the blast about the foot, never pulled down, awake to take the push.
+    RigidBody& body = kit.DynamicBody(base, 50.0f, false);
+    body.Set_ToggleGravity(false);
+    body.SetMaySleep(false);
+    GameObject& top = kit.Object("FallingPillar", &base, x, groundY + 0.5f * height, 120.0f, height);
+    SceneKit::Tag(top, "Interactable");
+    SceneKit::Tag(top, "BlastInteractable");
+    SceneKit::Depth(top, 3.0f);
+    SpriteOptions shake;
+    shake.mStrShader = "Prop Shake";
+    kit.Sprite(top, "Falling_Pillar.png", shake);
+    kit.Box(top, kGroundLayer);
+    RigidBody& carried = kit.Attach<RigidBody>(top);
+    carried.SetBodyType(RigidBody::eBodyType_Kinematic);
+    carried.SetMass(0.0f);
+    kit.Behaviour<FallingPillar>(top);
+    GameObject& stone = kit.Object("PillarStone", nullptr, stopperX + 80.0f, groundY + 70.0f, 160.0f, 140.0f);
+    SceneKit::Tag(stone, "PillarStopper");
+    SceneKit::Depth(stone, 3.0f);
+    kit.Sprite(stone, "Rock.png");
+    kit.Box(stone, kGroundLayer);
+    kit.StaticBody(stone);
+    return base;
 }
 
 GameObject& WormBossBar(SceneKit& kit, GameObject& uiCamera, const std::string& bossName) {

@@ -47,6 +47,16 @@ Quorvane::GameObject& SpeechBubble(SceneKit& kit, float x, float y, float w, flo
 // "GlyphRed" and "GlyphBlue".
 Quorvane::GameObject& CheckPointAt(SceneKit& kit, float x, float groundY);
 
+// A pillar standing on ground whose top is groundY at x that the hero's force
+// blast topples to the right (+x, the way its behaviour turns it) onto the stone
+// "PillarStone" (tag "PillarStopper") whose left face stands at stopperX: the
+// base "PillarBase" carries the body that turns about the pillar's foot; its
+// child "FallingPillar" (tags "Interactable" and "BlastInteractable") the sprite,
+// the solid box and the behaviour, on a kinematic body (it goes where its base
+// turns it and meets the static stone, which a static body would not). height:
+// the pillar's.
+Quorvane::GameObject& ToppledPillar(SceneKit& kit, float x, float groundY, float stopperX, float height = 500.0f);
+
 // The boss bar "BossUI" under the interface camera, for the worm, with "B_Health" (the bar,
 // drawn with "Health Bar"), "B_UI_BG" (its frame) and "B_Name" (the boss's name),
 // each hidden behind a fader that "FadeHealth" runs.

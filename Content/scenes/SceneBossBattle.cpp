@@ -1,29 +1,36 @@
-// "BossBattle": the Salamander's tower. The hero arrives at the east end, at
-// (20700, 2211) (the exits' spawn for this level) on the battlements, whose top
-// is y = 2111, and goes WEST (to the left): the battlements end at x = 19000,
-// where the hero drops down a shaft to the hall floor (top y = 1000). The rune
-// wall "SwitchWall" at x = 15130 blocks the hall; the rune switch on its east
-// face opens it, and the wall sinks while the camera is held on (15130, 1200).
-// Behind it lies the arena between the barriers "BossBarrier_right" (x = 14700,
-// the entrance) and "BossBarrier_left" (x = 11600): "Camera Zoom" pins the
-// camera on the arena, the boss introduction's trigger starts at x = 14110, and
-// the Salamander waits at x = 12300. Its death loads "Ending".
+// "BossBattle": the Salamander's tower, walked to the WEST (to the left). The hero
+// arrives at (20700, 2211) (the exits' spawn for this level) on the battlements
+// (x 19000..21600, top y = 2111; the east wall at x = 21550).
 //
-// Walk for the replay: spawn (20700, 2211), facing left; hold LEFT. Off the
-// battlements at x = 19000 the hero meets the frictionless shaft wall at
-// x = 18750 and slides down it (about 3 s), runs on under its foot (y = 1250)
-// and is stopped by the rune wall at x = 15280. There, still facing left,
-// release left and attack once: the hit box reaches the switch on the wall's
-// face (any hit breaks it). The wall then holds the hero's controls and the
-// camera for about 7 s (3 s delay, then it sinks 10 units a frame from y = 1500
-// to below -500). Hold left again through x = 15130 and the entrance at
-// x = 14700 (passable until the introduction's video starts) into the
-// introduction's trigger (x 12190..14110): the boss roars, 1.5 s later the video
-// "SalamanderIntro" (2.5 s) plays with the hero hidden, then the boss bar fades
-// in and the fight starts; the hero stops against the boss at about x = 12300.
-// Then hook: send the one-float "TakeDamage" (99999) to "Salamander" (above 9999
-// the damage is dealt exactly), wait for its death (5.5 s) and for the scene
-// "Ending".
+// Right to left, the way the hero goes:
+// - The shaft, three drops down to the hall: off the battlements at x = 19000 the
+//   running hero meets the frictionless wall at x = 18750 and slides down it to
+//   the upper ledge (x 17600..19000, top 1740); off that at x = 17600 to the wall
+//   at x = 17350 and the lower ledge (x 16200..17600, top 1370), where a bat hangs
+//   at (16900, 1820); off that at x = 16200 to the wall at x = 15950 and the hall
+//   floor (x 10800..19000, top 1000). Each wall's foot is 250 above the floor
+//   below, and the hero runs on under it.
+// - The rune wall "SwitchWall" at x = 15130 (x 15030..15230, 1000 tall) blocks the
+//   hall; the rune switch on its east face (x = 15200, y = 1100) breaks at any hit
+//   and opens it: the wall holds the hero's controls and the camera on
+//   (15130, 1200) for 3 s, then sinks 10 units a frame to below -500 (about 7 s in
+//   all). The carved rune "Switch1" at (15400, 1700) lights up.
+// - The arena between the barriers "BossBarrier_right" (x = 14700, the entrance)
+//   and "BossBarrier_left" (x = 11600), with a flat, empty floor (top 1000) for the
+//   Salamander's walk, slash and fire breath and room for the hero to dodge; the
+//   barriers are the only colliders its wall ray (550 units on the enemies' ray
+//   layer) can meet there. "Camera Zoom" pins the camera on the arena while the
+//   hero is inside (and gives the barriers their layer); the introduction's
+//   trigger (x 12190..14110, on the trigger-zone layer) starts the roar, 1.5 s
+//   later the video "SalamanderIntro" (2.5 s, the hero hidden, the entrance
+//   closed), then the boss bar and the fight. The Salamander waits at x = 12300;
+//   its death loads "Ending". The west wall at x = 10850.
+//
+// Walk for the replay: spawn (20700, 2211), facing left; hold LEFT down the shaft
+// (beating the bat on the lower ledge) until the rune wall stops the hero at
+// x = 15280 on the hall floor; release, attack once: the hit reaches the switch.
+// After the wall has sunk, hold LEFT through the entrance into the introduction's
+// trigger; after the video, fight the Salamander with the hero's attacks.
 #include "behaviours/AiController.h"
 #include "behaviours/Blackboard.h"
 #include "game/bosses/BossAI.h"
@@ -40,6 +47,7 @@
 #include "physics/Convex.h"
 #include "physics/RigidBody.h"
 #include "Content/GameScenes.h"
+#include "Content/LevelPieces.h"
 #include "Content/SceneKit.h"
 
 namespace QuorvaneTest {
@@ -52,6 +60,9 @@ constexpr float kSpawnX = 20700.0f;
 constexpr float kSpawnY = 2211.0f;
 constexpr float kBattlementsTop = kSpawnY - 100.0f;
 constexpr float kHallTop = 1000.0f;
+// The shaft's two ledges between the battlements and the hall.
+constexpr float kUpperLedgeTop = 1740.0f;
+constexpr float kLowerLedgeTop = 1370.0f;
 constexpr const char* kTiles = "Tiles_Castle.png";
 
 // The arena between its barriers, and the point the camera is pinned to.
@@ -219,8 +230,17 @@ void BuildSceneBossBattle(SceneKit& kit) {
 
     kit.Ground("Battlements", 19000.0f, 21600.0f, kBattlementsTop, kTiles);
     kit.Wall("WallEast", 21550.0f, kBattlementsTop, kBattlementsTop + 1500.0f, 100.0f, kTiles);
-    SlideWall(kit, "ShaftWall", 18750.0f, kHallTop + 250.0f, kBattlementsTop + 1500.0f, kTiles);
+    // The shaft, down in three drops to the west: each ledge's edge has a wall
+    // without friction 250 units beyond it, which the running hero meets and
+    // slides down to the ledge below, walking on under its foot.
+    SlideWall(kit, "ShaftWall", 18750.0f, kUpperLedgeTop + 250.0f, kBattlementsTop + 1500.0f, kTiles);
+    kit.Ground("UpperLedge", 17600.0f, 19000.0f, kUpperLedgeTop, kTiles);
+    SlideWall(kit, "UpperLedgeWall", 17350.0f, kLowerLedgeTop + 250.0f, kUpperLedgeTop + 1200.0f, kTiles);
+    kit.Ground("LowerLedge", 16200.0f, 17600.0f, kLowerLedgeTop, kTiles);
+    SlideWall(kit, "LowerLedgeWall", 15950.0f, kHallTop + 250.0f, kLowerLedgeTop + 1200.0f, kTiles);
     kit.Ground("HallFloor", 10800.0f, 19000.0f, kHallTop, kTiles);
+    // A bat in the shaft over the lower ledge.
+    Bat(kit, 16900.0f, kLowerLedgeTop + 450.0f);
     kit.Wall("WallWest", 10850.0f, kHallTop, kHallTop + 2500.0f, 100.0f, kTiles);
 
     RunePuzzle(kit);

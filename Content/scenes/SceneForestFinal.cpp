@@ -1,27 +1,39 @@
-// "ForestFinal": the first level, a walk to the right through a forest clearing.
+// "ForestFinal": the first level, a walk to the right through the forest: over
+// two pits, up a bank and a tree's crown, down through a bough onto the goblins'
+// floor and on to the portal. Every floor is solid down to y = -800.
 //
-// Walk: the hero starts at (-1100, 410) on flat ground whose top is y = 310 (the
-// tutorial stores that spawn), and walks right to the exit at x 2700 (trigger
-// 2500..2900, index 3: "Town.qscene", spawn (-5217, -1216)). The ground runs from
-// x -2000 to 3100, walled at both ends; nothing on the way needs a jump.
-// On the way, left to right:
-// - x -700: a speech bubble (a jump hint) that fades in as the hero walks under it;
-// - x -300: tall grass that sways when the hero passes through it;
-// - x 0..600 above the path: an ambient bird running to and fro (no collider), and
-//   a spinning seed pod at (300, 900);
-// - x 500, y 800: a bat; it notices the hero within 700 units and bites (5 a bite);
-// - x 900: a checkpoint; walking in holds the hero for 1 s while its ring fills,
-//   then gives control back (keep holding right);
-// - x 1300..1900: two goblins of one flock patrolling the path (4 a hit); they and
-//   the bat are triggers: the hero walks through them;
-// - x 2300: a foreground bush that fades while the hero is behind it.
-// No stage triggers.
+// Walk, left to right (x ranges, the floors' tops in y):
+// - "Ground" -2000..0, top 310: the hero starts at (-1100, 410) (the tutorial
+//   stores that spawn); ambient grass at -1500, tall grass at -700 that sways as
+//   the hero passes through it, a speech bubble (a jump hint) at -300.
+// - pit 0..500, its floor "Pit1" at 0 (350 down): jump it (from the pit a jump
+//   climbs out again).
+// - "Bank" 500..1300, top 310: a bat at (900, 760) over it, 450 above the floor,
+//   dives at the hero crossing it (5 a bite).
+// - "Rise" 1300..2300, top 610 (a step of 300): the checkpoint at 1600 (it holds the
+//   hero for 1 s while its ring fills).
+// - "Crown" 2300..3300, top 910 (another 300), with the one-way branch "BranchLow"
+//   2600..3000, top 1260, above it (a perch to jump up to and drop from).
+// - "Bough" 3300..4000, top 910: a one-way bough ending against the slippery wall
+//   "TrunkWall" (x 4000..4100, from 750 up to 3310): the hero drops through it
+//   (down and jump) onto "GoblinFloor" 3300..4600, top 360, where two goblins of
+//   one flock patrol 3500..4400 (4 a hit).
+// - pit 4600..5100, its floor "Pit2" at 10 (350 down).
+// - "Glade" 5100..6700, top 360: the foreground bush at 5300..5700 fades while the
+//   hero (or an enemy) passes behind it and comes back once it has passed; the
+//   exit portal at 6300 (trigger 6100..6500, index 3: "Town.qscene", spawn
+//   (-5217, -1216)); "WallRight" at 6650.
+// Above the way: a bird running to and fro and a spinning seed pod. No stage
+// triggers.
+#include <algorithm>
+
 #include "game/interface/Fader.h"
 #include "game/level/EndlessSpin.h"
 #include "game/level/EnvironmentalResponse.h"
 #include "game/level/ForegroundPasser.h"
 #include "game/level/Running.h"
 #include "graphics/SpriteRenderer.h"
+#include "physics/RigidBody.h"
 #include "Content/GameScenes.h"
 #include "Content/LevelPieces.h"
 #include "Content/SceneKit.h"
@@ -36,9 +48,37 @@ constexpr float kSpawnX = -1100.0f;
 constexpr float kSpawnY = 410.0f;
 constexpr float kGroundTop = kSpawnY - 100.0f;
 constexpr const char* kTiles = "Tiles_Forest.png";
+// Every floor's box reaches down to here, so no pit opens under a floor's edge.
+constexpr float kBottom = -800.0f;
+constexpr float kRiseTop = 610.0f;
+constexpr float kCrownTop = 910.0f;
+constexpr float kBranchTop = kCrownTop + 350.0f;
+constexpr float kGoblinTop = 360.0f;
+constexpr float kGladeTop = 360.0f;
+constexpr float kBushX = 5500.0f;
+
+// A floor whose top is top from x0 to x1, solid down to kBottom: its own box and
+// the fill under it, in boxes at most 400 thick (a deeper box throws the hero
+// sideways out of its first contact with it).
+GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top) {
+    constexpr float kSlab = 400.0f;
+    // Without friction: the hero that jumps into a floor's side, still pushing,
+    // slides down it instead of sticking to it.
+    const auto slippery = [](GameObject& box) {
+        if (RigidBody* body = box.GetComponent<RigidBody>()) {
+            body->SetStaticFriction(0.0f);
+            body->SetKineticFriction(0.0f);
+        }
+    };
+    GameObject& floor = kit.Ground(name, x0, x1, top, kTiles, std::min(kSlab, top - kBottom));
+    slippery(floor);
+    for (float y = top - kSlab; y > kBottom + 1.0f; y -= kSlab)
+        slippery(kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom)));
+    return floor;
+}
 
 void Scenery(SceneKit& kit) {
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 500.0f, 800.0f, 6400.0f, 3600.0f);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 2300.0f, 1000.0f, 10400.0f, 4400.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Forest.png");
 
@@ -55,7 +95,7 @@ void Scenery(SceneKit& kit) {
     ambient.AmbienceFreq = 0.5f;
 
     // Tall grass that sways when someone walks through it.
-    GameObject& grass = kit.Object("TallGrass", nullptr, -300.0f, kGroundTop + 100.0f, 300.0f, 200.0f);
+    GameObject& grass = kit.Object("TallGrass", nullptr, -700.0f, kGroundTop + 100.0f, 300.0f, 200.0f);
     SceneKit::Depth(grass, 6.0f);
     kit.Sprite(grass, "Grass.png", shear);
     kit.Trigger(grass, kTriggerZoneLayer);
@@ -67,7 +107,7 @@ void Scenery(SceneKit& kit) {
     reaction.ForegroundFreq = 2.0f;
 
     // A bird flying to and fro above the path.
-    GameObject& bird = kit.Object("Bird", nullptr, 0.0f, 1000.0f, 80.0f, 80.0f);
+    GameObject& bird = kit.Object("Bird", nullptr, 1800.0f, 1900.0f, 80.0f, 80.0f);
     SceneKit::Depth(bird, -2.0f);
     SpriteOptions flying;
     flying.maSheets = {"Fly"};
@@ -76,14 +116,14 @@ void Scenery(SceneKit& kit) {
     run.distance = 600.0f;
     run.speed = 4.0f;
 
-    GameObject& pod = kit.Object("SeedPod", nullptr, 300.0f, 900.0f, 90.0f, 90.0f);
+    GameObject& pod = kit.Object("SeedPod", nullptr, 2800.0f, 1800.0f, 90.0f, 90.0f);
     SceneKit::Depth(pod, -2.0f);
     kit.Sprite(pod, "Rock.png");
     kit.Behaviour<EndlessSpin>(pod).speed = 3.0f;
 
     // A bush in front of the path that fades while someone is behind it; its
     // trigger counts the characters only, not the ground or the exit it touches.
-    GameObject& bush = kit.Object("ForegroundBush", nullptr, 2300.0f, kGroundTop + 150.0f, 400.0f, 300.0f);
+    GameObject& bush = kit.Object("ForegroundBush", nullptr, kBushX, kGladeTop + 150.0f, 400.0f, 300.0f);
     SceneKit::Depth(bush, 8.0f);
     SpriteOptions front;
     front.mbTransparent = true;
@@ -108,18 +148,28 @@ void BuildSceneForestFinal(SceneKit& kit) {
     options.mStrMusic = "BGM_Forest.wav";
     CommonKit(kit, kSpawnX, kSpawnY, options);
 
-    kit.Ground("Ground", -2000.0f, 3100.0f, kGroundTop, kTiles);
-    kit.Wall("WallLeft", -1950.0f, kGroundTop, kGroundTop + 1500.0f, 100.0f, kTiles);
-    kit.Wall("WallRight", 3050.0f, kGroundTop, kGroundTop + 1500.0f, 100.0f, kTiles);
+    Floor(kit, "Ground", -2000.0f, 0.0f, kGroundTop);
+    Floor(kit, "Pit1", 0.0f, 500.0f, kGroundTop - 350.0f);
+    Floor(kit, "Bank", 500.0f, 1300.0f, kGroundTop);
+    Floor(kit, "Rise", 1300.0f, 2300.0f, kRiseTop);
+    kit.Platform("BranchLow", 2600.0f, 3000.0f, kBranchTop, kTiles);
+    Floor(kit, "Crown", 2300.0f, 3300.0f, kCrownTop);
+    kit.Platform("Bough", 3300.0f, 4000.0f, kCrownTop, kTiles);
+    SlideWall(kit, "TrunkWall", 4050.0f, kCrownTop - 160.0f, kCrownTop + 2400.0f, kTiles);
+    Floor(kit, "GoblinFloor", 3300.0f, 4600.0f, kGoblinTop);
+    Floor(kit, "Pit2", 4600.0f, 5100.0f, kGladeTop - 350.0f);
+    Floor(kit, "Glade", 5100.0f, 6700.0f, kGladeTop);
+    kit.Wall("WallLeft", -1950.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
+    kit.Wall("WallRight", 6650.0f, kGladeTop, kGladeTop + 3000.0f, 100.0f, kTiles);
     Scenery(kit);
 
-    SpeechBubble(kit, -700.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Jump");
-    Bat(kit, 500.0f, 800.0f);
-    CheckPointAt(kit, 900.0f, kGroundTop);
-    Goblin(kit, 1400.0f, 1300.0f, 1900.0f, kGroundTop);
-    Goblin(kit, 1700.0f, 1300.0f, 1900.0f, kGroundTop);
+    SpeechBubble(kit, -300.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Jump");
+    Bat(kit, 900.0f, kGroundTop + 450.0f);
+    CheckPointAt(kit, 1600.0f, kRiseTop);
+    Goblin(kit, 3700.0f, 3500.0f, 4400.0f, kGoblinTop);
+    Goblin(kit, 4100.0f, 3500.0f, 4400.0f, kGoblinTop);
 
-    Exit(kit, 3, 2700.0f, kGroundTop + 300.0f, 400.0f, 600.0f);
+    MarkedExit(kit, 3, 6300.0f, kGladeTop);
 }
 
 } // namespace QuorvaneTest

@@ -1,24 +1,37 @@
-// "Town": a street through the town, walked to the right.
+// "Town": a street through the town walked to the right: past a pillar the
+// force blast topples, over a pit, across the square where the charger waits, up
+// onto the roofs joined by a platform hanging from vines, down into the yard of a
+// rallying goblin and up onto the terrace of the portal. Every floor is solid down
+// to y = -2100.
 //
-// Walk: the hero starts at (-5217, -1216) (the forest's exit stores it) on flat
-// ground whose top is y = -1316, and walks right to the exit at x -1700 (trigger
-// -1900..-1500, index 4: "Cave.qscene", spawn (-500, 400)). The street runs from
-// x -6300 to -1300, walled at both ends; nothing on the way needs a jump.
-// Behind the spawn (x -5700, off the way): a pillar that the hero's force blast
-// topples onto the stone beside it.
-// On the way, left to right:
-// - x -4900: a speech bubble (an attack hint);
-// - x -4600 behind the street: a townsman running to and fro (no collider), and
-//   roof grass swaying on its own;
-// - x -4000: a charger; it notices the hero within 700 units, winds up for 1 s and
-//   rams (8 a hit, a push of 400); it is a trigger the hero walks through;
-// - x -3500, y -900 above the street: a platform hanging from vines (out of reach;
-//   the force blast burns the vines and drops it);
-// - x -3100: a checkpoint; it holds the hero for 1 s (keep holding right);
-// - x -2700..-2100: a goblin patrolling the street.
+// Walk, left to right (x ranges, the floors' tops in y):
+// - "Street" -6300..-4300, top -1316: the hero starts at (-5217, -1216) (the
+//   forest's exit stores it); a speech bubble (an attack hint) at -5600; behind
+//   the street a townsman running to and fro and roof grass swaying on its own.
+// - x -4900: the pillar (120 x 500) standing on the street; hits shake it, the
+//   force blast topples it to the right onto its stone "PillarStone" (tag
+//   "PillarStopper", -4580..-4420, 140 high), where it lands and the camera shakes.
+// - pit -4300..-3800, its floor "Pit" at -1666 (350 down).
+// - "Square" -3800..-1900, top -1316: the checkpoint at -3600; the charger at
+//   -2300 facing the hero, with the square's 1500 units to charge across at it
+//   (8 a hit, a push of 400).
+// - "RoofWest" -1900..-1100, top -966 (a step of 350).
+// - "VinesPlatform" over the alley -1100..-740: its platform (-1080..-760, top
+//   -966) hangs between the roofs from vines that reach 400 above it; the hero's
+//   hits shake the vines, the force blast from the west roof's edge burns them and
+//   drops the platform into "Alley" (top -1316); a jump crosses the 360.
+// - "RoofEast" -740..300, top -966: a goblin patrolling -500..100.
+// - "Yard" 300..2300, top -1316: the rallying goblin at 1300 patrolling 800..1800;
+//   when it engages it calls a pack of two goblins, dropped 200 above it onto the
+//   yard (open sky above).
+// - "Terrace" 2300..3700, top -966 (a step of 350), reached from the yard or by
+//   the one-way awning "Awning" 1900..2300, top -1116: the exit portal at 3200
+//   (trigger 3000..3400, index 4: "Cave.qscene", spawn (-500, 400)); "WallRight"
+//   at 3650.
 // No stage triggers.
+#include <algorithm>
+
 #include "game/level/EnvironmentalResponse.h"
-#include "game/level/FallingPillar.h"
 #include "game/level/Running.h"
 #include "game/level/VinesPlatform.h"
 #include "graphics/SpriteRenderer.h"
@@ -37,6 +50,29 @@ constexpr float kSpawnX = -5217.0f;
 constexpr float kSpawnY = -1216.0f;
 constexpr float kGroundTop = kSpawnY - 100.0f;
 constexpr const char* kTiles = "Tiles_Town.png";
+// Every floor's box reaches down to here, so no pit opens under a floor's edge.
+constexpr float kBottom = -2100.0f;
+constexpr float kRoofTop = kGroundTop + 350.0f;
+
+// A floor whose top is top from x0 to x1, solid down to kBottom: its own box and
+// the fill under it, in boxes at most 400 thick (a deeper box throws the hero
+// sideways out of its first contact with it).
+GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top) {
+    constexpr float kSlab = 400.0f;
+    // Without friction: the hero that jumps into a floor's side, still pushing,
+    // slides down it instead of sticking to it.
+    const auto slippery = [](GameObject& box) {
+        if (RigidBody* body = box.GetComponent<RigidBody>()) {
+            body->SetStaticFriction(0.0f);
+            body->SetKineticFriction(0.0f);
+        }
+    };
+    GameObject& floor = kit.Ground(name, x0, x1, top, kTiles, std::min(kSlab, top - kBottom));
+    slippery(floor);
+    for (float y = top - kSlab; y > kBottom + 1.0f; y -= kSlab)
+        slippery(kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom)));
+    return floor;
+}
 
 SpriteOptions PropSprite() {
     SpriteOptions options;
@@ -44,31 +80,11 @@ SpriteOptions PropSprite() {
     return options;
 }
 
-// A pillar standing at x on the street that topples to the left onto a stone
-// tagged "PillarStopper": the base carries the body that turns, the top the
-// sprite, the collider and the behaviour.
-void Pillar(SceneKit& kit, float x) {
-    GameObject& base = kit.Object("PillarBase", nullptr, x, kGroundTop, 1.0f, 1.0f);
-    RigidBody& body = kit.DynamicBody(base, 50.0f, false);
-    body.Set_ToggleGravity(false);
-    GameObject& top = kit.Object("FallingPillar", &base, x, kGroundTop + 250.0f, 120.0f, 500.0f);
-    // The hero's hits shake it and the force blast topples it.
-    SceneKit::Tag(top, "Interactable");
-    SceneKit::Tag(top, "BlastInteractable");
-    SceneKit::Depth(top, -1.0f);
-    kit.Sprite(top, "Falling_Pillar.png", PropSprite());
-    kit.Box(top, kGroundLayer);
-    kit.StaticBody(top);
-    kit.Behaviour<FallingPillar>(top);
-    GameObject& stone = kit.Object("PillarStone", nullptr, x - 400.0f, kGroundTop + 60.0f, 160.0f, 120.0f);
-    SceneKit::Tag(stone, "PillarStopper");
-    kit.Sprite(stone, "Rock.png");
-    kit.Box(stone, kGroundLayer);
-    kit.StaticBody(stone);
-}
-
-// A platform hanging from burning vines above the street.
-void HangingPlatform(SceneKit& kit, float x, float y) {
+// A platform whose top is topY from x0 to x1, hanging from burning vines: the
+// vines (and their second strand) stand on its two ends, reaching 400 above it.
+void HangingPlatform(SceneKit& kit, float x0, float x1, float topY) {
+    const float x = x0 + 60.0f;
+    const float y = topY - 30.0f;
     GameObject& vines = kit.Object("VinesPlatform", nullptr, x, y + 200.0f, 120.0f, 400.0f);
     SceneKit::Depth(vines, -0.5f);
     // The hero's hits shake the vines and the force blast burns them: both find
@@ -78,20 +94,22 @@ void HangingPlatform(SceneKit& kit, float x, float y) {
     kit.Sprite(vines, "Vines.png", PropSprite());
     kit.Trigger(vines, kTriggerZoneLayer);
     kit.Behaviour<VinesPlatform>(vines);
-    GameObject& strand = kit.Object("Vines", &vines, x + 120.0f, y + 200.0f, 120.0f, 400.0f);
+    GameObject& strand = kit.Object("Vines", &vines, x1 - 60.0f, y + 200.0f, 120.0f, 400.0f);
     SceneKit::Depth(strand, -0.5f);
     kit.Sprite(strand, "Vines.png", PropSprite());
-    GameObject& platform = kit.Object("Platform", &vines, x + 60.0f, y, 400.0f, 60.0f);
+    GameObject& platform = kit.Object("Platform", &vines, 0.5f * (x0 + x1), y, x1 - x0, 60.0f);
     SceneKit::Depth(platform, -0.4f);
     kit.Sprite(platform, "Vine_Platform.png", PropSprite());
     kit.Box(platform, kGroundLayer);
-    // Held up until the vines burn: then gravity takes it.
-    RigidBody& body = kit.DynamicBody(platform, 50.0f);
+    // Held up until the vines burn: then gravity takes it. Heavy and damped, so
+    // that the hero bumping into it or standing on it hardly stirs it.
+    RigidBody& body = kit.DynamicBody(platform, 2000.0f);
     body.Set_ToggleGravity(false);
+    body.SetLinearDamping(Math::Vector2(0.5f, 0.5f), false);
 }
 
 void Scenery(SceneKit& kit) {
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, -3800.0f, -700.0f, 6400.0f, 3600.0f);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, -1300.0f, -600.0f, 11000.0f, 4000.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Town.png");
 
@@ -127,19 +145,30 @@ void BuildSceneTown(SceneKit& kit) {
     options.mStrMusic = "town_bgm.wav";
     CommonKit(kit, kSpawnX, kSpawnY, options);
 
-    kit.Ground("Ground", -6300.0f, -1300.0f, kGroundTop, kTiles);
-    kit.Wall("WallLeft", -6250.0f, kGroundTop, kGroundTop + 1500.0f, 100.0f, kTiles);
-    kit.Wall("WallRight", -1350.0f, kGroundTop, kGroundTop + 1500.0f, 100.0f, kTiles);
+    Floor(kit, "Street", -6300.0f, -4300.0f, kGroundTop);
+    Floor(kit, "Pit", -4300.0f, -3800.0f, kGroundTop - 350.0f);
+    Floor(kit, "Square", -3800.0f, -1900.0f, kGroundTop);
+    Floor(kit, "RoofWest", -1900.0f, -1100.0f, kRoofTop);
+    Floor(kit, "Alley", -1100.0f, -740.0f, kGroundTop);
+    Floor(kit, "RoofEast", -740.0f, 300.0f, kRoofTop);
+    Floor(kit, "Yard", 300.0f, 2300.0f, kGroundTop);
+    kit.Platform("Awning", 1900.0f, 2300.0f, kGroundTop + 200.0f, kTiles);
+    Floor(kit, "Terrace", 2300.0f, 3700.0f, kRoofTop);
+    kit.Wall("WallLeft", -6250.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
+    kit.Wall("WallRight", 3650.0f, kRoofTop, kRoofTop + 3000.0f, 100.0f, kTiles);
     Scenery(kit);
-    Pillar(kit, -5700.0f);
 
-    SpeechBubble(kit, -4900.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Attack");
-    Charger(kit, -4000.0f, kGroundTop);
-    HangingPlatform(kit, -3500.0f, kGroundTop + 420.0f);
-    CheckPointAt(kit, -3100.0f, kGroundTop);
-    Goblin(kit, -2400.0f, -2700.0f, -2100.0f, kGroundTop, false, 1);
+    SpeechBubble(kit, -5600.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Attack");
+    ToppledPillar(kit, -4900.0f, kGroundTop, -4580.0f);
+    CheckPointAt(kit, -3600.0f, kGroundTop);
+    Charger(kit, -2300.0f, kGroundTop);
+    // Narrower than the alley, so that it falls clear of the roofs' edges.
+    HangingPlatform(kit, -1080.0f, -760.0f, kRoofTop);
+    Goblin(kit, -200.0f, -500.0f, 100.0f, kRoofTop);
+    // The rallying goblin: its pack falls onto the open yard.
+    Goblin(kit, 1300.0f, 800.0f, 1800.0f, kGroundTop, false, 1);
 
-    Exit(kit, 4, -1700.0f, kGroundTop + 300.0f, 400.0f, 600.0f);
+    MarkedExit(kit, 4, 3200.0f, kRoofTop);
 }
 
 } // namespace QuorvaneTest

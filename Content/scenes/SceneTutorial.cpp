@@ -1,19 +1,36 @@
-// "Tutorial": a flat clearing where the hero learns the seven moves.
+// "Tutorial": a walk to the right through a clearing where the hero learns the
+// seven moves, each where the way asks for it. The board of the current step
+// (the demonstration "TutorialManager", its key icons "FirstIcon" ..
+// "SeventhIcon", the hint "TutorialText" and the chime's glow "GlowPart") hangs at
+// the top of the screen, on the interface layer, so it goes with the hero. Every
+// floor is solid down to y = -2600.
 //
-// Walk: the hero starts at (2500, -1615) (the introduction stores it) on flat
-// ground whose top is y = -1715, from x 1400 to 3600, walled at both ends; there
-// is no exit and nothing in the way. Above the hero hang the demonstration
-// ("TutorialManager", which plays the move to learn), the hint text
-// "TutorialText", the step's key icon ("FirstIcon" .. "SeventhIcon", children of
-// the manager, each shown in its turn) and the glow "GlowPart" that flashes with a
-// chime at each completed step. The steps, in order: attack, the fourth hit of a
-// combo, jump, skill, skill in the air, roll, change of skill set; after the
-// seventh the screen fades and "ForestFinal.qscene" loads with the spawn
-// (-1100, 410). No stage triggers.
+// Walk, left to right (x ranges, the floors' tops in y):
+// - "Ground" 1400..3700, top -1715: the hero starts at (2500, -1615) (the
+//   introduction stores it); the training post at 2640 (hits shake it): step 0,
+//   an attack, and step 1, the fourth hit of a combo.
+// - pit 3700..4200, its floor "Pit" at -2065 (350 down, a jump climbs out): step
+//   2, the jump.
+// - "Clearing" 4200..6000, top -1715: a pillar at 4700 that the skill (the force
+//   blast) topples onto its stone "PillarStone" (4950..5110): step 3, the skill.
+// - "Cliff" 6000..7200, top -1065 (650 up: a jump and the skill in the air lift
+//   the hero onto it): step 4, the aerial skill.
+// - on the cliff, "LowBeam" at 6800..6880 hangs down to 140 above it: only a roll
+//   (taken running) passes under it: step 5, the roll.
+// - beyond the beam, at the cliff's end ("WallRight" at 7150): step 6, the change
+//   of skill set; the screen then fades and "ForestFinal.qscene" loads with the
+//   spawn (-1100, 410).
+// "WallLeft" at 1450. No exit of its own (the tutorial's end leaves) and no stage
+// triggers.
+#include <algorithm>
+
 #include "game/interface/TutorialManager.h"
 #include "graphics/SpriteRenderer.h"
+#include "physics/RigidBody.h"
 #include "graphics/TextRenderer.h"
+#include "game/level/FallingPillar.h"
 #include "Content/GameScenes.h"
+#include "Content/LevelPieces.h"
 #include "Content/SceneKit.h"
 
 namespace QuorvaneTest {
@@ -26,9 +43,46 @@ constexpr float kSpawnX = 2500.0f;
 constexpr float kSpawnY = -1615.0f;
 constexpr float kGroundTop = kSpawnY - 100.0f;
 constexpr const char* kTiles = "Tiles_Forest.png";
-// The board above the clearing: demonstration, text and icon.
-constexpr float kBoardX = kSpawnX;
-constexpr float kBoardY = kGroundTop + 650.0f;
+constexpr float kBottom = -2600.0f;
+constexpr float kCliffTop = kGroundTop + 650.0f;
+// The board at the top of the screen (interface units): demonstration, text, icon.
+constexpr float kBoardX = 0.0f;
+constexpr float kBoardY = 300.0f;
+
+// A floor whose top is top from x0 to x1, solid down to kBottom: its own box and
+// the fill under it, in boxes at most 400 thick (a deeper box throws the hero
+// sideways out of its first contact with it).
+GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top) {
+    constexpr float kSlab = 400.0f;
+    // Without friction: the hero that jumps into a floor's side, still pushing,
+    // slides down it instead of sticking to it.
+    const auto slippery = [](GameObject& box) {
+        if (RigidBody* body = box.GetComponent<RigidBody>()) {
+            body->SetStaticFriction(0.0f);
+            body->SetKineticFriction(0.0f);
+        }
+    };
+    GameObject& floor = kit.Ground(name, x0, x1, top, kTiles, std::min(kSlab, top - kBottom));
+    slippery(floor);
+    for (float y = top - kSlab; y > kBottom + 1.0f; y -= kSlab)
+        slippery(kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom)));
+    return floor;
+}
+
+// A post the hero's hits shake (the prop shake's behaviour, with no turning base
+// to topple it): the target of the first two steps, which a jump then clears.
+void TrainingPost(SceneKit& kit, float x) {
+    GameObject& post = kit.Object("TrainingPost", nullptr, x, kGroundTop + 120.0f, 100.0f, 240.0f);
+    SceneKit::Tag(post, "Interactable");
+    SceneKit::Depth(post, 3.0f);
+    SpriteOptions shake;
+    shake.mStrShader = "Prop Shake";
+    kit.Sprite(post, "Falling_Pillar.png", shake);
+    // Solid: the combo's lunges stop at it, and the way on is over it.
+    kit.Box(post, kGroundLayer);
+    kit.StaticBody(post);
+    kit.Behaviour<FallingPillar>(post);
+}
 
 SpriteOptions Faded(float alpha, const std::vector<std::string>& sheets = {}) {
     SpriteOptions options;
@@ -46,16 +100,22 @@ void BuildSceneTutorial(SceneKit& kit) {
     options.mStrMusic = "tutorialMusic.wav";
     CommonKit(kit, kSpawnX, kSpawnY, options);
 
-    kit.Ground("Ground", 1400.0f, 3600.0f, kGroundTop, kTiles);
-    kit.Wall("WallLeft", 1450.0f, kGroundTop, kGroundTop + 1500.0f, 100.0f, kTiles);
-    kit.Wall("WallRight", 3550.0f, kGroundTop, kGroundTop + 1500.0f, 100.0f, kTiles);
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, kSpawnX, kGroundTop + 800.0f, 4000.0f, 2250.0f);
+    Floor(kit, "Ground", 1400.0f, 3700.0f, kGroundTop);
+    Floor(kit, "Pit", 3700.0f, 4200.0f, kGroundTop - 350.0f);
+    Floor(kit, "Clearing", 4200.0f, 6000.0f, kGroundTop);
+    Floor(kit, "Cliff", 6000.0f, 7200.0f, kCliffTop);
+    kit.Wall("WallLeft", 1450.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
+    kit.Wall("LowBeam", 6840.0f, kCliffTop + 140.0f, kCliffTop + 3000.0f, 80.0f, kTiles);
+    kit.Wall("WallRight", 7150.0f, kCliffTop, kCliffTop + 3000.0f, 100.0f, kTiles);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 4300.0f, kGroundTop + 1000.0f, 7400.0f, 3400.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Forest.png");
+    TrainingPost(kit, 2640.0f);
+    ToppledPillar(kit, 4700.0f, kGroundTop, 4950.0f);
 
     // The demonstration: its first sheet ("Attack") is step 0's animation; the
     // manager sets the others by name.
-    GameObject& manager = kit.Object("TutorialManager", nullptr, kBoardX, kBoardY, 240.0f, 240.0f);
+    GameObject& manager = kit.UiObject("TutorialManager", nullptr, kBoardX, kBoardY, 240.0f, 240.0f);
     SceneKit::Depth(manager, 6.0f);
     kit.Sprite(manager, "Tutorial_Demo.png", Faded(1.0f));
     auto& tutorial = kit.Behaviour<TutorialManager>(manager);
@@ -65,18 +125,18 @@ void BuildSceneTutorial(SceneKit& kit) {
                            "FifthIcon", "SixthIcon",  "SeventhIcon"};
     const char* keys[] = {"Attack", "Combo", "Jump", "Skill", "Jump Skill", "Roll", "Swap"};
     for (int i = 0; i < 7; ++i) {
-        GameObject& icon = kit.Object(icons[i], &manager, kBoardX + 260.0f, kBoardY, 120.0f, 120.0f);
+        GameObject& icon = kit.UiObject(icons[i], &manager, kBoardX + 260.0f, kBoardY, 120.0f, 120.0f);
         SceneKit::Depth(icon, 6.5f);
         kit.Sprite(icon, "Tutorial_Icons.png", Faded(1.0f, {keys[i]}));
         // Each icon shows in its turn; the manager switches the first on.
         SceneKit::Inactive(icon);
     }
 
-    GameObject& text = kit.Object("TutorialText", nullptr, kBoardX, kBoardY - 200.0f, 60.0f, 60.0f);
+    GameObject& text = kit.UiObject("TutorialText", nullptr, kBoardX, kBoardY - 170.0f, 60.0f, 60.0f);
     SceneKit::Depth(text, 6.5f);
     kit.Text(text, "(Attack)");
 
-    GameObject& glow = kit.Object("GlowPart", nullptr, kBoardX, kBoardY, 600.0f, 600.0f);
+    GameObject& glow = kit.UiObject("GlowPart", nullptr, kBoardX, kBoardY, 400.0f, 400.0f);
     SceneKit::Depth(glow, 5.5f);
     kit.Sprite(glow, "Glow.png", Faded(0.0f));
     kit.Audio(glow, "Tutorial_Chime.wav");

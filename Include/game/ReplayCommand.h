@@ -25,6 +25,7 @@ struct ReplayCommand {
         ReachY,   // until the hero has passed y = mfY; fails after mnFrames frames
         Fight,    // the hero fights the nearest living mStrName until it is beaten; fails after mnFrames
         Alive,    // the number of living objects named mStrName is mnCount
+        Load,     // "<mStrName>.qscene" is asked for, as a level exit asks
     };
 
     eKind meKind = eKind::Wait;

@@ -33,9 +33,10 @@ public:
     static constexpr const char* kHeroName = "CharacterController";
     // A fight: the hero walks until the target is this near in x (world units)...
     static constexpr float kStrikeDistance = 150.0f;
-    // ...taps the attack key for kAttackHoldFrames of every kAttackPeriodFrames (each
-    // press after the last hit has ended, so that no chain builds up)...
-    static constexpr uint32_t kAttackPeriodFrames = 24;
+    // ...taps the attack key for kAttackHoldFrames of every kAttackPeriodFrames (a
+    // press within a hit queues the next of its chain, up to kLongestChain hits)...
+    static constexpr uint32_t kAttackPeriodFrames = 6;
+    static constexpr int kLongestChain = 3;
     static constexpr uint32_t kAttackHoldFrames = 2;
     // ...and, with the target higher than this above it, taps jump for
     // kJumpHoldFrames of every kJumpPeriodFrames.

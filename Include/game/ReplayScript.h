@@ -17,6 +17,8 @@
 //   sheet NAME VALUE [TOL]       application-data float NAME is VALUE (+- TOL, default 0.01)
 //   position OBJECT X Y [TOL]    object OBJECT stands at X, Y (+- TOL, default 1)
 //   damage OBJECT AMOUNT         send "TakeDamage" with the float AMOUNT to OBJECT
+//   load NAME                    ask for NAME.qscene now, as a level exit does (to start a
+//                                script at one level; the next "scene" waits for it)
 //   seed N                       the game's random numbers restart from the whole number N
 //                                (0 to 4294967295): every 15-bit draw, every fresh engine's
 //                                seed and every random order of the behaviour trees is a

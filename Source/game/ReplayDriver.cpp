@@ -287,6 +287,9 @@ ReplayDriver::eStep ReplayDriver::Run(const ReplayCommand& command) {
         return RunFight(command);
     case eKind::Alive:
         return RunAlive(command);
+    case eKind::Load:
+        if (SceneSystem* scenes = mEngine.GetSystem<SceneSystem>()) scenes->LoadScene(command.mStrName.c_str());
+        return eStep::Next;
     case eKind::Quit:
         Report(command, "the script is done");
         Finish();
@@ -524,9 +527,11 @@ ReplayDriver::eStep ReplayDriver::RunFight(const ReplayCommand& command) {
         wanted.push_back(toward);
         mnFightBeat = 0;
     } else {
-        // Single hits, each after the last has ended: a chain's last hit would
-        // throw the hero far past.
-        if (mnFightBeat++ % kAttackPeriodFrames < kAttackHoldFrames) wanted.push_back(kAttack);
+        // Taps that chain hits, but never into the chain's last one, whose lunge
+        // would throw the hero far past.
+        const bool bChainEnds = controller && controller->mnCurrentAttackChain >= kLongestChain &&
+                                controller->mnCurrentState == CharacterController::eState_Attacking;
+        if (mnFightBeat++ % kAttackPeriodFrames < kAttackHoldFrames && !bChainEnds) wanted.push_back(kAttack);
         const bool bGrounded = !controller || controller->mbGrounded;
         if (dy > kReachAbove && (mnJumpBeat > 0 || bGrounded)) {
             if (mnJumpBeat < kJumpHoldFrames) wanted.push_back(kJump);

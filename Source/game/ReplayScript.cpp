@@ -252,6 +252,13 @@ void ReplayScript::ParseLine(uint32_t line, const std::string& text, const Input
         if (!operandCount(0, 1) || !time(1, kDefaultTimeoutFrames, command.mnFrames)) return;
         command.meKind = eKind::WaitQuit;
         maCommands.push_back(command);
+    } else if (verb == "load") {
+        if (!operandCount(1, 1) || !name(1)) return;
+        if (command.mStrName.find_first_of("/\\") != std::string::npos || command.mStrName == "." ||
+            command.mStrName == "..")
+            return fail("a scene name is a plain file name");
+        command.meKind = eKind::Load;
+        maCommands.push_back(command);
     } else if (verb == "seed") {
         if (!operandCount(1, 1) || !whole(1, "a seed", command.mnSeed)) return;
         command.meKind = eKind::Seed;

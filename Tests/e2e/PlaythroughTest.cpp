@@ -152,7 +152,12 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no X display";
-        mOutput = fs::path(QUORVANE_TEST_OUTPUT) / "Playthrough";
+        // A script of one's own keeps its output apart from the whole game's.
+        const bool bOwnScript =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) ==
+            "OneScriptNamedByTheEnvironment";
+        if (bOwnScript && !std::getenv("QUORVANE_REPLAY_SCRIPT")) GTEST_SKIP() << "QUORVANE_REPLAY_SCRIPT is not set";
+        mOutput = fs::path(QUORVANE_TEST_OUTPUT) / (bOwnScript ? "OwnScript" : "Playthrough");
         std::error_code error;
         fs::remove_all(mOutput, error);
         fs::create_directories(mOutput);
@@ -263,6 +268,18 @@ TEST_F(Playthrough, FromTheSplashScreenThroughTheEndingBackToTheMenu) {
         std::string why;
         EXPECT_TRUE(ShowsSomething(rgba, why)) << picture << " looks blank: " << why;
     }
+}
+
+// For whoever works on one level: a script of their own (QUORVANE_REPLAY_SCRIPT,
+// usually one that starts with "load <Level>"), played the same way; skipped
+// when the variable is not set.
+TEST_F(Playthrough, OneScriptNamedByTheEnvironment) {
+    const char* named = std::getenv("QUORVANE_REPLAY_SCRIPT");
+    if (!named || !*named) GTEST_SKIP() << "QUORVANE_REPLAY_SCRIPT is not set";
+    const std::optional<int> status = Play(fs::absolute(named));
+    const std::string progress = Tail(mOutput / "stdout.txt", 25);
+    ASSERT_TRUE(status.has_value()) << "the game was still running after the time limit\n" << progress;
+    EXPECT_EQ(*status, 0) << progress << Tail(mOutput / "stderr.txt", 25);
 }
 
 } // namespace

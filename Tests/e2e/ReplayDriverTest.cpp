@@ -173,6 +173,8 @@ TEST(ReplayScript, EachLineItCannotReadGivesOneErrorNamingTheLine) {
         {"scene \"\"", "an empty name"},
         {"scene \"Town", "a quote is not closed"},
         {"shot ../escape", "a plain file name"},
+        {"load", "takes 1 operands"},
+        {"load ../Town", "a plain file name"},
         {"sheet WormCurHP", "takes 2 to 3 operands"},
         {"sheet WormCurHP nan", "\"nan\" is not a number"},
         {"sheet WormCurHP 3 -1", "a negative tolerance"},
@@ -319,6 +321,16 @@ TEST_F(ReplayDriverTest, ASceneWaitEndsInTheFrameTheSceneArrives) {
     EXPECT_TRUE(driver.IsFinished());
     EXPECT_EQ(driver.GetExitStatus(), 0);
     EXPECT_EQ(driver.GetFrame(), 5u);
+}
+
+TEST_F(ReplayDriverTest, ALoadAsksForTheSceneAndTheNextSceneWaitSeesItArrive) {
+    World().Scenes().SaveScene((World().Dir().Path() / "Resource" / "Next.qscene").string(), "Next");
+    World().Scenes().SaveScene((World().Dir().Path() / "Empty.qscene").string(), "Empty");
+    ReplayDriver& driver = Start("load Next\nscene Next 5\nquit\n");
+    World().Frame(3);
+    EXPECT_TRUE(driver.IsFinished());
+    EXPECT_EQ(driver.GetExitStatus(), 0);
+    EXPECT_TRUE(ErrorLines().empty());
 }
 
 TEST_F(ReplayDriverTest, ARunToTheEndOfTheScriptSucceedsAndAGameThatQuitsByItselfSatisfiesWaitquit) {

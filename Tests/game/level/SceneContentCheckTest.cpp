@@ -253,7 +253,8 @@ const std::vector<NameRule> kNameRules = {
     {"CastleFinal", "GlyphRed", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
     {"CastleFinal", "GlyphBlue", {"SpriteRenderer"}, eStart::Active, "CheckPoint"},
     {"CastleFinal", "Bat", {"AiController", "RigidBody", "PrimativeEnemy", "BatAI"}, eStart::Active},
-    {"CastleFinal", "AlertRadius", {"Circle"}, eStart::Active, "Bat"},
+    // The hall's goblins carry an "AlertRadius" of their own too, so the bat's is
+    // checked among its children in CastleBossesInPlayTest.
 
     // ---- BossBattle ----
     {"BossBattle", "Salamander", {"AiController", "RigidBody", "Convex", "Circle", "AudioSource", "PrimativeEnemy",

@@ -46,9 +46,10 @@ bool HitWall(GameObject& enemy) {
 // ---- the enemies' rays --------------------------------------------------------------
 
 TEST(SceneRays, TheTownChargerSeesTheHeroFacingItNotItsHitBox) {
-    // The hero spawns west of the charger (at -4000 on the street), facing east:
-    // its attack hit box stands between the two.
-    auto world = LoadScene("Town", {{"SpawnPositionX", -4300.0f}, {"SpawnPositionY", -1216.0f}});
+    // The hero spawns west of the charger (at -2300 on the square), facing east,
+    // just above the square (put down touching a floor near its end, the first
+    // contact would throw it sideways): its attack hit box stands between the two.
+    auto world = LoadScene("Town", {{"SpawnPositionX", -2600.0f}, {"SpawnPositionY", -1186.0f}});
     GameObject* charger = world->Find("Charger");
     GameObject* hero = world->Find("CharacterController");
     ASSERT_NE(charger, nullptr);
@@ -172,15 +173,17 @@ TEST(SceneBush, TheForestBushStandsWholeUntilTheHeroPassesBehindIt) {
     struct Case {
         const char* mpWhere;
         float mfSpawnX;
+        float mfSpawnY;
         float mfAlpha;
     };
-    // The bush stands at x 2100 to 2500 on the ground, the exit beside it.
+    // The bush stands at x 5300 to 5700 on the glade (top 360), the exit beyond it;
+    // the hero comes down into it from just above the glade.
     const Case cases[] = {
-        {"at the start of the path", -1500.0f, 1.0f},
-        {"behind the bush", 2300.0f, 0.35f},
+        {"at the start of the path", -1500.0f, 410.0f, 1.0f},
+        {"behind the bush", 5500.0f, 490.0f, 0.35f},
     };
     for (const Case& c : cases) {
-        auto world = LoadScene("ForestFinal", {{"SpawnPositionX", c.mfSpawnX}, {"SpawnPositionY", 410.0f}});
+        auto world = LoadScene("ForestFinal", {{"SpawnPositionX", c.mfSpawnX}, {"SpawnPositionY", c.mfSpawnY}});
         ASSERT_NE(world->Find("ForegroundBush"), nullptr);
         EXPECT_FLOAT_EQ(BushAlpha(*world), 1.0f) << c.mpWhere << ": as loaded";
         world->Frames(60);
