@@ -16,12 +16,13 @@
 //   and jump) onto the floor below and walk on under the wall's foot.
 // - x 4200..5400, floor 300: the stage 2 zone at x 4650..4950: the controls go off
 //   for 2 s while the worm builds up at its hole, then it chases right from
-//   x -1800 at 1500 units a second (the hero runs 2500): touching it kills the
-//   hero even in god mode. Rocks start falling all over the cave.
+//   x -1800 at 1000 units a second (the hero runs some 850: its head start
+//   carries it out unless it dawdles): touching it kills the hero even in god
+//   mode. Rocks start falling all over the cave.
 // - x 5400..6300: a pit 300 deep (jump it; a fall costs a climb out).
 // - x 6300..12000, floor 300: two icicles hang under the ceiling (y 1800) at
-//   x 7840 and 7960; the worm running into their zone (x 6450..6750) drops them
-//   (5 times gravity, about 1.1 s to its back, while it runs about 1700 on), and
+//   x 7280 and 7400; the worm running into their zone (x 6450..6750) drops them
+//   (5 times gravity, about 1.1 s to its back, while it runs about 1100 on), and
 //   they break on its back for 50 a hit. A rise, top 550, at x 8200..8700.
 //   The worm stops at the rock pile "WormStopper" at x 9000 (its front at 8950).
 //   Past it a high step, top 800, from x 9800 to the east wall (a held jump: 500
@@ -93,7 +94,7 @@ void MakeWorm(SceneKit& kit) {
     cave.mfBiteTransitionDuration = 2.0f;
     cave.mfChargeTransitionDuration = 2.0f;
     cave.mfRoarOutToX = -1100.0f;
-    cave.mfChaseSpeed = 1500.0f;
+    cave.mfChaseSpeed = 1000.0f;
     cave.mfRetreatDur = 1.0f;
     cave.mfWormMaxHealth = 200.0f;
 
@@ -214,7 +215,7 @@ void BuildSceneCave(SceneKit& kit) {
     MakeIntro(kit, *common.mpUICamera);
     WormBossBar(kit, *common.mpUICamera, "Zup");
     MakeRockFall(kit);
-    MakeIcicles(kit, 6600.0f, 7900.0f);
+    MakeIcicles(kit, 6600.0f, 7340.0f);
     IcePillarAt(kit, -750.0f, kGroundTop);
     Goblin(kit, 700.0f, 300.0f, 1300.0f, kGroundTop, true);
     Goblin(kit, 1100.0f, 500.0f, 1500.0f, kGroundTop, true);

@@ -211,7 +211,7 @@ std::string PillarShattered(SceneLoadWorld& world) {
 
 const PropRow kProps[] = {
     // The hero runs on past the rock pile and waits there for the worm.
-    {"the icicles fall onto the chasing worm and break on it", &kCave, "Stage2", 8800.0f, 1e9f, 14.0f,
+    {"the icicles fall onto the chasing worm and break on it", &kCave, "Stage2", 8800.0f, 1e9f, 18.0f,
      IciclesBrokeOnTheWorm},
     {"the worm's chase shatters the ice pillar", &kCave, "Stage2", 8800.0f, 1e9f, 8.0f, PillarShattered},
     {"the worm's charge shatters the pillar across floor 2", &kChargingArea, "StageRelay2", -2750.0f, 1e9f, 15.0f,
