@@ -14,6 +14,7 @@
 #include "game/interface/SpeechBubbleTrigger.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/FallingPillar.h"
+#include "game/level/IcePillar.h"
 #include "graphics/particles/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
@@ -273,6 +274,28 @@ GameObject& WormBossBar(SceneKit& kit, GameObject& uiCamera, const std::string& 
     kit.Text(name, bossName, text);
     hidden(name);
     return bar;
+}
+
+GameObject& IcePillarAt(SceneKit& kit, float x, float groundY, bool chargeBreaks) {
+    const float y = groundY + 250.0f;
+    GameObject& pillar = kit.Object("IcePillar", nullptr, x, y, 160.0f, 500.0f);
+    SceneKit::Tag(pillar, "Interactable");
+    if (chargeBreaks) SceneKit::Tag(pillar, "WormChargeInteractable");
+    SceneKit::Depth(pillar, 1.0f);
+    SpriteOptions sprite;
+    sprite.mStrShader = "Prop Shake";
+    kit.Sprite(pillar, "Ice_Pillar.png", sprite);
+    kit.Box(pillar, kGroundLayer);
+    kit.StaticBody(pillar);
+    kit.Audio(pillar);
+    auto& ice = kit.Behaviour<IcePillar>(pillar);
+    ice.mfDeathDelay = 1.0f;
+    ice.mfShakeDuration = 0.2f;
+    ice.mfShakeIntensity = 5.0f;
+    ice.mfFrequency = 10.0f;
+    GameObject& shatter = kit.Object("IceShatter", &pillar, x, y);
+    kit.Particles(shatter, {IceShatter()}, true);
+    return pillar;
 }
 
 } // namespace QuorvaneTest

@@ -62,4 +62,10 @@ Quorvane::GameObject& ToppledPillar(SceneKit& kit, float x, float groundY, float
 // each hidden behind a fader that "FadeHealth" runs.
 Quorvane::GameObject& WormBossBar(SceneKit& kit, Quorvane::GameObject& uiCamera, const std::string& bossName);
 
+// An ice pillar standing on ground whose top is groundY at x (160 x 500, a solid
+// block): the hero's hits only shake it (tag "Interactable"), an enemy running
+// into it shatters it; its child "IceShatter" holds the shatter's particles.
+// chargeBreaks: also tagged "WormChargeInteractable", a prop on the worm's way.
+Quorvane::GameObject& IcePillarAt(SceneKit& kit, float x, float groundY, bool chargeBreaks = false);
+
 } // namespace QuorvaneTest

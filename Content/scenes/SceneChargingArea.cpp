@@ -1,28 +1,31 @@
-// "ChargingArea": three floors of a burrow, one above the other, on which the worm
-// charges across from its holes while the hero climbs down.
-//
-// Walk: the hero starts at (2485, -1575) (the cave's exit stores it) on floor 1,
-// whose top is y = -1675, and runs right all the way (the hero runs far faster
-// than it falls, so each drop has a wall without friction that catches it near
-// the floor's end; it slides down the wall and runs on under it):
-// - floor 1 (top -1675, x -4600..3400): the stage 1 trigger at x 2750..3050; off
-//   the floor's end at x 3400 into the shaft wall at x 3600..3700 (bottom y -2900),
-//   down 1700 units onto
-// - floor 2 (top -3375, x -5600..5400): under the shaft wall (a gap of 475), the
-//   stage 2 trigger at x 4150..4450; off the end at x 5400 into the shaft wall at
-//   x 5600..5700 (bottom y -5000), down 2090 units onto
-// - floor 3 (top -5465, x -5600..8000): under that wall, the stage 3 trigger at x
-//   6350..6650, the exit at x 7300 (trigger 7100..7500, index 6:
-//   "ChargingAreaTwo.qscene", spawn (-2153, -1863)); a wall closes the floor at
-//   x 7900..8000.
-// Nothing on the way needs a jump.
-// The worm: each stage trigger (a child of "WormCharger") selects its track; the
-// worm "Worm" then comes up from its hole and charges along the track's floor
-// again and again (a new stage takes over after the current charge): track 1 on
-// floor 1 from x -3400 to +x, through the spawn and the floor's end (jump it or
-// take its 25 a touch; god mode survives), track 2 on floor 2 from x 1800 to -x
-// and track 3 on floor 3 from x -2400 to +x, both behind the hero. Its shadow
-// "WormShadow" sweeps along the floor before each charge.
+// "ChargingArea": three floors of a burrow, one above the other, walked in turn
+// (left, right, left) while the worm charges across each from its hole, head-on
+// at the hero. Floor tops: 1 at y -1675, 2 at -3375, 3 at -5465 (each 175 above
+// the worm's track, so that its back shows 75 above the floor: jump it, or take
+// its 25 a touch). Each drop ends against a wall without friction that the hero
+// slides down. The walk:
+// - floor 1 (x -3800..3400), walked left from the spawn (2485, -1575) (the cave's
+//   exit puts it there): the stage 1 zone at x 1650..1950 (the worm comes up at
+//   x -3400 and charges right along floor 1); a rise, top -1425 (a 250 step), at
+//   x 400..1200 with a bat over it; a pit 300 deep at x -900..0 (jump it); a
+//   charger at x -2400; off the floor's end at x -3800 against "ShaftWall1"
+//   (x -4150) and down 1700 units onto
+// - floor 2 (x -4200..4600), walked right: the stage 2 zone at x -3450..-3150
+//   (the worm comes up at x 1800 and charges left); an ice pillar across the way
+//   at x -2600 (500 tall: a held jump clears it, the worm's charge shatters it);
+//   a ledge, top -3125, at
+//   x -2000..-800, running on as the one-way balcony "Balcony2" to x 400, where
+//   the wall "BalconyWall2" (x 450, foot 320 over the floor) stops the hero on
+//   it: drop through (down and jump) and walk on under the wall; two goblins at
+//   x 1200..2400; a pit at x 2800..3700; off the end at x 4600 against
+//   "ShaftWall2" (x 4950) and down 2090 units onto
+// - floor 3 (x -5600..5000), walked left: the stage 3 zone at x 4050..4350 (the
+//   worm comes up at x -2400 and charges right); a rise, top -5215, at
+//   x 1600..2600; a charger at x 600; a pit at x -1400..-500; a bat at x -2800;
+//   the exit portal at x -4600 (index 6: "ChargingAreaTwo.qscene", spawn
+//   (-2153, -1863)).
+#include <string>
+
 #include "game/bosses/StageRelay.h"
 #include "game/bosses/WormHitBox.h"
 #include "game/bosses/WormHorizontalCharge.h"
@@ -48,31 +51,62 @@ constexpr const char* kTiles = "Tiles_Cave.png";
 constexpr float kFloor1 = kSpawnY - 100.0f;
 constexpr float kFloor2 = -3375.0f;
 constexpr float kFloor3 = -5465.0f;
+constexpr float kRoof = kFloor1 + 1900.0f;
 
-// A shaft wall without friction: the hero running into it slides down instead
-// of sticking to it.
-void ShaftWall(SceneKit& kit, const char* name, float x, float bottomY, float topY) {
-    GameObject& wall = kit.Wall(name, x, bottomY, topY, 100.0f, kTiles);
-    if (RigidBody* body = wall.GetComponent<RigidBody>()) {
-        body->SetStaticFriction(0.0f);
-        body->SetKineticFriction(0.0f);
-    }
+// A block on a floor whose top is floorTop, from x0 to x1 with its top at topY;
+// its faces are walls without friction, so that the hero jumping up along one
+// slides instead of sticking to it.
+void Block(SceneKit& kit, const char* name, float x0, float x1, float floorTop, float topY) {
+    kit.Ground(name, x0, x1, topY, kTiles, topY - floorTop + 100.0f);
+    const std::string face = std::string(name) + "Face";
+    SlideWall(kit, (face + "L").c_str(), x0 + 10.0f, floorTop, topY - 5.0f, kTiles, 20.0f);
+    SlideWall(kit, (face + "R").c_str(), x1 - 10.0f, floorTop, topY - 5.0f, kTiles, 20.0f);
+}
+
+// A floor from x0 to x1 with a pit 300 deep from p0 to p1 (frictionless sides).
+void FloorWithPit(SceneKit& kit, const char* name, float x0, float x1, float top, float p0, float p1) {
+    const std::string base(name);
+    kit.Ground((base + "W").c_str(), x0, p0, top, kTiles);
+    kit.Ground((base + "Pit").c_str(), p0, p1, top - 300.0f, kTiles);
+    SlideWall(kit, (base + "PitSideL").c_str(), p0 + 10.0f, top - 300.0f, top - 5.0f, kTiles, 20.0f);
+    SlideWall(kit, (base + "PitSideR").c_str(), p1 - 10.0f, top - 300.0f, top - 5.0f, kTiles, 20.0f);
+    kit.Ground((base + "E").c_str(), p1, x1, top, kTiles);
 }
 
 void Floors(SceneKit& kit) {
-    kit.Ground("Floor1", -4600.0f, 3400.0f, kFloor1, kTiles);
-    kit.Ground("Floor2", -5600.0f, 5400.0f, kFloor2, kTiles);
-    kit.Ground("Floor3", -5600.0f, 8000.0f, kFloor3, kTiles);
-    kit.Wall("WallLeft1", -4550.0f, kFloor1, kFloor1 + 1500.0f, 100.0f, kTiles);
-    kit.Wall("WallLeft2", -5550.0f, kFloor2, kFloor2 + 1300.0f, 100.0f, kTiles);
-    kit.Wall("WallLeft3", -5550.0f, kFloor3, kFloor3 + 1800.0f, 100.0f, kTiles);
-    // Each bottom is 475 units above the floor below, room to run on under it.
-    ShaftWall(kit, "ShaftWall1", 3650.0f, kFloor2 + 475.0f, kFloor1 + 400.0f);
-    ShaftWall(kit, "ShaftWall2", 5650.0f, kFloor3 + 465.0f, kFloor2 + 400.0f);
-    kit.Wall("WallRight", 7950.0f, kFloor3, kFloor3 + 1500.0f, 100.0f, kTiles);
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 1200.0f, -3500.0f, 14000.0f, 5400.0f);
+    FloorWithPit(kit, "Floor1", -3800.0f, 3400.0f, kFloor1, -900.0f, 0.0f);
+    // A held jump rises some 1400: the roof and the walls stand higher.
+    kit.Ground("Roof", -4200.0f, 5000.0f, kRoof, kTiles);
+    kit.Wall("WallRight1", 3350.0f, kFloor1, kRoof, 100.0f, kTiles);
+    Block(kit, "Rise1", 400.0f, 1200.0f, kFloor1, kFloor1 + 250.0f);
+    SlideWall(kit, "ShaftWall1", -4150.0f, kFloor2, kRoof, kTiles);
+
+    FloorWithPit(kit, "Floor2", -4200.0f, 4600.0f, kFloor2, 2800.0f, 3700.0f);
+    Block(kit, "Ledge2", -2000.0f, -800.0f, kFloor2, kFloor2 + 250.0f);
+    kit.Platform("Balcony2", -800.0f, 400.0f, kFloor2 + 250.0f, kTiles);
+    // Its foot is 320 over the floor: the hero (200 tall) walks under it, and
+    // one standing on the balcony meets it.
+    SlideWall(kit, "BalconyWall2", 450.0f, kFloor2 + 320.0f, kFloor1 - 200.0f, kTiles);
+    SlideWall(kit, "ShaftWall2", 4950.0f, kFloor3, kRoof, kTiles);
+
+    FloorWithPit(kit, "Floor3", -5600.0f, 5000.0f, kFloor3, -1400.0f, -500.0f);
+    Block(kit, "Rise3", 1600.0f, 2600.0f, kFloor3, kFloor3 + 250.0f);
+    kit.Wall("WallLeft3", -5550.0f, kFloor3, kFloor2 - 200.0f, 100.0f, kTiles);
+
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, -300.0f, -3500.0f, 11400.0f, 5400.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
+}
+
+void Enemies(SceneKit& kit) {
+    Bat(kit, 800.0f, kFloor1 + 650.0f);
+    Charger(kit, -2400.0f, kFloor1);
+    // Across floor 2: the worm's charge shatters it and opens the way.
+    IcePillarAt(kit, -2600.0f, kFloor2, true);
+    Goblin(kit, 1500.0f, 1200.0f, 2400.0f, kFloor2);
+    Goblin(kit, 2100.0f, 1200.0f, 2400.0f, kFloor2);
+    Charger(kit, 600.0f, kFloor3);
+    Bat(kit, -2800.0f, kFloor3 + 400.0f);
 }
 
 void Relays(SceneKit& kit) {
@@ -90,9 +124,9 @@ void Relays(SceneKit& kit) {
         float mfTop;
         int mnStage;
     };
-    const Zone zones[] = {{"StageRelay1", 2900.0f, kFloor1, kFloor1 + 400.0f, 1},
-                          {"StageRelay2", 4300.0f, kFloor2, kFloor2 + 400.0f, 2},
-                          {"StageRelay3", 6500.0f, kFloor3, kFloor3 + 400.0f, 3}};
+    const Zone zones[] = {{"StageRelay1", 1800.0f, kFloor1, kFloor1 + 400.0f, 1},
+                          {"StageRelay2", -3300.0f, kFloor2, kFloor2 + 400.0f, 2},
+                          {"StageRelay3", 4200.0f, kFloor3, kFloor3 + 400.0f, 3}};
     for (const Zone& z : zones) {
         GameObject& zone = kit.Object(z.mpName, &charger, z.mfX, 0.5f * (z.mfBottom + z.mfTop), 300.0f,
                                       z.mfTop - z.mfBottom);
@@ -140,12 +174,14 @@ void BuildSceneChargingArea(SceneKit& kit) {
     kit.Begin("ChargingArea");
     CommonKitOptions options;
     options.mStrMusic = "BGM_Worm.wav";
+    options.mbFaceRight = false;
     const CommonKitObjects common = CommonKit(kit, kSpawnX, kSpawnY, options);
     Floors(kit);
     Relays(kit);
     Worm(kit);
+    Enemies(kit);
     WormBossBar(kit, *common.mpUICamera, "Zup");
-    Exit(kit, 6, 7300.0f, kFloor3 + 300.0f, 400.0f, 600.0f);
+    MarkedExit(kit, 6, -4600.0f, kFloor3);
 }
 
 } // namespace QuorvaneTest

@@ -1,32 +1,36 @@
 // "ChargingAreaTwo": the second run from the charging worm, two floors of a cave
-// deeper down. The hero arrives at (-2153, -1863) (the exits' spawn for this
-// level) on the upper floor, top y = -1963, and walks right; the upper floor ends
-// at x = 2600, where the hero drops down a shaft to the lower floor (top
-// y = -3850) and walks on to the exit at x = 4800, which loads "BossFinal"
-// (level 10).
-//
-// The worm runs on the tracks of its stages 4 and 5 (global coordinates, fixed
-// by the charge): stage 4 at y = -2315 from x = 1840 leftwards over 7000 units,
-// stage 5 at y = -4200 from x = -2200 rightwards over 7000 units. The worm is
-// 1200 x 900 units and runs half buried: its back stands about 100 units above
-// each floor, so the hero jumps it or takes the hit. "WormCharge" carries the
-// charge and its two stage relays as direct children: stage 4 at x = -1700 on the
-// upper floor (also fades the boss bar in), stage 5 at x = 3200 on the lower.
-//
-// Walk for the replay: spawn (-2153, -1863), facing right; hold right. Relay 4 at
-// x -1800..-1600 starts the charges: the shadow sweeps, then the worm comes out
-// at x = 2040 and charges left along the upper floor (about 2 s per cycle; god
-// mode, or a jump over its back, passes it). Keep holding right: off the upper
-// floor at x = 2600 the hero meets the frictionless shaft wall at x = 2850 and
-// slides down it (about 3.5 s for the 1900 units), then runs on under the wall's
-// foot (y = -3600) through relay 5 (x 3100..3300) to the exit trigger at
-// x 4650..4950. Nothing needs to be hit.
+// deeper down: the upper one (top y -1963) walked right, the lower one (top
+// y -3850) walked back left, the worm charging head-on at the hero on each. It
+// runs on the tracks of its stages 4 and 5 (global coordinates, fixed by the
+// charge): stage 4 at y -2315 from x 1840 leftwards over 7000 units, stage 5 at
+// y -4200 from x -2200 rightwards over 7000. The worm is 1200 x 900 and runs half
+// buried: its back stands about 100 units above each floor, so the hero jumps it
+// or takes its 20. "WormCharge" carries the charge and its two stage relays.
+// The walk:
+// - upper floor (x -3300..3600): the spawn (-2153, -1863) (the exits' spawn for
+//   this level); the stage 4 zone at x -1800..-1600 (fades the boss bar in; the
+//   worm comes up at x 2040 and charges left); an ice pillar across the way at
+//   x -1200 (500 tall: a held jump clears it, the worm's charge shatters it); a
+//   bat over x -1000; a rise, top
+//   -1713 (a 250 step), at x -600..400 with a goblin on it (x -500..300); a pit
+//   300 deep at x 900..1800 (jump it); a ledge, top -1713, at x 2200..2800,
+//   running on as the one-way balcony "Balcony" to x 3400, where the wall
+//   "BalconyWall" (x 3450, foot 320 over the floor) stops the hero on it: drop
+//   through (down and jump), walk on under the wall and off the floor's end at
+//   x 3600 against the shaft wall (x 3950), down 1900 units onto
+// - the lower floor (x -3300..4000), walked left: the stage 5 zone at
+//   x 3100..3300 (the worm comes up at x -2200 and charges right); a pit at
+//   x 1500..2400; a charger at x 500; a rise, top -3600, at x -1200..-400; a
+//   bat over x -1800; the exit portal at x -2700 (index 10: "BossFinal.qscene").
+#include <string>
+
 #include "game/bosses/StageRelay.h"
 #include "game/bosses/WormHitBox.h"
 #include "game/bosses/WormHorizontalCharge.h"
 #include "game/bosses/WormShadow.h"
 #include "graphics/SpriteRenderer.h"
 #include "Content/GameScenes.h"
+#include "Content/LevelPieces.h"
 #include "Content/SceneKit.h"
 
 namespace QuorvaneTest {
@@ -39,6 +43,7 @@ constexpr float kSpawnX = -2153.0f;
 constexpr float kSpawnY = -1863.0f;
 constexpr float kUpperTop = kSpawnY - 100.0f;
 constexpr float kLowerTop = -3850.0f;
+constexpr float kRoof = kUpperTop + 1900.0f;
 constexpr const char* kTiles = "Tiles_Cave.png";
 
 // The worm's size; its centre runs on the track's y.
@@ -86,6 +91,52 @@ void ChargingWorm(SceneKit& kit) {
                dark);
 }
 
+// A block on a floor whose top is floorTop, from x0 to x1 with its top at topY;
+// its faces are walls without friction, so that the hero jumping up along one
+// slides instead of sticking to it.
+void Block(SceneKit& kit, const char* name, float x0, float x1, float floorTop, float topY) {
+    kit.Ground(name, x0, x1, topY, kTiles, topY - floorTop + 100.0f);
+    const std::string face = std::string(name) + "Face";
+    SlideWall(kit, (face + "L").c_str(), x0 + 10.0f, floorTop, topY - 5.0f, kTiles, 20.0f);
+    SlideWall(kit, (face + "R").c_str(), x1 - 10.0f, floorTop, topY - 5.0f, kTiles, 20.0f);
+}
+
+// A floor from x0 to x1 with a pit 300 deep from p0 to p1 (frictionless sides).
+void FloorWithPit(SceneKit& kit, const char* name, float x0, float x1, float top, float p0, float p1) {
+    const std::string base(name);
+    kit.Ground((base + "W").c_str(), x0, p0, top, kTiles);
+    kit.Ground((base + "Pit").c_str(), p0, p1, top - 300.0f, kTiles);
+    SlideWall(kit, (base + "PitSideL").c_str(), p0 + 10.0f, top - 300.0f, top - 5.0f, kTiles, 20.0f);
+    SlideWall(kit, (base + "PitSideR").c_str(), p1 - 10.0f, top - 300.0f, top - 5.0f, kTiles, 20.0f);
+    kit.Ground((base + "E").c_str(), p1, x1, top, kTiles);
+}
+
+void Terrain(SceneKit& kit) {
+    FloorWithPit(kit, "UpperFloor", -3300.0f, 3600.0f, kUpperTop, 900.0f, 1800.0f);
+    // A held jump rises some 1400: the roof and the walls stand higher.
+    kit.Ground("Roof", -3300.0f, 4000.0f, kRoof, kTiles);
+    kit.Wall("UpperWallWest", -3250.0f, kUpperTop, kRoof, 100.0f, kTiles);
+    Block(kit, "UpperRise", -600.0f, 400.0f, kUpperTop, kUpperTop + 250.0f);
+    Block(kit, "UpperLedge", 2200.0f, 2800.0f, kUpperTop, kUpperTop + 250.0f);
+    kit.Platform("Balcony", 2800.0f, 3400.0f, kUpperTop + 250.0f, kTiles);
+    // Its foot is 320 over the floor: the hero (200 tall) walks under it, and
+    // one standing on the balcony meets it.
+    SlideWall(kit, "BalconyWall", 3450.0f, kUpperTop + 320.0f, kRoof, kTiles);
+    SlideWall(kit, "ShaftWall", 3950.0f, kLowerTop, kRoof, kTiles);
+    FloorWithPit(kit, "LowerFloor", -3300.0f, 4000.0f, kLowerTop, 1500.0f, 2400.0f);
+    kit.Wall("LowerWallWest", -3250.0f, kLowerTop, kUpperTop - 200.0f, 100.0f, kTiles);
+    Block(kit, "LowerRise", -1200.0f, -400.0f, kLowerTop, kLowerTop + 250.0f);
+}
+
+void Enemies(SceneKit& kit) {
+    Bat(kit, -1000.0f, kUpperTop + 650.0f);
+    Goblin(kit, -100.0f, -500.0f, 300.0f, kUpperTop + 250.0f);
+    // Across the upper floor: the worm's charge shatters it and opens the way.
+    IcePillarAt(kit, -1200.0f, kUpperTop, true);
+    Charger(kit, 500.0f, kLowerTop);
+    Bat(kit, -1800.0f, kLowerTop + 650.0f);
+}
+
 } // namespace
 
 void BuildSceneChargingAreaTwo(SceneKit& kit) {
@@ -95,15 +146,11 @@ void BuildSceneChargingAreaTwo(SceneKit& kit) {
     CommonKit(kit, kSpawnX, kSpawnY, options);
     BossBar(kit, "The Worm");
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 1000.0f, -2900.0f, 10000.0f, 5625.0f);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 350.0f, -2900.0f, 7700.0f, 5625.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
 
-    kit.Ground("UpperFloor", -3300.0f, 2600.0f, kUpperTop, kTiles);
-    kit.Wall("UpperWallWest", -3250.0f, kUpperTop, kUpperTop + 1500.0f, 100.0f, kTiles);
-    SlideWall(kit, "ShaftWall", 2850.0f, kLowerTop + 250.0f, kUpperTop + 1500.0f, kTiles);
-    kit.Ground("LowerFloor", -3000.0f, 5300.0f, kLowerTop, kTiles);
-    kit.Wall("LowerWallEast", 5250.0f, kLowerTop, kUpperTop + 1500.0f, 100.0f, kTiles);
+    Terrain(kit);
 
     GameObject& charge = kit.Object("WormCharge", nullptr, 0.0f, -3000.0f);
     kit.Audio(charge);
@@ -116,8 +163,9 @@ void BuildSceneChargingAreaTwo(SceneKit& kit) {
     Relay(kit, charge, 5, 3200.0f, kLowerTop);
 
     ChargingWorm(kit);
+    Enemies(kit);
 
-    Exit(kit, 10, 4800.0f, kLowerTop + 300.0f, 300.0f, 600.0f);
+    MarkedExit(kit, 10, -2700.0f, kLowerTop);
 }
 
 } // namespace QuorvaneTest
