@@ -23,7 +23,7 @@
 //   (down and jump) onto "GoblinFloor" 7300..10000, top 360, where two goblins of
 //   one flock patrol 8700..9700, beyond the bough.
 // - pit 10000..11000, its floor "Pit2" at 10 (350 down).
-// - "Glade" 11000..14200, top 360: a second bat at (11700, 810); the foreground
+// - "Glade" 11000..14200, top 360: a goblin patrolling 11400..12200; the foreground
 //   bush at 12700..13100 fades while the hero (or an enemy) passes behind it and
 //   comes back once it has passed; the exit portal at 13700 (trigger
 //   13500..13900, index 3: "Town.qscene", spawn (-5217, -1216)); "WallRight" at
@@ -176,7 +176,7 @@ void BuildSceneForestFinal(SceneKit& kit) {
     Goblin(kit, 8900.0f, 8700.0f, 9700.0f, kGoblinTop);
     Goblin(kit, 9400.0f, 8700.0f, 9700.0f, kGoblinTop);
     // Far enough from the bush that it does not stir while someone passes there.
-    Bat(kit, 11700.0f, kGladeTop + 450.0f);
+    Goblin(kit, 11800.0f, 11400.0f, 12200.0f, kGladeTop);
 
     MarkedExit(kit, 3, 13700.0f, kGladeTop);
 }

@@ -18,7 +18,7 @@
 //   9000..10000, the first enemy, fought with the moves learnt so far.
 // - "Cliff" 10400..13000, top -1065 (650 up: a jump and the skill in the air lift
 //   the hero onto it): step 4, the aerial skill.
-// - on the cliff, "LowBeam" at 11800..11880 hangs down to 140 above it: only a
+// - on the cliff, "LowBeam" at 11820..11860 hangs down to 140 above it: only a
 //   roll (taken running) passes under it: step 5, the roll.
 // - beyond the beam, at the cliff's end ("WallRight" at 12950): step 6, the
 //   change of skill set; the screen then fades and "ForestFinal.qscene" loads with
@@ -28,6 +28,7 @@
 #include <algorithm>
 
 #include "game/interface/TutorialManager.h"
+#include "game/player/CharacterController.h"
 #include "graphics/SpriteRenderer.h"
 #include "physics/RigidBody.h"
 #include "graphics/TextRenderer.h"
@@ -101,14 +102,21 @@ void BuildSceneTutorial(SceneKit& kit) {
     kit.Begin("Tutorial");
     CommonKitOptions options;
     options.mStrMusic = "tutorialMusic.wav";
-    CommonKit(kit, kSpawnX, kSpawnY, options);
+    const CommonKitObjects common = CommonKit(kit, kSpawnX, kSpawnY, options);
+    // The roll gets a push of its own, twice the run's and fading over the roll:
+    // without it the hero's sideways damping stops a roll within about 110, too
+    // short to pass under the low beam.
+    if (common.mpHero)
+        for (Behaviour* behaviour : common.mpHero->GetAllBehaviours())
+            if (auto* controller = dynamic_cast<CharacterController*>(behaviour)) controller->mfRollForce = 24.0f;
 
     Floor(kit, "Ground", 1400.0f, 5400.0f, kGroundTop);
     Floor(kit, "Pit", 5400.0f, 6400.0f, kGroundTop - 350.0f);
     Floor(kit, "Clearing", 6400.0f, 10400.0f, kGroundTop);
     Floor(kit, "Cliff", 10400.0f, 13000.0f, kCliffTop);
     kit.Wall("WallLeft", 1450.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
-    kit.Wall("LowBeam", 11840.0f, kCliffTop + 140.0f, kCliffTop + 3000.0f, 80.0f, kTiles);
+    // Thin: the roll, damped like the run, carries the hero about 200.
+    kit.Wall("LowBeam", 11840.0f, kCliffTop + 140.0f, kCliffTop + 3000.0f, 40.0f, kTiles);
     kit.Wall("WallRight", 12950.0f, kCliffTop, kCliffTop + 3000.0f, 100.0f, kTiles);
     GameObject& backdrop = kit.Object("Backdrop", nullptr, 7200.0f, kGroundTop + 1000.0f, 12400.0f, 3400.0f);
     SceneKit::Depth(backdrop, -50.0f);

@@ -448,19 +448,21 @@ TEST(ForestTownWalk, TheForestBoughDropsTheHeroOntoTheGoblinsFloor) {
 }
 
 TEST(ForestTownWalk, OnlyARollPassesUnderTheTutorialsLowBeam) {
-    // The beam spans 11800..11880 on the cliff; the hero runs at it from 11400
-    // (a roll at the hero's run carries it about 400).
+    // The beam spans 11820..11860 on the cliff; the hero runs at it from 11000 and,
+    // at full run, rolls as it comes within 100 of it (the roll carries on the
+    // run's speed, which damping takes within about 300).
     for (const bool bRoll : {false, true}) {
-        auto world = DropAt("Tutorial", 11600.0f, -1065.0f);
+        auto world = DropAt("Tutorial", 11000.0f, -1065.0f);
         world->PressKey(kKeyRight);
-        world->Frames(25);
+        const int near = world->FramesUntil([&] { return HeroX(*world) > 11670.0f; }, 2 * kFramesPerSecond);
+        ASSERT_GE(near, 0) << "the hero did not run up to the beam, " << Where(*world);
         if (bRoll) Tap(*world, kKeyCtrl);
         world->Frames(2 * kFramesPerSecond);
         world->ReleaseKey(kKeyRight);
         if (bRoll)
-            EXPECT_GT(HeroX(*world), 11930.0f) << "the roll did not pass under the beam, " << Where(*world);
+            EXPECT_GT(HeroX(*world), 11910.0f) << "the roll did not pass under the beam, " << Where(*world);
         else
-            EXPECT_LT(HeroX(*world), 11800.0f) << "walking passed the beam, " << Where(*world);
+            EXPECT_LT(HeroX(*world), 11820.0f) << "walking passed the beam, " << Where(*world);
     }
 }
 
@@ -515,7 +517,7 @@ const EnemyRow kEnemyRows[] = {
     {"ForestFinal", "Goblin", 5000.0f, "Rise"},
     {"ForestFinal", "Goblin", 8900.0f, "GoblinFloor"},
     {"ForestFinal", "Goblin", 9400.0f, "GoblinFloor"},
-    {"ForestFinal", "Bat", 11700.0f, "Glade"},
+    {"ForestFinal", "Goblin", 11800.0f, "Glade"},
     {"Town", "Goblin", -3600.0f, "Street"},
     {"Town", "Charger", 600.0f, "Square"},
     {"Town", "Goblin", 3300.0f, "RoofEast"},
