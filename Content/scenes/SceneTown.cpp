@@ -14,18 +14,21 @@
 // - x -4900: the pillar (120 x 500) standing on the street; hits shake it, the
 //   force blast topples it to the right onto its stone "PillarStone" (tag
 //   "PillarStopper", -4580..-4420, 140 high), where it lands and the camera shakes.
-// - a goblin patrolling the street -4000..-3300, beyond the fallen pillar.
+// - a goblin patrolling the street -4200..-3600, beyond the fallen pillar and
+//   clear of the pit.
 // - pit -3000..-2100, its floor "Pit" at -1666 (350 down).
 // - "Square" -2100..1100, top -1316: the checkpoint at -1900; the charger at 600
-//   facing the hero, with 2500 of the square to charge across at it.
+//   facing the hero, with 2500 of the square to charge across at it; before it a
+//   goblin patrolling -1600..-800.
 // - "RoofWest" 1100..1900, top -966 (a step of 350).
 // - "VinesPlatform" over the alley 1900..2260: its platform (1920..2240, top
 //   -966) hangs between the roofs from vines that reach 400 above it; the hero's
 //   hits shake the vines, the force blast from the west roof's edge burns them and
 //   drops the platform into "Alley" (top -1316); a jump crosses the 360.
-// - "RoofEast" 2260..4200, top -966: a goblin patrolling 2700..3900.
+// - "RoofEast" 2260..4200, top -966: two goblins patrolling 2700..3300 and
+//   3300..3900.
 // - "Yard" 4200..7200, top -1316: the rallying goblin at 5700 patrolling
-//   5000..6400; when it engages it calls a pack of two goblins, dropped 200 above
+//   5000..6400, another goblin patrolling 4500..5100; when it engages it calls a pack of two goblins, dropped 200 above
 //   it onto the yard (open sky above).
 // - "Terrace" 7200..9200, top -966 (a step of 350), reached from the yard or by
 //   the one-way awning "Awning" 6800..7200, top -1116: the exit portal at 8600
@@ -163,12 +166,15 @@ void BuildSceneTown(SceneKit& kit) {
 
     SpeechBubble(kit, -5600.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Attack");
     ToppledPillar(kit, -4900.0f, kGroundTop, -4580.0f);
-    Goblin(kit, -3600.0f, -4000.0f, -3300.0f, kGroundTop);
+    Goblin(kit, -3900.0f, -4200.0f, -3600.0f, kGroundTop);
     CheckPointAt(kit, -1900.0f, kGroundTop);
+    Goblin(kit, -1200.0f, -1600.0f, -800.0f, kGroundTop);
     Charger(kit, 600.0f, kGroundTop);
     // Narrower than the alley, so that it falls clear of the roofs' edges.
     HangingPlatform(kit, 1920.0f, 2240.0f, kRoofTop);
-    Goblin(kit, 3300.0f, 2700.0f, 3900.0f, kRoofTop);
+    Goblin(kit, 3000.0f, 2700.0f, 3300.0f, kRoofTop);
+    Goblin(kit, 3600.0f, 3300.0f, 3900.0f, kRoofTop);
+    Goblin(kit, 4800.0f, 4500.0f, 5100.0f, kGroundTop);
     // The rallying goblin: its pack falls onto the open yard.
     Goblin(kit, 5700.0f, 5000.0f, 6400.0f, kGroundTop, false, 1);
 

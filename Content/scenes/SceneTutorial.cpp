@@ -9,13 +9,14 @@
 // Walk, left to right (x ranges, the floors' tops in y):
 // - "Ground" 1400..5400, top -1715: the hero starts at (2500, -1615) (the
 //   introduction stores it); the training post at 2640 (hits shake it): step 0,
-//   an attack, and step 1, the fourth hit of a combo; the way on is over it.
+//   an attack, and step 1, the fourth hit of a combo; the way on is over it, to
+//   a goblin patrolling 3600..4600, the first enemy, beaten with the sword.
 // - pit 5400..6400, its floor "Pit" at -2065 (350 down, 1000 wide: a running jump
 //   clears it, a jump climbs out): step 2, the jump.
 // - "Clearing" 6400..10400, top -1715: a pillar at 8000 (beyond where the pit's
 //   jump comes down) that the skill (the force blast) topples onto its stone
 //   "PillarStone" (8250..8410): step 3, the skill; beyond it a goblin patrolling
-//   9000..10000, the first enemy, fought with the moves learnt so far.
+//   9000..10000 and a bat at (9800, -1265), 450 over the clearing.
 // - "Cliff" 10400..13000, top -1065 (650 up: a jump and the skill in the air lift
 //   the hero onto it): step 4, the aerial skill.
 // - on the cliff, "LowBeam" at 11820..11860 hangs down to 140 above it: only a
@@ -123,7 +124,9 @@ void BuildSceneTutorial(SceneKit& kit) {
     kit.Sprite(backdrop, "Backdrop_Forest.png");
     TrainingPost(kit, 2640.0f);
     ToppledPillar(kit, 8000.0f, kGroundTop, 8250.0f);
+    Goblin(kit, 4100.0f, 3600.0f, 4600.0f, kGroundTop);
     Goblin(kit, 9500.0f, 9000.0f, 10000.0f, kGroundTop);
+    Bat(kit, 9800.0f, kGroundTop + 450.0f);
 
     // The demonstration: its first sheet ("Attack") is step 0's animation; the
     // manager sets the others by name.
