@@ -11,8 +11,9 @@
 //   the hero passes through it, a speech bubble (a jump hint) at -300.
 // - pit 1000..1900, its floor "Pit1" at -40 (350 down): a running jump clears it
 //   (from the pit a jump climbs out again).
-// - "Bank" 1900..4000, top 310: a bat at (3000, 760) over it, 450 above the
-//   floor, dives at the hero crossing it; a goblin patrolling 2600..3400 under it.
+// - "Bank" 1900..4000, top 310: a bat at (2200, 760) over it, 450 above the
+//   floor, dives at the hero landing there; beyond it a goblin patrolling
+//   3000..3500.
 // - "Rise" 4000..5600, top 610 (a step of 300): the checkpoint at 4300 (it holds
 //   the hero for 1 s while its ring fills); a goblin patrolling 4700..5400.
 // - "Crown" 5600..7300, top 910 (another 300), with the one-way branch
@@ -20,8 +21,8 @@
 //   from); a goblin patrolling 6300..7000.
 // - "Bough" 7300..8300, top 910: a one-way bough ending against the slippery wall
 //   "TrunkWall" (x 8300..8400, from 750 up to 3310): the hero drops through it
-//   (down and jump) onto "GoblinFloor" 7300..10000, top 360, where two goblins of
-//   one flock patrol 8600..9300, beyond the bough and clear of the pit.
+//   (down and jump) onto "GoblinFloor" 7300..10000, top 360, where a goblin
+//   patrols 8600..9300, beyond the bough and clear of the pit.
 // - pit 10000..11000, its floor "Pit2" at 10 (350 down).
 // - "Glade" 11000..14200, top 360: a goblin patrolling 11400..12200; the foreground
 //   bush at 12700..13100 fades while the hero (or an enemy) passes behind it and
@@ -169,14 +170,13 @@ void BuildSceneForestFinal(SceneKit& kit) {
     Scenery(kit);
 
     SpeechBubble(kit, -300.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Jump");
-    Bat(kit, 3000.0f, kGroundTop + 450.0f);
-    Goblin(kit, 3000.0f, 2600.0f, 3400.0f, kGroundTop);
+    Bat(kit, 2200.0f, kGroundTop + 450.0f);
+    Goblin(kit, 3300.0f, 3000.0f, 3500.0f, kGroundTop);
     CheckPointAt(kit, 4300.0f, kRiseTop);
     Goblin(kit, 5000.0f, 4700.0f, 5400.0f, kRiseTop);
     Goblin(kit, 6600.0f, 6300.0f, 7000.0f, kCrownTop);
-    // Beyond the bough: the hero comes down clear of them, then meets them.
+    // Beyond the bough: the hero comes down clear of it, then meets it.
     Goblin(kit, 8800.0f, 8600.0f, 9300.0f, kGoblinTop);
-    Goblin(kit, 9100.0f, 8600.0f, 9300.0f, kGoblinTop);
     // Far enough from the bush that it does not stir while someone passes there.
     Goblin(kit, 11800.0f, 11400.0f, 12200.0f, kGladeTop);
 

@@ -25,10 +25,9 @@
 //   -966) hangs between the roofs from vines that reach 400 above it; the hero's
 //   hits shake the vines, the force blast from the west roof's edge burns them and
 //   drops the platform into "Alley" (top -1316); a jump crosses the 360.
-// - "RoofEast" 2260..4200, top -966: two goblins patrolling 2700..3300 and
-//   3300..3900.
+// - "RoofEast" 2260..4200, top -966: a goblin patrolling 2700..3600.
 // - "Yard" 4200..7200, top -1316: the rallying goblin at 5700 patrolling
-//   5000..6400, another goblin patrolling 4500..5100; when it engages it calls a pack of two goblins, dropped 200 above
+//   5000..6400; when it engages it calls a pack of two goblins, dropped 200 above
 //   it onto the yard (open sky above).
 // - "Terrace" 7200..9200, top -966 (a step of 350), reached from the yard or by
 //   the one-way awning "Awning" 6800..7200, top -1116: the exit portal at 8600
@@ -172,9 +171,7 @@ void BuildSceneTown(SceneKit& kit) {
     Charger(kit, 600.0f, kGroundTop);
     // Narrower than the alley, so that it falls clear of the roofs' edges.
     HangingPlatform(kit, 1920.0f, 2240.0f, kRoofTop);
-    Goblin(kit, 3000.0f, 2700.0f, 3300.0f, kRoofTop);
-    Goblin(kit, 3600.0f, 3300.0f, 3900.0f, kRoofTop);
-    Goblin(kit, 4800.0f, 4500.0f, 5100.0f, kGroundTop);
+    Goblin(kit, 3000.0f, 2700.0f, 3600.0f, kRoofTop);
     // The rallying goblin: its pack falls onto the open yard.
     Goblin(kit, 5700.0f, 5000.0f, 6400.0f, kGroundTop, false, 1);
 

@@ -13,10 +13,11 @@
 //   a goblin patrolling 3600..4600, the first enemy, beaten with the sword.
 // - pit 5400..6400, its floor "Pit" at -2065 (350 down, 1000 wide: a running jump
 //   clears it, a jump climbs out): step 2, the jump.
-// - "Clearing" 6400..10400, top -1715: a pillar at 8000 (beyond where the pit's
+// - "Clearing" 6400..10400, top -1715: a bat at (7200, -1265), 450 over it, where
+//   the pit's jump comes down; a pillar at 8000 (beyond where the pit's
 //   jump comes down) that the skill (the force blast) topples onto its stone
 //   "PillarStone" (8250..8410): step 3, the skill; beyond it a goblin patrolling
-//   9000..10000 and a bat at (9800, -1265), 450 over the clearing.
+//   9000..10000.
 // - "Cliff" 10400..13000, top -1065 (650 up: a jump and the skill in the air lift
 //   the hero onto it): step 4, the aerial skill.
 // - on the cliff, "LowBeam" at 11820..11860 hangs down to 140 above it: only a
@@ -116,7 +117,7 @@ void BuildSceneTutorial(SceneKit& kit) {
     Floor(kit, "Clearing", 6400.0f, 10400.0f, kGroundTop);
     Floor(kit, "Cliff", 10400.0f, 13000.0f, kCliffTop);
     kit.Wall("WallLeft", 1450.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
-    // Thin: the roll, damped like the run, carries the hero about 200.
+    // Thin: even with its push the roll is short at the hero's damped run.
     kit.Wall("LowBeam", 11840.0f, kCliffTop + 140.0f, kCliffTop + 3000.0f, 40.0f, kTiles);
     kit.Wall("WallRight", 12950.0f, kCliffTop, kCliffTop + 3000.0f, 100.0f, kTiles);
     GameObject& backdrop = kit.Object("Backdrop", nullptr, 7200.0f, kGroundTop + 1000.0f, 12400.0f, 3400.0f);
@@ -126,7 +127,7 @@ void BuildSceneTutorial(SceneKit& kit) {
     ToppledPillar(kit, 8000.0f, kGroundTop, 8250.0f);
     Goblin(kit, 4100.0f, 3600.0f, 4600.0f, kGroundTop);
     Goblin(kit, 9500.0f, 9000.0f, 10000.0f, kGroundTop);
-    Bat(kit, 9800.0f, kGroundTop + 450.0f);
+    Bat(kit, 7200.0f, kGroundTop + 450.0f);
 
     // The demonstration: its first sheet ("Attack") is step 0's animation; the
     // manager sets the others by name.

@@ -474,8 +474,7 @@ TEST(ForestTownWalk, TheRallyingGoblinsPackComesDownOntoTheOpenYard) {
     for (GameObject* object : world->Objects()) {
         if (object->GetName() != OString("GoblinProxy")) continue;
         const float x = object->GetTransform().GetGlobalPosition()[0];
-        // The yard (4200..7200) has two goblins: the rallying one starts at 5700.
-        if (std::fabs(x - 5700.0f) < 50.0f) rallying = object;
+        if (x > 4200.0f && x < 7200.0f) rallying = object;
     }
     ASSERT_NE(rallying, nullptr) << "no goblin in the yard";
     GameObject* goblin = nullptr;
@@ -515,20 +514,17 @@ struct EnemyRow {
 const EnemyRow kEnemyRows[] = {
     {"Tutorial", "Goblin", 4100.0f, "Ground"},
     {"Tutorial", "Goblin", 9500.0f, "Clearing"},
-    {"Tutorial", "Bat", 9800.0f, "Clearing"},
-    {"ForestFinal", "Bat", 3000.0f, "Bank"},
-    {"ForestFinal", "Goblin", 3000.0f, "Bank"},
+    {"Tutorial", "Bat", 7200.0f, "Clearing"},
+    {"ForestFinal", "Bat", 2200.0f, "Bank"},
+    {"ForestFinal", "Goblin", 3300.0f, "Bank"},
     {"ForestFinal", "Goblin", 5000.0f, "Rise"},
     {"ForestFinal", "Goblin", 6600.0f, "Crown"},
     {"ForestFinal", "Goblin", 8800.0f, "GoblinFloor"},
-    {"ForestFinal", "Goblin", 9100.0f, "GoblinFloor"},
     {"ForestFinal", "Goblin", 11800.0f, "Glade"},
     {"Town", "Goblin", -3900.0f, "Street"},
     {"Town", "Goblin", -1200.0f, "Square"},
     {"Town", "Charger", 600.0f, "Square"},
     {"Town", "Goblin", 3000.0f, "RoofEast"},
-    {"Town", "Goblin", 3600.0f, "RoofEast"},
-    {"Town", "Goblin", 4800.0f, "Yard"},
     {"Town", "Goblin", 5700.0f, "Yard"},
 };
 
