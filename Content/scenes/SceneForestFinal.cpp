@@ -1,28 +1,34 @@
-// "ForestFinal": the first level, a walk to the right through the forest: over
-// two pits, up a bank and a tree's crown, down through a bough onto the goblins'
-// floor and on to the portal. Every floor is solid down to y = -800.
+// "ForestFinal": the first level, a walk to the right through the forest of
+// about a minute for a hero that fights what it meets: over two pits, up a bank
+// and a tree's crown, down through a bough onto the goblins' floor and on through
+// a glade to the portal. Sized for the hero's run (about 850 a second) and jump
+// (about 600 high; a running jump carries about 2200): every pit is at most 1000
+// wide, every step at most 300 high. Every floor is solid down to y = -800.
 //
 // Walk, left to right (x ranges, the floors' tops in y):
-// - "Ground" -2000..0, top 310: the hero starts at (-1100, 410) (the tutorial
+// - "Ground" -2000..1000, top 310: the hero starts at (-1100, 410) (the tutorial
 //   stores that spawn); ambient grass at -1500, tall grass at -700 that sways as
 //   the hero passes through it, a speech bubble (a jump hint) at -300.
-// - pit 0..500, its floor "Pit1" at 0 (350 down): jump it (from the pit a jump
-//   climbs out again).
-// - "Bank" 500..1300, top 310: a bat at (900, 760) over it, 450 above the floor,
-//   dives at the hero crossing it (5 a bite).
-// - "Rise" 1300..2300, top 610 (a step of 300): the checkpoint at 1600 (it holds the
-//   hero for 1 s while its ring fills).
-// - "Crown" 2300..3300, top 910 (another 300), with the one-way branch "BranchLow"
-//   2600..3000, top 1260, above it (a perch to jump up to and drop from).
-// - "Bough" 3300..4000, top 910: a one-way bough ending against the slippery wall
-//   "TrunkWall" (x 4000..4100, from 750 up to 3310): the hero drops through it
-//   (down and jump) onto "GoblinFloor" 3300..4600, top 360, where two goblins of
-//   one flock patrol 3500..4400 (4 a hit).
-// - pit 4600..5100, its floor "Pit2" at 10 (350 down).
-// - "Glade" 5100..6700, top 360: the foreground bush at 5300..5700 fades while the
-//   hero (or an enemy) passes behind it and comes back once it has passed; the
-//   exit portal at 6300 (trigger 6100..6500, index 3: "Town.qscene", spawn
-//   (-5217, -1216)); "WallRight" at 6650.
+// - pit 1000..1900, its floor "Pit1" at -40 (350 down): a running jump clears it
+//   (from the pit a jump climbs out again).
+// - "Bank" 1900..4000, top 310: a bat at (2200, 760) over it, 450 above the
+//   floor, dives at the hero landing there; beyond it a goblin patrolling
+//   3000..3500.
+// - "Rise" 4000..5600, top 610 (a step of 300): the checkpoint at 4300 (it holds
+//   the hero for 1 s while its ring fills); a goblin patrolling 4700..5400.
+// - "Crown" 5600..7300, top 910 (another 300), with the one-way branch
+//   "BranchLow" 6100..6600, top 1260, above it (a perch to jump up to and drop
+//   from); a goblin patrolling 6300..7000.
+// - "Bough" 7300..8300, top 910: a one-way bough ending against the slippery wall
+//   "TrunkWall" (x 8300..8400, from 750 up to 3310): the hero drops through it
+//   (down and jump) onto "GoblinFloor" 7300..10000, top 360, where a goblin
+//   patrols 8600..9300, beyond the bough and clear of the pit.
+// - pit 10000..11000, its floor "Pit2" at 10 (350 down).
+// - "Glade" 11000..14200, top 360: a goblin patrolling 11400..12200; the foreground
+//   bush at 12700..13100 fades while the hero (or an enemy) passes behind it and
+//   comes back once it has passed; the exit portal at 13700 (trigger
+//   13500..13900, index 3: "Town.qscene", spawn (-5217, -1216)); "WallRight" at
+//   14150.
 // Above the way: a bird running to and fro and a spinning seed pod. No stage
 // triggers.
 #include <algorithm>
@@ -55,7 +61,7 @@ constexpr float kCrownTop = 910.0f;
 constexpr float kBranchTop = kCrownTop + 350.0f;
 constexpr float kGoblinTop = 360.0f;
 constexpr float kGladeTop = 360.0f;
-constexpr float kBushX = 5500.0f;
+constexpr float kBushX = 12900.0f;
 
 // A floor whose top is top from x0 to x1, solid down to kBottom: its own box and
 // the fill under it, in boxes at most 400 thick (a deeper box throws the hero
@@ -78,7 +84,7 @@ GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top
 }
 
 void Scenery(SceneKit& kit) {
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 2300.0f, 1000.0f, 10400.0f, 4400.0f);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 6100.0f, 1000.0f, 17000.0f, 4400.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Forest.png");
 
@@ -107,7 +113,7 @@ void Scenery(SceneKit& kit) {
     reaction.ForegroundFreq = 2.0f;
 
     // A bird flying to and fro above the path.
-    GameObject& bird = kit.Object("Bird", nullptr, 1800.0f, 1900.0f, 80.0f, 80.0f);
+    GameObject& bird = kit.Object("Bird", nullptr, 4400.0f, 1900.0f, 80.0f, 80.0f);
     SceneKit::Depth(bird, -2.0f);
     SpriteOptions flying;
     flying.maSheets = {"Fly"};
@@ -116,7 +122,7 @@ void Scenery(SceneKit& kit) {
     run.distance = 600.0f;
     run.speed = 4.0f;
 
-    GameObject& pod = kit.Object("SeedPod", nullptr, 2800.0f, 1800.0f, 90.0f, 90.0f);
+    GameObject& pod = kit.Object("SeedPod", nullptr, 6400.0f, 1800.0f, 90.0f, 90.0f);
     SceneKit::Depth(pod, -2.0f);
     kit.Sprite(pod, "Rock.png");
     kit.Behaviour<EndlessSpin>(pod).speed = 3.0f;
@@ -148,28 +154,33 @@ void BuildSceneForestFinal(SceneKit& kit) {
     options.mStrMusic = "BGM_Forest.wav";
     CommonKit(kit, kSpawnX, kSpawnY, options);
 
-    Floor(kit, "Ground", -2000.0f, 0.0f, kGroundTop);
-    Floor(kit, "Pit1", 0.0f, 500.0f, kGroundTop - 350.0f);
-    Floor(kit, "Bank", 500.0f, 1300.0f, kGroundTop);
-    Floor(kit, "Rise", 1300.0f, 2300.0f, kRiseTop);
-    kit.Platform("BranchLow", 2600.0f, 3000.0f, kBranchTop, kTiles);
-    Floor(kit, "Crown", 2300.0f, 3300.0f, kCrownTop);
-    kit.Platform("Bough", 3300.0f, 4000.0f, kCrownTop, kTiles);
-    SlideWall(kit, "TrunkWall", 4050.0f, kCrownTop - 160.0f, kCrownTop + 2400.0f, kTiles);
-    Floor(kit, "GoblinFloor", 3300.0f, 4600.0f, kGoblinTop);
-    Floor(kit, "Pit2", 4600.0f, 5100.0f, kGladeTop - 350.0f);
-    Floor(kit, "Glade", 5100.0f, 6700.0f, kGladeTop);
+    Floor(kit, "Ground", -2000.0f, 1000.0f, kGroundTop);
+    Floor(kit, "Pit1", 1000.0f, 1900.0f, kGroundTop - 350.0f);
+    Floor(kit, "Bank", 1900.0f, 4000.0f, kGroundTop);
+    Floor(kit, "Rise", 4000.0f, 5600.0f, kRiseTop);
+    kit.Platform("BranchLow", 6100.0f, 6600.0f, kBranchTop, kTiles);
+    Floor(kit, "Crown", 5600.0f, 7300.0f, kCrownTop);
+    kit.Platform("Bough", 7300.0f, 8300.0f, kCrownTop, kTiles);
+    SlideWall(kit, "TrunkWall", 8350.0f, kCrownTop - 160.0f, kCrownTop + 2400.0f, kTiles);
+    Floor(kit, "GoblinFloor", 7300.0f, 10000.0f, kGoblinTop);
+    Floor(kit, "Pit2", 10000.0f, 11000.0f, kGladeTop - 350.0f);
+    Floor(kit, "Glade", 11000.0f, 14200.0f, kGladeTop);
     kit.Wall("WallLeft", -1950.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
-    kit.Wall("WallRight", 6650.0f, kGladeTop, kGladeTop + 3000.0f, 100.0f, kTiles);
+    kit.Wall("WallRight", 14150.0f, kGladeTop, kGladeTop + 3000.0f, 100.0f, kTiles);
     Scenery(kit);
 
     SpeechBubble(kit, -300.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Jump");
-    Bat(kit, 900.0f, kGroundTop + 450.0f);
-    CheckPointAt(kit, 1600.0f, kRiseTop);
-    Goblin(kit, 3700.0f, 3500.0f, 4400.0f, kGoblinTop);
-    Goblin(kit, 4100.0f, 3500.0f, 4400.0f, kGoblinTop);
+    Bat(kit, 2200.0f, kGroundTop + 450.0f);
+    Goblin(kit, 3300.0f, 3000.0f, 3500.0f, kGroundTop);
+    CheckPointAt(kit, 4300.0f, kRiseTop);
+    Goblin(kit, 5000.0f, 4700.0f, 5400.0f, kRiseTop);
+    Goblin(kit, 6600.0f, 6300.0f, 7000.0f, kCrownTop);
+    // Beyond the bough: the hero comes down clear of it, then meets it.
+    Goblin(kit, 8800.0f, 8600.0f, 9300.0f, kGoblinTop);
+    // Far enough from the bush that it does not stir while someone passes there.
+    Goblin(kit, 11800.0f, 11400.0f, 12200.0f, kGladeTop);
 
-    MarkedExit(kit, 3, 6300.0f, kGladeTop);
+    MarkedExit(kit, 3, 13700.0f, kGladeTop);
 }
 
 } // namespace QuorvaneTest

@@ -1,33 +1,38 @@
-// "Town": a street through the town walked to the right: past a pillar the
-// force blast topples, over a pit, across the square where the charger waits, up
-// onto the roofs joined by a platform hanging from vines, down into the yard of a
-// rallying goblin and up onto the terrace of the portal. Every floor is solid down
-// to y = -2100.
+// "Town": a street through the town walked to the right in about a minute by a
+// hero that fights what it meets: past a pillar the force blast topples and a
+// goblin, over a pit, across the square where the charger waits, up onto the
+// roofs joined by a platform hanging from vines, down into the yard of a rallying
+// goblin and up onto the terrace of the portal. Sized for the hero's run (about
+// 850 a second) and jump (about 600 high; a running jump carries about 2200):
+// every pit is at most 900 wide, every step 350 high. Every floor is solid down to
+// y = -2100.
 //
 // Walk, left to right (x ranges, the floors' tops in y):
-// - "Street" -6300..-4300, top -1316: the hero starts at (-5217, -1216) (the
+// - "Street" -6300..-3000, top -1316: the hero starts at (-5217, -1216) (the
 //   forest's exit stores it); a speech bubble (an attack hint) at -5600; behind
 //   the street a townsman running to and fro and roof grass swaying on its own.
 // - x -4900: the pillar (120 x 500) standing on the street; hits shake it, the
 //   force blast topples it to the right onto its stone "PillarStone" (tag
 //   "PillarStopper", -4580..-4420, 140 high), where it lands and the camera shakes.
-// - pit -4300..-3800, its floor "Pit" at -1666 (350 down).
-// - "Square" -3800..-1900, top -1316: the checkpoint at -3600; the charger at
-//   -2300 facing the hero, with the square's 1500 units to charge across at it
-//   (8 a hit, a push of 400).
-// - "RoofWest" -1900..-1100, top -966 (a step of 350).
-// - "VinesPlatform" over the alley -1100..-740: its platform (-1080..-760, top
+// - a goblin patrolling the street -4200..-3600, beyond the fallen pillar and
+//   clear of the pit.
+// - pit -3000..-2100, its floor "Pit" at -1666 (350 down).
+// - "Square" -2100..1100, top -1316: the checkpoint at -1900; the charger at 600
+//   facing the hero, with 2500 of the square to charge across at it; before it a
+//   goblin patrolling -1600..-800.
+// - "RoofWest" 1100..1900, top -966 (a step of 350).
+// - "VinesPlatform" over the alley 1900..2260: its platform (1920..2240, top
 //   -966) hangs between the roofs from vines that reach 400 above it; the hero's
 //   hits shake the vines, the force blast from the west roof's edge burns them and
 //   drops the platform into "Alley" (top -1316); a jump crosses the 360.
-// - "RoofEast" -740..300, top -966: a goblin patrolling -500..100.
-// - "Yard" 300..2300, top -1316: the rallying goblin at 1300 patrolling 800..1800;
-//   when it engages it calls a pack of two goblins, dropped 200 above it onto the
-//   yard (open sky above).
-// - "Terrace" 2300..3700, top -966 (a step of 350), reached from the yard or by
-//   the one-way awning "Awning" 1900..2300, top -1116: the exit portal at 3200
-//   (trigger 3000..3400, index 4: "Cave.qscene", spawn (-500, 400)); "WallRight"
-//   at 3650.
+// - "RoofEast" 2260..4200, top -966: a goblin patrolling 2700..3600.
+// - "Yard" 4200..7200, top -1316: the rallying goblin at 5700 patrolling
+//   5000..6400; when it engages it calls a pack of two goblins, dropped 200 above
+//   it onto the yard (open sky above).
+// - "Terrace" 7200..9200, top -966 (a step of 350), reached from the yard or by
+//   the one-way awning "Awning" 6800..7200, top -1116: the exit portal at 8600
+//   (trigger 8400..8800, index 4: "Cave.qscene", spawn (-500, 400)); "WallRight"
+//   at 9150.
 // No stage triggers.
 #include <algorithm>
 
@@ -109,7 +114,7 @@ void HangingPlatform(SceneKit& kit, float x0, float x1, float topY) {
 }
 
 void Scenery(SceneKit& kit) {
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, -1300.0f, -600.0f, 11000.0f, 4000.0f);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 1450.0f, -600.0f, 16000.0f, 4000.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Town.png");
 
@@ -145,30 +150,32 @@ void BuildSceneTown(SceneKit& kit) {
     options.mStrMusic = "town_bgm.wav";
     CommonKit(kit, kSpawnX, kSpawnY, options);
 
-    Floor(kit, "Street", -6300.0f, -4300.0f, kGroundTop);
-    Floor(kit, "Pit", -4300.0f, -3800.0f, kGroundTop - 350.0f);
-    Floor(kit, "Square", -3800.0f, -1900.0f, kGroundTop);
-    Floor(kit, "RoofWest", -1900.0f, -1100.0f, kRoofTop);
-    Floor(kit, "Alley", -1100.0f, -740.0f, kGroundTop);
-    Floor(kit, "RoofEast", -740.0f, 300.0f, kRoofTop);
-    Floor(kit, "Yard", 300.0f, 2300.0f, kGroundTop);
-    kit.Platform("Awning", 1900.0f, 2300.0f, kGroundTop + 200.0f, kTiles);
-    Floor(kit, "Terrace", 2300.0f, 3700.0f, kRoofTop);
+    Floor(kit, "Street", -6300.0f, -3000.0f, kGroundTop);
+    Floor(kit, "Pit", -3000.0f, -2100.0f, kGroundTop - 350.0f);
+    Floor(kit, "Square", -2100.0f, 1100.0f, kGroundTop);
+    Floor(kit, "RoofWest", 1100.0f, 1900.0f, kRoofTop);
+    Floor(kit, "Alley", 1900.0f, 2260.0f, kGroundTop);
+    Floor(kit, "RoofEast", 2260.0f, 4200.0f, kRoofTop);
+    Floor(kit, "Yard", 4200.0f, 7200.0f, kGroundTop);
+    kit.Platform("Awning", 6800.0f, 7200.0f, kGroundTop + 200.0f, kTiles);
+    Floor(kit, "Terrace", 7200.0f, 9200.0f, kRoofTop);
     kit.Wall("WallLeft", -6250.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
-    kit.Wall("WallRight", 3650.0f, kRoofTop, kRoofTop + 3000.0f, 100.0f, kTiles);
+    kit.Wall("WallRight", 9150.0f, kRoofTop, kRoofTop + 3000.0f, 100.0f, kTiles);
     Scenery(kit);
 
     SpeechBubble(kit, -5600.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Attack");
     ToppledPillar(kit, -4900.0f, kGroundTop, -4580.0f);
-    CheckPointAt(kit, -3600.0f, kGroundTop);
-    Charger(kit, -2300.0f, kGroundTop);
+    Goblin(kit, -3900.0f, -4200.0f, -3600.0f, kGroundTop);
+    CheckPointAt(kit, -1900.0f, kGroundTop);
+    Goblin(kit, -1200.0f, -1600.0f, -800.0f, kGroundTop);
+    Charger(kit, 600.0f, kGroundTop);
     // Narrower than the alley, so that it falls clear of the roofs' edges.
-    HangingPlatform(kit, -1080.0f, -760.0f, kRoofTop);
-    Goblin(kit, -200.0f, -500.0f, 100.0f, kRoofTop);
+    HangingPlatform(kit, 1920.0f, 2240.0f, kRoofTop);
+    Goblin(kit, 3000.0f, 2700.0f, 3600.0f, kRoofTop);
     // The rallying goblin: its pack falls onto the open yard.
-    Goblin(kit, 1300.0f, 800.0f, 1800.0f, kGroundTop, false, 1);
+    Goblin(kit, 5700.0f, 5000.0f, 6400.0f, kGroundTop, false, 1);
 
-    MarkedExit(kit, 4, 3200.0f, kRoofTop);
+    MarkedExit(kit, 4, 8600.0f, kRoofTop);
 }
 
 } // namespace QuorvaneTest

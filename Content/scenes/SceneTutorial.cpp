@@ -1,30 +1,36 @@
 // "Tutorial": a walk to the right through a clearing where the hero learns the
-// seven moves, each where the way asks for it. The board of the current step
-// (the demonstration "TutorialManager", its key icons "FirstIcon" ..
-// "SeventhIcon", the hint "TutorialText" and the chime's glow "GlowPart") hangs at
-// the top of the screen, on the interface layer, so it goes with the hero. Every
-// floor is solid down to y = -2600.
+// seven moves, each where the way asks for it, sized for the hero's run (about
+// 850 a second) and jump (about 600 high; a running jump carries about 2200). The
+// board of the current step (the demonstration "TutorialManager", its key icons
+// "FirstIcon" .. "SeventhIcon", the hint "TutorialText" and the chime's glow
+// "GlowPart") hangs at the top of the screen, on the interface layer, so it goes
+// with the hero. Every floor is solid down to y = -2600.
 //
 // Walk, left to right (x ranges, the floors' tops in y):
-// - "Ground" 1400..3700, top -1715: the hero starts at (2500, -1615) (the
+// - "Ground" 1400..5400, top -1715: the hero starts at (2500, -1615) (the
 //   introduction stores it); the training post at 2640 (hits shake it): step 0,
-//   an attack, and step 1, the fourth hit of a combo.
-// - pit 3700..4200, its floor "Pit" at -2065 (350 down, a jump climbs out): step
-//   2, the jump.
-// - "Clearing" 4200..6000, top -1715: a pillar at 4700 that the skill (the force
-//   blast) topples onto its stone "PillarStone" (4950..5110): step 3, the skill.
-// - "Cliff" 6000..7200, top -1065 (650 up: a jump and the skill in the air lift
+//   an attack, and step 1, the fourth hit of a combo; the way on is over it, to
+//   a goblin patrolling 3600..4600, the first enemy, beaten with the sword.
+// - pit 5400..6400, its floor "Pit" at -2065 (350 down, 1000 wide: a running jump
+//   clears it, a jump climbs out): step 2, the jump.
+// - "Clearing" 6400..10400, top -1715: a bat at (7200, -1265), 450 over it, where
+//   the pit's jump comes down; a pillar at 8000 (beyond where the pit's
+//   jump comes down) that the skill (the force blast) topples onto its stone
+//   "PillarStone" (8250..8410): step 3, the skill; beyond it a goblin patrolling
+//   9000..10000.
+// - "Cliff" 10400..13000, top -1065 (650 up: a jump and the skill in the air lift
 //   the hero onto it): step 4, the aerial skill.
-// - on the cliff, "LowBeam" at 6800..6880 hangs down to 140 above it: only a roll
-//   (taken running) passes under it: step 5, the roll.
-// - beyond the beam, at the cliff's end ("WallRight" at 7150): step 6, the change
-//   of skill set; the screen then fades and "ForestFinal.qscene" loads with the
-//   spawn (-1100, 410).
+// - on the cliff, "LowBeam" at 11820..11860 hangs down to 140 above it: only a
+//   roll (taken running) passes under it: step 5, the roll.
+// - beyond the beam, at the cliff's end ("WallRight" at 12950): step 6, the
+//   change of skill set; the screen then fades and "ForestFinal.qscene" loads with
+//   the spawn (-1100, 410).
 // "WallLeft" at 1450. No exit of its own (the tutorial's end leaves) and no stage
 // triggers.
 #include <algorithm>
 
 #include "game/interface/TutorialManager.h"
+#include "game/player/CharacterController.h"
 #include "graphics/SpriteRenderer.h"
 #include "physics/RigidBody.h"
 #include "graphics/TextRenderer.h"
@@ -98,20 +104,30 @@ void BuildSceneTutorial(SceneKit& kit) {
     kit.Begin("Tutorial");
     CommonKitOptions options;
     options.mStrMusic = "tutorialMusic.wav";
-    CommonKit(kit, kSpawnX, kSpawnY, options);
+    const CommonKitObjects common = CommonKit(kit, kSpawnX, kSpawnY, options);
+    // The roll gets a push of its own, twice the run's and fading over the roll:
+    // without it the hero's sideways damping stops a roll within about 110, too
+    // short to pass under the low beam.
+    if (common.mpHero)
+        for (Behaviour* behaviour : common.mpHero->GetAllBehaviours())
+            if (auto* controller = dynamic_cast<CharacterController*>(behaviour)) controller->mfRollForce = 24.0f;
 
-    Floor(kit, "Ground", 1400.0f, 3700.0f, kGroundTop);
-    Floor(kit, "Pit", 3700.0f, 4200.0f, kGroundTop - 350.0f);
-    Floor(kit, "Clearing", 4200.0f, 6000.0f, kGroundTop);
-    Floor(kit, "Cliff", 6000.0f, 7200.0f, kCliffTop);
+    Floor(kit, "Ground", 1400.0f, 5400.0f, kGroundTop);
+    Floor(kit, "Pit", 5400.0f, 6400.0f, kGroundTop - 350.0f);
+    Floor(kit, "Clearing", 6400.0f, 10400.0f, kGroundTop);
+    Floor(kit, "Cliff", 10400.0f, 13000.0f, kCliffTop);
     kit.Wall("WallLeft", 1450.0f, kGroundTop, kGroundTop + 3000.0f, 100.0f, kTiles);
-    kit.Wall("LowBeam", 6840.0f, kCliffTop + 140.0f, kCliffTop + 3000.0f, 80.0f, kTiles);
-    kit.Wall("WallRight", 7150.0f, kCliffTop, kCliffTop + 3000.0f, 100.0f, kTiles);
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 4300.0f, kGroundTop + 1000.0f, 7400.0f, 3400.0f);
+    // Thin: even with its push the roll is short at the hero's damped run.
+    kit.Wall("LowBeam", 11840.0f, kCliffTop + 140.0f, kCliffTop + 3000.0f, 40.0f, kTiles);
+    kit.Wall("WallRight", 12950.0f, kCliffTop, kCliffTop + 3000.0f, 100.0f, kTiles);
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 7200.0f, kGroundTop + 1000.0f, 12400.0f, 3400.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Forest.png");
     TrainingPost(kit, 2640.0f);
-    ToppledPillar(kit, 4700.0f, kGroundTop, 4950.0f);
+    ToppledPillar(kit, 8000.0f, kGroundTop, 8250.0f);
+    Goblin(kit, 4100.0f, 3600.0f, 4600.0f, kGroundTop);
+    Goblin(kit, 9500.0f, 9000.0f, 10000.0f, kGroundTop);
+    Bat(kit, 7200.0f, kGroundTop + 450.0f);
 
     // The demonstration: its first sheet ("Attack") is step 0's animation; the
     // manager sets the others by name.

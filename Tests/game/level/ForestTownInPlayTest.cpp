@@ -5,8 +5,9 @@
 // vines platform shakes under a hit and falls under the blast, the training post
 // shakes), and each level's shape: the spawn stands on ground, the exit is marked,
 // every step and gap of the walk is within the jump measured on the level itself,
-// the bough drops the hero through, the low beam lets only a roll pass, and the
-// rallying goblin's pack comes down onto open ground.
+// the bough drops the hero through, the low beam lets only a roll pass, the
+// rallying goblin's pack comes down onto open ground; and a table of the enemies
+// on the way, each standing on (or flying over) a floor of the walk.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,8 +109,8 @@ struct PropRow {
 };
 
 std::string BushFadesAndComesBack() {
-    // Spawned behind the bush (5300..5700), the hero walks out of it to the left.
-    auto world = DropAt("ForestFinal", 5500.0f, 360.0f);
+    // Spawned behind the bush (12700..13100), the hero walks out of it to the left.
+    auto world = DropAt("ForestFinal", 12900.0f, 360.0f);
     const int faded = world->FramesUntil([&] { return SpriteAlpha(*world, "ForegroundBush") < 0.4f; },
                                          kFramesPerSecond);
     if (faded < 0)
@@ -122,7 +123,7 @@ std::string BushFadesAndComesBack() {
     if (back < 0)
         return "the bush did not come back within 2 s of the hero walking out (alpha " +
                std::to_string(SpriteAlpha(*world, "ForegroundBush")) + ", " + Where(*world) + ")";
-    if (HeroX(*world) > 5250.0f) return "the bush came back with the hero still behind it, " + Where(*world);
+    if (HeroX(*world) > 12650.0f) return "the bush came back with the hero still behind it, " + Where(*world);
     return "";
 }
 
@@ -153,7 +154,7 @@ std::string PillarLands(const char* scene, float heroX, float floorTop) {
 }
 
 std::string TownPillarLands() { return PillarLands("Town", -5050.0f, -1316.0f); }
-std::string TutorialPillarLands() { return PillarLands("Tutorial", 4550.0f, -1715.0f); }
+std::string TutorialPillarLands() { return PillarLands("Tutorial", 7850.0f, -1715.0f); }
 
 float PlatformY(SceneLoadWorld& world) {
     VinesPlatform* vines = BehaviourOf<VinesPlatform>(world.Find("VinesPlatform"));
@@ -163,7 +164,7 @@ float PlatformY(SceneLoadWorld& world) {
 
 std::string VinesPlatformFallsUnderTheBlast() {
     // On the west roof's edge, facing the vines.
-    auto world = DropAt("Town", -1160.0f, -966.0f);
+    auto world = DropAt("Town", 1840.0f, -966.0f);
     const float hung = PlatformY(*world);
     Tap(*world, kKeyZ);
     const int fell = world->FramesUntil([&] { return PlatformY(*world) < hung - 250.0f; }, 3 * kFramesPerSecond);
@@ -174,7 +175,7 @@ std::string VinesPlatformFallsUnderTheBlast() {
 }
 
 std::string VinesShakeUnderAHit() {
-    auto world = DropAt("Town", -1160.0f, -966.0f);
+    auto world = DropAt("Town", 1840.0f, -966.0f);
     const float hung = PlatformY(*world);
     VinesPlatform* vines = BehaviourOf<VinesPlatform>(world->Find("VinesPlatform"));
     if (!vines) return "no vines";
@@ -435,7 +436,7 @@ std::string ShapeName(const ::testing::TestParamInfo<LevelShape>& info) { return
 INSTANTIATE_TEST_SUITE_P(Game, ForestTownShape, ::testing::ValuesIn(kShapes), ShapeName);
 
 TEST(ForestTownWalk, TheForestBoughDropsTheHeroOntoTheGoblinsFloor) {
-    auto world = DropAt("ForestFinal", 3600.0f, 910.0f);
+    auto world = DropAt("ForestFinal", 7600.0f, 910.0f);
     ASSERT_NEAR(HeroY(*world), 1010.0f, 5.0f) << "the hero does not stand on the bough";
     world->PressKey(kKeyDown);
     world->Frames(5);
@@ -447,18 +448,21 @@ TEST(ForestTownWalk, TheForestBoughDropsTheHeroOntoTheGoblinsFloor) {
 }
 
 TEST(ForestTownWalk, OnlyARollPassesUnderTheTutorialsLowBeam) {
-    // The beam spans 6800..6880 on the cliff; the hero runs at it from 6100.
+    // The beam spans 11820..11860 on the cliff; the hero runs at it from 11000 and,
+    // at full run, rolls as it comes within 100 of it (the roll carries on the
+    // run's speed, which damping takes within about 300).
     for (const bool bRoll : {false, true}) {
-        auto world = DropAt("Tutorial", 6100.0f, -1065.0f);
+        auto world = DropAt("Tutorial", 11000.0f, -1065.0f);
         world->PressKey(kKeyRight);
-        world->Frames(25);
+        const int near = world->FramesUntil([&] { return HeroX(*world) > 11670.0f; }, 2 * kFramesPerSecond);
+        ASSERT_GE(near, 0) << "the hero did not run up to the beam, " << Where(*world);
         if (bRoll) Tap(*world, kKeyCtrl);
         world->Frames(2 * kFramesPerSecond);
         world->ReleaseKey(kKeyRight);
         if (bRoll)
-            EXPECT_GT(HeroX(*world), 6930.0f) << "the roll did not pass under the beam, " << Where(*world);
+            EXPECT_GT(HeroX(*world), 11910.0f) << "the roll did not pass under the beam, " << Where(*world);
         else
-            EXPECT_LT(HeroX(*world), 6800.0f) << "walking passed the beam, " << Where(*world);
+            EXPECT_LT(HeroX(*world), 11820.0f) << "walking passed the beam, " << Where(*world);
     }
 }
 
@@ -470,7 +474,7 @@ TEST(ForestTownWalk, TheRallyingGoblinsPackComesDownOntoTheOpenYard) {
     for (GameObject* object : world->Objects()) {
         if (object->GetName() != OString("GoblinProxy")) continue;
         const float x = object->GetTransform().GetGlobalPosition()[0];
-        if (x > 300.0f && x < 2300.0f) rallying = object;
+        if (x > 4200.0f && x < 7200.0f) rallying = object;
     }
     ASSERT_NE(rallying, nullptr) << "no goblin in the yard";
     GameObject* goblin = nullptr;
@@ -482,7 +486,7 @@ TEST(ForestTownWalk, TheRallyingGoblinsPackComesDownOntoTheOpenYard) {
     // Where it may rally (anywhere on its patrol), the pack appears 200 above it,
     // its two goblins 90 to either side: straight below each is the yard.
     const float y = rallying->GetTransform().GetGlobalPosition()[1] + 200.0f;
-    for (float x = 800.0f; x <= 1800.0f; x += 100.0f) {
+    for (float x = 5000.0f; x <= 6400.0f; x += 100.0f) {
         for (float dx : {-90.0f, 90.0f}) {
             CollisionEvent hit;
             ASSERT_TRUE(collision.RaycastFirstHit(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f),
@@ -494,6 +498,99 @@ TEST(ForestTownWalk, TheRallyingGoblinsPackComesDownOntoTheOpenYard) {
         }
     }
 }
+
+// ---- the enemies on the way -----------------------------------------------------------
+
+// An enemy of the walk: the one of that name nearest x as loaded, and the floor of
+// the walk it must stand on (a goblin or a charger, after three seconds of its
+// own patrol, far from the hero) or fly over (a bat: straight below it).
+struct EnemyRow {
+    const char* mpScene;
+    const char* mpName;
+    float mfX;
+    const char* mpFloor;
+};
+
+const EnemyRow kEnemyRows[] = {
+    {"Tutorial", "Goblin", 4100.0f, "Ground"},
+    {"Tutorial", "Goblin", 9500.0f, "Clearing"},
+    {"Tutorial", "Bat", 7200.0f, "Clearing"},
+    {"ForestFinal", "Bat", 2200.0f, "Bank"},
+    {"ForestFinal", "Goblin", 3300.0f, "Bank"},
+    {"ForestFinal", "Goblin", 5000.0f, "Rise"},
+    {"ForestFinal", "Goblin", 6600.0f, "Crown"},
+    {"ForestFinal", "Goblin", 8800.0f, "GoblinFloor"},
+    {"ForestFinal", "Goblin", 11800.0f, "Glade"},
+    {"Town", "Goblin", -3900.0f, "Street"},
+    {"Town", "Goblin", -1200.0f, "Square"},
+    {"Town", "Charger", 600.0f, "Square"},
+    {"Town", "Goblin", 3000.0f, "RoofEast"},
+    {"Town", "Goblin", 5700.0f, "Yard"},
+};
+
+class ForestTownEnemies : public ::testing::TestWithParam<EnemyRow> {};
+
+TEST_P(ForestTownEnemies, StandsOnOrFliesOverItsFloor) {
+    const EnemyRow& row = GetParam();
+    const LevelShape* shape = nullptr;
+    for (const LevelShape& each : kShapes)
+        if (std::string(each.mpScene) == row.mpScene) shape = &each;
+    ASSERT_NE(shape, nullptr);
+    auto world = LoadAt(row.mpScene, shape->mfSpawnX, shape->mfSpawnY);
+    world->Frames(2);
+    GameObject* enemy = nullptr;
+    float best = 1e9f;
+    for (GameObject* object : world->Objects()) {
+        if (object->GetName() != OString(row.mpName)) continue;
+        const float d = std::fabs(object->GetTransform().GetGlobalPosition()[0] - row.mfX);
+        if (d < best) {
+            best = d;
+            enemy = object;
+        }
+    }
+    ASSERT_NE(enemy, nullptr) << row.mpScene << ": no " << row.mpName;
+    ASSERT_LT(best, 50.0f) << row.mpScene << ": no " << row.mpName << " at x " << row.mfX;
+    const Floor floor = FloorOf(*world, row.mpFloor);
+    ASSERT_GT(floor.mfTop, -1e8f) << row.mpFloor;
+    const std::string what = std::string(row.mpScene) + ": the " + row.mpName + " from x " +
+                             std::to_string(row.mfX) + " on " + row.mpFloor;
+    if (std::string(row.mpName) == "Bat") {
+        const Math::Vector4 at = enemy->GetTransform().GetGlobalPosition();
+        const CollisionSystem& collision = *world->Engine().GetSystem<CollisionSystem>();
+        CollisionEvent hit;
+        ASSERT_TRUE(collision.RaycastFirstHit(Math::Vector4(0.0f, -1.0f, 0.0f, 0.0f),
+                                              Math::Vector4(at[0], at[1] - 100.0f, 0.0f, 1.0f), &hit, 2000.0f,
+                                              kEnemyGroundLayer, false))
+            << what << ": nothing below it";
+        ASSERT_NE(hit.mpOtherObject, nullptr);
+        EXPECT_STREQ(hit.mpOtherObject->GetName().c_str(), row.mpFloor) << what;
+        EXPECT_LT(at[1] - floor.mfTop, 700.0f) << what << ": out of its dive's reach";
+        return;
+    }
+    world->Frames(3 * kFramesPerSecond);
+    const Math::Vector4 at = enemy->GetTransform().GetGlobalPosition();
+    const float bottom = at[1] - 0.5f * std::fabs(enemy->GetTransform().GetGlobalScale()[1]);
+    EXPECT_NEAR(bottom, floor.mfTop, 25.0f) << what << ": at (" << at[0] << ", " << at[1] << ")";
+    EXPECT_GT(at[0], floor.mfX0) << what;
+    EXPECT_LT(at[0], floor.mfX1) << what;
+    // Its patrol lies within its floor.
+    if (Transform* parent = enemy->GetTransform().GetParent()) {
+        for (Transform* child : parent->GetAllChild()) {
+            GameObject* point = child ? child->GetOwner() : nullptr;
+            if (!point || (point->GetName() != OString("Point_1") && point->GetName() != OString("Point_2")))
+                continue;
+            const float px = point->GetTransform().GetGlobalPosition()[0];
+            EXPECT_GT(px, floor.mfX0 + 100.0f) << what << ": a waypoint at " << px;
+            EXPECT_LT(px, floor.mfX1 - 100.0f) << what << ": a waypoint at " << px;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ForestTownEnemies, ::testing::ValuesIn(kEnemyRows),
+                         [](const ::testing::TestParamInfo<EnemyRow>& info) {
+                             return std::string(info.param.mpScene) + "_" + info.param.mpName + "_" +
+                                    std::to_string(info.index);
+                         });
 
 } // namespace
 } // namespace QuorvaneTest

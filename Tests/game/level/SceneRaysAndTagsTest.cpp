@@ -46,10 +46,10 @@ bool HitWall(GameObject& enemy) {
 // ---- the enemies' rays --------------------------------------------------------------
 
 TEST(SceneRays, TheTownChargerSeesTheHeroFacingItNotItsHitBox) {
-    // The hero spawns west of the charger (at -2300 on the square), facing east,
+    // The hero spawns west of the charger (at 600 on the square), facing east,
     // just above the square (put down touching a floor near its end, the first
     // contact would throw it sideways): its attack hit box stands between the two.
-    auto world = LoadScene("Town", {{"SpawnPositionX", -2600.0f}, {"SpawnPositionY", -1186.0f}});
+    auto world = LoadScene("Town", {{"SpawnPositionX", 300.0f}, {"SpawnPositionY", -1186.0f}});
     GameObject* charger = world->Find("Charger");
     GameObject* hero = world->Find("CharacterController");
     ASSERT_NE(charger, nullptr);
@@ -176,11 +176,11 @@ TEST(SceneBush, TheForestBushStandsWholeUntilTheHeroPassesBehindIt) {
         float mfSpawnY;
         float mfAlpha;
     };
-    // The bush stands at x 5300 to 5700 on the glade (top 360), the exit beyond it;
+    // The bush stands at x 12700 to 13100 on the glade (top 360), the exit beyond it;
     // the hero comes down into it from just above the glade.
     const Case cases[] = {
         {"at the start of the path", -1500.0f, 410.0f, 1.0f},
-        {"behind the bush", 5500.0f, 490.0f, 0.35f},
+        {"behind the bush", 12900.0f, 490.0f, 0.35f},
     };
     for (const Case& c : cases) {
         auto world = LoadScene("ForestFinal", {{"SpawnPositionX", c.mfSpawnX}, {"SpawnPositionY", c.mfSpawnY}});
