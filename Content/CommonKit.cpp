@@ -33,6 +33,7 @@ namespace {
 constexpr float kHeroWidth = 100.0f;
 constexpr float kHeroHeight = 200.0f;
 constexpr float kHeroAttackPower = 6.0f;
+constexpr float kHeroRollForce = 24.0f;
 constexpr float kHeroDampingX = 0.9995f; // the share of sideways speed lost in a second
 constexpr float kHeroDepth = 5.0f;
 // Interface depths, far to near: the display's overlay, its bars, its counter;
@@ -87,6 +88,9 @@ GameObject& MakeHero(SceneKit& kit, float x, float y, bool faceRight) {
     // charger's (40): the enemies fall to a few hits, as the skills' damage (the
     // blast 30, the slam 40) assumes.
     controller.mfAttackPower = kHeroAttackPower;
+    // The roll's own push, twice the run's and fading over the roll: without it the
+    // sideways damping stops a roll within about 110 units.
+    controller.mfRollForce = kHeroRollForce;
 
     kit.Object("CastPivot", &hero, x + 60.0f, y);
     GameObject& hitBox = kit.Object("CharacterHitBox", &hero, x + 75.0f, y, 50.0f, 100.0f);

@@ -30,7 +30,6 @@
 #include <algorithm>
 
 #include "game/interface/TutorialManager.h"
-#include "game/player/CharacterController.h"
 #include "graphics/SpriteRenderer.h"
 #include "physics/RigidBody.h"
 #include "graphics/TextRenderer.h"
@@ -104,13 +103,7 @@ void BuildSceneTutorial(SceneKit& kit) {
     kit.Begin("Tutorial");
     CommonKitOptions options;
     options.mStrMusic = "tutorialMusic.wav";
-    const CommonKitObjects common = CommonKit(kit, kSpawnX, kSpawnY, options);
-    // The roll gets a push of its own, twice the run's and fading over the roll:
-    // without it the hero's sideways damping stops a roll within about 110, too
-    // short to pass under the low beam.
-    if (common.mpHero)
-        for (Behaviour* behaviour : common.mpHero->GetAllBehaviours())
-            if (auto* controller = dynamic_cast<CharacterController*>(behaviour)) controller->mfRollForce = 24.0f;
+    CommonKit(kit, kSpawnX, kSpawnY, options);
 
     Floor(kit, "Ground", 1400.0f, 5400.0f, kGroundTop);
     Floor(kit, "Pit", 5400.0f, 6400.0f, kGroundTop - 350.0f);
