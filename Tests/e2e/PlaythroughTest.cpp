@@ -3,12 +3,14 @@
 // temporary copy of the game's data whose settings ask for a small window and
 // fixed frames, with a fresh per-user data folder, and Tests/e2e/data/
 // Playthrough.replay as QUORVANE_REPLAY. The script walks the scene flow, checks
-// the spawn hand-overs and the worm's points on the way, and keeps a screenshot of
-// every scene it waits for. The run must end with status 0, with no error-kind line
-// and no line about a missing file in its log, and every such scene's
-// "<scene>.png" must be kept in the test's output folder and not be blank. The
-// run's standard output (the script's progress) and standard error are kept there
-// too. A run that does not end in time is killed.
+// the spawn hand-overs, the worm's points and the fights on the way, and keeps a
+// screenshot of every level. It is played in parts side by side (one game each,
+// from the splash and from five levels on), which keeps the wall time to the
+// longest part's. Each part must end with status 0, with no error-kind line and no
+// line about a missing file in its log, and each of its screenshots must be kept
+// in the part's output folder and not be blank. The run's standard output (the
+// script's progress) and standard error are kept there too. A run that does not
+// end in time is killed.
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
@@ -147,6 +149,20 @@ bool SaysFileMissing(std::string line) {
     return false;
 }
 
+struct PlaythroughPart {
+    const char* mpName;   // the level the part starts at; "Start" for the splash
+    const char* mpHeader; // the script's heading line where the part starts
+};
+
+const PlaythroughPart kParts[] = {
+    {"Start", nullptr},
+    {"ForestFinal", "# ---- The forest"},
+    {"Town", "# ---- The town"},
+    {"Cave", "# ---- The cave"},
+    {"CastleFinal", "# ---- The castle"},
+    {"BossBattle", "# ---- The Salamander"},
+};
+
 class Playthrough : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -157,7 +173,10 @@ protected:
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) ==
             "OneScriptNamedByTheEnvironment";
         if (bOwnScript && !std::getenv("QUORVANE_REPLAY_SCRIPT")) GTEST_SKIP() << "QUORVANE_REPLAY_SCRIPT is not set";
-        mOutput = fs::path(QUORVANE_TEST_OUTPUT) / (bOwnScript ? "OwnScript" : "Playthrough");
+        std::string folder = bOwnScript ? "OwnScript" : "Playthrough";
+        if (const auto* part = dynamic_cast<const ::testing::WithParamInterface<size_t>*>(this))
+            folder += std::string("/") + kParts[part->GetParam()].mpName;
+        mOutput = fs::path(QUORVANE_TEST_OUTPUT) / folder;
         std::error_code error;
         fs::remove_all(mOutput, error);
         fs::create_directories(mOutput);
@@ -235,17 +254,67 @@ protected:
     pid_t mnChild = -1;
 };
 
-TEST_F(Playthrough, FromTheSplashScreenThroughTheEndingBackToTheMenu) {
-    const fs::path script = fs::path(QUORVANE_TEST_DATA) / "Playthrough.replay";
-    const std::vector<std::string> scenes = ScenesOfScript(ReadFile(script));
+// The whole game's script is played in parts, one game each, side by side: a part
+// starts at its level through "load" (the part before it checks that its exit
+// asks for that level), with the script's seed, and leaves out the spawn values
+// the level exit before it would have handed over (the exits' hand-over has its
+// own tests). Each part's own shots are kept and must not be blank.
+// The text of one part of the whole script, ready to play.
+std::string PartScript(const std::string& whole, size_t index) {
+    const std::vector<std::string> lines = Lines(whole);
+    auto headerAt = [&](size_t part) -> size_t {
+        if (part >= std::size(kParts)) return lines.size();
+        if (!kParts[part].mpHeader) return 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(kParts[part].mpHeader, 0) == 0) return i;
+        return lines.size();
+    };
+    const size_t first = headerAt(index), last = headerAt(index + 1);
+    if (first >= lines.size()) return std::string();
+    std::string seed;
+    for (const std::string& line : lines)
+        if (line.rfind("seed ", 0) == 0) {
+            seed = line;
+            break;
+        }
+    std::string text;
+    if (index > 0) text = seed + "\nload " + kParts[index].mpName + "\nscene " + kParts[index].mpName + " 10s\n";
+    bool bHandOver = index > 0;
+    for (size_t i = first; i < last; ++i) {
+        // The first level's spawn values came from the exit before it.
+        if (bHandOver && lines[i].rfind("sheet SpawnPosition", 0) == 0) continue;
+        if (bHandOver && lines[i].rfind("tap ", 0) == 0) bHandOver = false;
+        text += lines[i] + "\n";
+    }
+    if (index + 1 < std::size(kParts)) {
+        // The first part ends as the tutorial's end asks for the forest.
+        if (index == 0) text += std::string("scene ") + kParts[1].mpName + " 30s\n";
+        text += "quit\n";
+    }
+    return text;
+}
+
+TEST(PlaythroughScript, ItsSceneWaitsFollowTheSceneFlowAndEachPartIsThere) {
+    const std::string script = ReadFile(fs::path(QUORVANE_TEST_DATA) / "Playthrough.replay");
+    const std::vector<std::string> scenes = ScenesOfScript(script);
     ASSERT_FALSE(scenes.empty());
-    // The script follows the flow: its scene waits come in the flow's order.
     size_t next = 0;
     for (const std::string& scene : scenes) {
         const auto found = std::find(kSceneFlow.begin() + next, kSceneFlow.end(), scene);
         ASSERT_NE(found, kSceneFlow.end()) << "\"" << scene << "\" is not next in the scene flow";
         next = static_cast<size_t>(found - kSceneFlow.begin()) + 1;
     }
+    for (size_t i = 0; i < std::size(kParts); ++i)
+        EXPECT_FALSE(PartScript(script, i).empty()) << "no heading \"" << kParts[i].mpHeader << "\"";
+}
+
+class PlaythroughInParts : public Playthrough, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(PlaythroughInParts, PlaysToItsEndWithoutAnErrorOrAMissingFile) {
+    const std::string text = PartScript(ReadFile(fs::path(QUORVANE_TEST_DATA) / "Playthrough.replay"), GetParam());
+    ASSERT_FALSE(text.empty());
+    const fs::path script = mOutput / "Part.replay";
+    std::ofstream(script, std::ios::binary) << text;
 
     const std::optional<int> status = Play(script);
     const std::string progress = Tail(mOutput / "stdout.txt", 25);
@@ -257,9 +326,12 @@ TEST_F(Playthrough, FromTheSplashScreenThroughTheEndingBackToTheMenu) {
         EXPECT_FALSE(SaysFileMissing(line)) << line;
     }
 
-    for (const std::string& scene : scenes) {
-        SCOPED_TRACE(scene);
-        const fs::path picture = mOutput / (scene + ".png");
+    for (const std::string& line : Lines(text)) {
+        std::istringstream words(line);
+        std::string verb, shot;
+        if (!(words >> verb >> shot) || verb != "shot") continue;
+        SCOPED_TRACE(shot);
+        const fs::path picture = mOutput / (shot + ".png");
         std::vector<unsigned char> rgba;
         unsigned width = 0, height = 0;
         ASSERT_EQ(lodepng::decode(rgba, width, height, picture.string()), 0u) << picture;
@@ -269,6 +341,11 @@ TEST_F(Playthrough, FromTheSplashScreenThroughTheEndingBackToTheMenu) {
         EXPECT_TRUE(ShowsSomething(rgba, why)) << picture << " looks blank: " << why;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, PlaythroughInParts, ::testing::Range<size_t>(0, std::size(kParts)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(kParts[info.param].mpName);
+                         });
 
 // For whoever works on one level: a script of their own (QUORVANE_REPLAY_SCRIPT,
 // usually one that starts with "load <Level>"), played the same way; skipped
