@@ -26,6 +26,7 @@ struct ReplayCommand {
         Fight,    // the hero fights the nearest living mStrName until it is beaten; fails after mnFrames
         Alive,    // the number of living objects named mStrName is mnCount
         Load,     // "<mStrName>.qscene" is asked for, as a level exit asks
+        Set,      // application-data float mStrName becomes mfX, saved
     };
 
     eKind meKind = eKind::Wait;

@@ -83,6 +83,7 @@ private:
 
     eStep Run(const ReplayCommand& command);
     eStep RunShot(const ReplayCommand& command);
+    eStep RunSet(const ReplayCommand& command);
     eStep RunSheet(const ReplayCommand& command);
     eStep RunPosition(const ReplayCommand& command);
     eStep RunDamage(const ReplayCommand& command);

@@ -19,6 +19,8 @@
 //   damage OBJECT AMOUNT         send "TakeDamage" with the float AMOUNT to OBJECT
 //   load NAME                    ask for NAME.qscene now, as a level exit does (to start a
 //                                script at one level; the next "scene" waits for it)
+//   set NAME VALUE               application-data float NAME becomes VALUE, saved (what an
+//                                earlier level would have left, for a script started later)
 //   seed N                       the game's random numbers restart from the whole number N
 //                                (0 to 4294967295): every 15-bit draw, every fresh engine's
 //                                seed and every random order of the behaviour trees is a

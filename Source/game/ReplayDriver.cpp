@@ -287,6 +287,8 @@ ReplayDriver::eStep ReplayDriver::Run(const ReplayCommand& command) {
         return RunFight(command);
     case eKind::Alive:
         return RunAlive(command);
+    case eKind::Set:
+        return RunSet(command);
     case eKind::Load:
         if (SceneSystem* scenes = mEngine.GetSystem<SceneSystem>()) scenes->LoadScene(command.mStrName.c_str());
         return eStep::Next;
@@ -326,6 +328,20 @@ ReplayDriver::eStep ReplayDriver::RunShot(const ReplayCommand& command) {
     std::string why;
     const std::filesystem::path path = std::filesystem::path(mStrShotFolder) / (command.mStrName + ".png");
     if (!SavePng(path, maPixels, mnShotWidth, mnShotHeight, why)) return Fail(why);
+    return eStep::Next;
+}
+
+ReplayDriver::eStep ReplayDriver::RunSet(const ReplayCommand& command) {
+    const DatabaseSystem* database = mEngine.GetSystem<DatabaseSystem>();
+    DataSheet* sheet = database ? database->GetAppDataSheet() : nullptr;
+    if (!sheet) return Fail("there is no application-data sheet");
+    const bool bWasOpen = sheet->IsOpened();
+    if (!bWasOpen && !sheet->OpenSheet()) return Fail("the application-data sheet cannot be opened");
+    const OString name(command.mStrName.c_str());
+    sheet->RemoveElement(name);
+    sheet->SetElement<float>(name, command.mfX);
+    // Saved as the game's writers save it, so that a level read from the file sees it.
+    if (!bWasOpen) sheet->CloseSheet(true);
     return eStep::Next;
 }
 

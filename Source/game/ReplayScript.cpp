@@ -234,6 +234,10 @@ void ReplayScript::ParseLine(uint32_t line, const std::string& text, const Input
             return;
         command.meKind = eKind::Sheet;
         maCommands.push_back(command);
+    } else if (verb == "set") {
+        if (!operandCount(2, 2) || !name(1) || !number(2, 0.0f, command.mfX)) return;
+        command.meKind = eKind::Set;
+        maCommands.push_back(command);
     } else if (verb == "position") {
         if (!operandCount(3, 4) || !name(1) || !number(2, 0.0f, command.mfX) || !number(3, 0.0f, command.mfY) ||
             !tolerance(4, kDefaultPositionTolerance))

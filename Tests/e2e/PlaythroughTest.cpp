@@ -5,7 +5,7 @@
 // Playthrough.replay as QUORVANE_REPLAY. The script walks the scene flow, checks
 // the spawn hand-overs, the worm's points and the fights on the way, and keeps a
 // screenshot of every level. It is played in parts side by side (one game each,
-// from the splash and from five levels on), which keeps the wall time to the
+// from the splash and from six levels on), which keeps the wall time to the
 // longest part's. Each part must end with status 0, with no error-kind line and no
 // line about a missing file in its log, and each of its screenshots must be kept
 // in the part's output folder and not be blank. The run's standard output (the
@@ -159,6 +159,7 @@ const PlaythroughPart kParts[] = {
     {"ForestFinal", "# ---- The forest"},
     {"Town", "# ---- The town"},
     {"Cave", "# ---- The cave"},
+    {"ChargingAreaTwo", "# ---- The second charging run"},
     {"CastleFinal", "# ---- The castle"},
     {"BossBattle", "# ---- The Salamander"},
 };
@@ -256,9 +257,10 @@ protected:
 
 // The whole game's script is played in parts, one game each, side by side: a part
 // starts at its level through "load" (the part before it checks that its exit
-// asks for that level), with the script's seed, and leaves out the spawn values
-// the level exit before it would have handed over (the exits' hand-over has its
-// own tests). Each part's own shots are kept and must not be blank.
+// asks for that level), with the script's seed; of the values its first level
+// checks as handed over, the spawn came with the load (the exits' hand-over has
+// its own tests) and the others are set as the levels before left them. Each
+// part's own shots are kept and must not be blank.
 // The text of one part of the whole script, ready to play.
 std::string PartScript(const std::string& whole, size_t index) {
     const std::vector<std::string> lines = Lines(whole);
@@ -281,8 +283,16 @@ std::string PartScript(const std::string& whole, size_t index) {
     if (index > 0) text = seed + "\nload " + kParts[index].mpName + "\nscene " + kParts[index].mpName + " 10s\n";
     bool bHandOver = index > 0;
     for (size_t i = first; i < last; ++i) {
-        // The first level's spawn values came from the exit before it.
+        // The first level's spawn came from the exit before it, and went with the
+        // load; the other values handed over are written as the levels before left them.
         if (bHandOver && lines[i].rfind("sheet SpawnPosition", 0) == 0) continue;
+        if (bHandOver && lines[i].rfind("sheet ", 0) == 0) {
+            std::istringstream words(lines[i]);
+            std::string verb, name, value;
+            words >> verb >> name >> value;
+            text += "set " + name + " " + value + "\n";
+            continue;
+        }
         if (bHandOver && lines[i].rfind("tap ", 0) == 0) bHandOver = false;
         text += lines[i] + "\n";
     }

@@ -174,6 +174,8 @@ TEST(ReplayScript, EachLineItCannotReadGivesOneErrorNamingTheLine) {
         {"scene \"Town", "a quote is not closed"},
         {"shot ../escape", "a plain file name"},
         {"load", "takes 1 operands"},
+        {"set WormCurHP", "takes 2 operands"},
+        {"set WormCurHP lots", "\"lots\" is not a number"},
         {"load ../Town", "a plain file name"},
         {"sheet WormCurHP", "takes 2 to 3 operands"},
         {"sheet WormCurHP nan", "\"nan\" is not a number"},
@@ -321,6 +323,14 @@ TEST_F(ReplayDriverTest, ASceneWaitEndsInTheFrameTheSceneArrives) {
     EXPECT_TRUE(driver.IsFinished());
     EXPECT_EQ(driver.GetExitStatus(), 0);
     EXPECT_EQ(driver.GetFrame(), 5u);
+}
+
+TEST_F(ReplayDriverTest, ASetValueIsWhatTheSheetHoldsAfterIt) {
+    ReplayDriver& driver = Start("set WormCurHP 100\nsheet WormCurHP 100\nset WormCurHP 20.5\nsheet WormCurHP 20.5\nquit\n");
+    World().Frame(6);
+    EXPECT_TRUE(driver.IsFinished());
+    EXPECT_EQ(driver.GetExitStatus(), 0);
+    EXPECT_TRUE(ErrorLines().empty());
 }
 
 TEST_F(ReplayDriverTest, ALoadAsksForTheSceneAndTheNextSceneWaitSeesItArrive) {
