@@ -5,7 +5,7 @@
 // Playthrough.replay as QUORVANE_REPLAY. The script walks the scene flow, checks
 // the spawn hand-overs, the worm's points and the fights on the way, and keeps a
 // screenshot of every level. It is played in parts side by side (one game each,
-// from the splash and from six levels on), which keeps the wall time to the
+// from the splash and from seven levels on), which keeps the wall time to the
 // longest part's. Each part must end with status 0, with no error-kind line and no
 // line about a missing file in its log, and each of its screenshots must be kept
 // in the part's output folder and not be blank. The run's standard output (the
@@ -159,6 +159,7 @@ const PlaythroughPart kParts[] = {
     {"ForestFinal", "# ---- The forest"},
     {"Town", "# ---- The town"},
     {"Cave", "# ---- The cave"},
+    {"ChargingArea", "# ---- The first charging run"},
     {"ChargingAreaTwo", "# ---- The second charging run"},
     {"CastleFinal", "# ---- The castle"},
     {"BossBattle", "# ---- The Salamander"},

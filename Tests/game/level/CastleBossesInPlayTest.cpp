@@ -129,6 +129,8 @@ float RunningJumpLength() {
 }
 
 TEST(CastleFinalShape, TheClimbsAreWithinTheJumpTheGapsWithinTheRunningJumpAndTheExitIsMarked) {
+    // Measured first: one engine at a time.
+    const float jump = RunningJumpLength();
     Level level("CastleFinal", 0.0f, -66.37f);
     auto top = [&](const char* name) {
         GameObject* ground = level.mpWorld->Find(name);
@@ -153,7 +155,6 @@ TEST(CastleFinalShape, TheClimbsAreWithinTheJumpTheGapsWithinTheRunningJumpAndTh
     }
     // The pits: each needs the jump (its far side stands higher than a walk
     // climbs, or is the pit's own low floor) and is well within the running jump.
-    const float jump = RunningJumpLength();
     EXPECT_GT(jump, 1500.0f) << "the running jump is shorter than these levels were built for";
     const std::pair<const char*, const char*> pits[] = {{"Terrace", "Rampart"}, {"HighStep", "Dais"}};
     for (const auto& [before, after] : pits) {
