@@ -1,5 +1,6 @@
 #include "Content/LevelPieces.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,40 @@ GameObject& IcePillarAt(SceneKit& kit, float x, float groundY, bool chargeBreaks
     GameObject& shatter = kit.Object("IceShatter", &pillar, x, y);
     kit.Particles(shatter, {IceShatter()}, true);
     return pillar;
+}
+
+GameObject& SlabFloor(SceneKit& kit, const char* name, float x0, float x1, float top, float bottom,
+                      const std::string& tiles) {
+    constexpr float kSlab = 400.0f;
+    const auto slippery = [](GameObject& box) {
+        if (RigidBody* body = box.GetComponent<RigidBody>()) {
+            body->SetStaticFriction(0.0f);
+            body->SetKineticFriction(0.0f);
+        }
+    };
+    GameObject& floor = kit.Ground(name, x0, x1, top, tiles, std::min(kSlab, top - bottom));
+    slippery(floor);
+    for (float y = top - kSlab; y > bottom + 1.0f; y -= kSlab)
+        slippery(kit.Ground("GroundFill", x0, x1, y, tiles, std::min(kSlab, y - bottom)));
+    return floor;
+}
+
+void SlideBlock(SceneKit& kit, const char* name, float x0, float x1, float floorTop, float topY,
+                const std::string& tiles) {
+    kit.Ground(name, x0, x1, topY, tiles, topY - floorTop + 100.0f);
+    const std::string face = std::string(name) + "Face";
+    SlideWall(kit, (face + "L").c_str(), x0 + 10.0f, floorTop, topY - 5.0f, tiles, 20.0f);
+    SlideWall(kit, (face + "R").c_str(), x1 - 10.0f, floorTop, topY - 5.0f, tiles, 20.0f);
+}
+
+void SlideFloorWithPit(SceneKit& kit, const char* name, float x0, float x1, float top, float p0, float p1,
+                       const std::string& tiles) {
+    const std::string base(name);
+    kit.Ground((base + "W").c_str(), x0, p0, top, tiles);
+    kit.Ground((base + "Pit").c_str(), p0, p1, top - 300.0f, tiles);
+    SlideWall(kit, (base + "PitSideL").c_str(), p0 + 10.0f, top - 300.0f, top - 5.0f, tiles, 20.0f);
+    SlideWall(kit, (base + "PitSideR").c_str(), p1 - 10.0f, top - 300.0f, top - 5.0f, tiles, 20.0f);
+    kit.Ground((base + "E").c_str(), p1, x1, top, tiles);
 }
 
 } // namespace QuorvaneTest

@@ -68,4 +68,20 @@ Quorvane::GameObject& WormBossBar(SceneKit& kit, Quorvane::GameObject& uiCamera,
 // chargeBreaks: also tagged "WormChargeInteractable", a prop on the worm's way.
 Quorvane::GameObject& IcePillarAt(SceneKit& kit, float x, float groundY, bool chargeBreaks = false);
 
+// A floor whose top is top from x0 to x1, solid down to bottom, in boxes at most
+// 400 thick, every face without friction: the hero that jumps into a floor's side,
+// still pushing, slides down it instead of sticking to it.
+Quorvane::GameObject& SlabFloor(SceneKit& kit, const char* name, float x0, float x1, float top, float bottom,
+                                const std::string& tiles);
+
+// A block on a floor whose top is floorTop, from x0 to x1 with its top at topY;
+// its faces are walls without friction, so that the hero jumping up along one
+// slides instead of sticking to it.
+void SlideBlock(SceneKit& kit, const char* name, float x0, float x1, float floorTop, float topY,
+                const std::string& tiles);
+
+// A floor from x0 to x1 with a pit 300 deep from p0 to p1 (frictionless sides).
+void SlideFloorWithPit(SceneKit& kit, const char* name, float x0, float x1, float top, float p0, float p1,
+                       const std::string& tiles);
+
 } // namespace QuorvaneTest

@@ -53,24 +53,12 @@ constexpr float kFloor2 = -3375.0f;
 constexpr float kFloor3 = -5465.0f;
 constexpr float kRoof = kFloor1 + 1900.0f;
 
-// A block on a floor whose top is floorTop, from x0 to x1 with its top at topY;
-// its faces are walls without friction, so that the hero jumping up along one
-// slides instead of sticking to it.
+// Blocks and pits of this level's tiles (their faces without friction).
 void Block(SceneKit& kit, const char* name, float x0, float x1, float floorTop, float topY) {
-    kit.Ground(name, x0, x1, topY, kTiles, topY - floorTop + 100.0f);
-    const std::string face = std::string(name) + "Face";
-    SlideWall(kit, (face + "L").c_str(), x0 + 10.0f, floorTop, topY - 5.0f, kTiles, 20.0f);
-    SlideWall(kit, (face + "R").c_str(), x1 - 10.0f, floorTop, topY - 5.0f, kTiles, 20.0f);
+    SlideBlock(kit, name, x0, x1, floorTop, topY, kTiles);
 }
-
-// A floor from x0 to x1 with a pit 300 deep from p0 to p1 (frictionless sides).
 void FloorWithPit(SceneKit& kit, const char* name, float x0, float x1, float top, float p0, float p1) {
-    const std::string base(name);
-    kit.Ground((base + "W").c_str(), x0, p0, top, kTiles);
-    kit.Ground((base + "Pit").c_str(), p0, p1, top - 300.0f, kTiles);
-    SlideWall(kit, (base + "PitSideL").c_str(), p0 + 10.0f, top - 300.0f, top - 5.0f, kTiles, 20.0f);
-    SlideWall(kit, (base + "PitSideR").c_str(), p1 - 10.0f, top - 300.0f, top - 5.0f, kTiles, 20.0f);
-    kit.Ground((base + "E").c_str(), p1, x1, top, kTiles);
+    SlideFloorWithPit(kit, name, x0, x1, top, p0, p1, kTiles);
 }
 
 void Floors(SceneKit& kit) {

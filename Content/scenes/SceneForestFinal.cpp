@@ -63,24 +63,9 @@ constexpr float kGoblinTop = 360.0f;
 constexpr float kGladeTop = 360.0f;
 constexpr float kBushX = 12900.0f;
 
-// A floor whose top is top from x0 to x1, solid down to kBottom: its own box and
-// the fill under it, in boxes at most 400 thick (a deeper box throws the hero
-// sideways out of its first contact with it).
+// A floor whose top is top from x0 to x1, solid down to kBottom.
 GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top) {
-    constexpr float kSlab = 400.0f;
-    // Without friction: the hero that jumps into a floor's side, still pushing,
-    // slides down it instead of sticking to it.
-    const auto slippery = [](GameObject& box) {
-        if (RigidBody* body = box.GetComponent<RigidBody>()) {
-            body->SetStaticFriction(0.0f);
-            body->SetKineticFriction(0.0f);
-        }
-    };
-    GameObject& floor = kit.Ground(name, x0, x1, top, kTiles, std::min(kSlab, top - kBottom));
-    slippery(floor);
-    for (float y = top - kSlab; y > kBottom + 1.0f; y -= kSlab)
-        slippery(kit.Ground("GroundFill", x0, x1, y, kTiles, std::min(kSlab, y - kBottom)));
-    return floor;
+    return SlabFloor(kit, name, x0, x1, top, kBottom, kTiles);
 }
 
 void Scenery(SceneKit& kit) {
