@@ -132,16 +132,21 @@ int Walk(SceneLoadWorld& world, const std::vector<Leg>& legs, int limit, const s
                 world.ReleaseKey(kKeyJump);
                 continue;
             }
-            // Jumps did not help: a few hits (an enemy may stand in the way, or
-            // under the hero), then down (the hero ducks) and jump, which drops
-            // it through the one-way floor it stands on.
+            // Jumps did not help: a few hits each way (an enemy may stand in the
+            // way, or behind the hero), then down (the hero ducks) and jump,
+            // which drops it through the one-way floor it stands on.
             jumps = 0;
             world.ReleaseKey(key);
-            for (int hit = 0; hit < 6; ++hit) {
-                world.PressKey(kKeyAttack);
-                run(3);
-                world.ReleaseKey(kKeyAttack);
-                run(15);
+            for (const uint16_t face : {leg.mnDir > 0 ? kKeyLeft : kKeyRight, key}) {
+                world.PressKey(face);
+                run(2);
+                world.ReleaseKey(face);
+                for (int hit = 0; hit < 4; ++hit) {
+                    world.PressKey(kKeyAttack);
+                    run(3);
+                    world.ReleaseKey(kKeyAttack);
+                    run(15);
+                }
             }
             run(25);
             world.PressKey(kKeyDown);

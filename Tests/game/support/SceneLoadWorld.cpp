@@ -1,5 +1,8 @@
 #include "game/support/SceneLoadWorld.h"
 
+#include <cstdlib>
+
+#include "behaviours/NeuralTreeComposite.h"
 #include "objects/DataSheet.h"
 #include "objects/DatabaseSystem.h"
 #include "runtime/LoggerSystem.h"
@@ -7,6 +10,15 @@
 namespace QuorvaneTest {
 
 using namespace Quorvane;
+
+namespace {
+
+// Each engine and each shuffle of a tree's random composite draws the next seed of
+// a run that every world starts again.
+uint32_t gnNextSeed = 7;
+uint32_t NextSeed() { return gnNextSeed++; }
+
+} // namespace
 
 GameTestWorldOptions SceneLoadWorld::Options(const std::string& sourceDir) {
     GameTestWorldOptions options;
@@ -24,7 +36,13 @@ GameTestWorldOptions SceneLoadWorld::Options(const std::string& sourceDir) {
 
 SceneLoadWorld::SceneLoadWorld(const std::string& sourceDir,
                                const std::vector<std::pair<std::string, float>>& appDataFloats)
-    : mpWorld(std::make_unique<GameTestWorld>(Options(sourceDir))) {
+    : mpPreviousSeedSource(GameRandom::SetSeedSource(&NextSeed)),
+      mpPreviousShuffleSource(NeuralTree::Composite::SetRandomSeedSource(&NextSeed)),
+      mpWorld(std::make_unique<GameTestWorld>(Options(sourceDir))) {
+    // QUORVANE_TEST_SEED starts the run elsewhere, to try a play another way.
+    const char* seed = std::getenv("QUORVANE_TEST_SEED");
+    gnNextSeed = seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : 7u;
+    if (mpPreviousSeedSource) GameRandom::SetSeedSource(mpPreviousSeedSource);
     if (!appDataFloats.empty())
         if (DataSheet* sheet = Engine().GetSystem<DatabaseSystem>()->GetAppDataSheet(); sheet && sheet->OpenSheet()) {
             for (const auto& [name, value] : appDataFloats) sheet->SetElement<float>(OString(name.c_str()), value);
@@ -32,7 +50,11 @@ SceneLoadWorld::SceneLoadWorld(const std::string& sourceDir,
         }
 }
 
-SceneLoadWorld::~SceneLoadWorld() = default;
+SceneLoadWorld::~SceneLoadWorld() {
+    mpWorld.reset();
+    GameRandom::SetSeedSource(mpPreviousSeedSource);
+    NeuralTree::Composite::SetRandomSeedSource(mpPreviousShuffleSource);
+}
 
 SceneSystem& SceneLoadWorld::Scenes() { return mpWorld->Scenes(); }
 

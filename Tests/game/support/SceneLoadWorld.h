@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "behaviours/NeuralTreeComposite.h"
+#include "game/GameRandom.h"
 #include "game/support/GameTestWorld.h"
 #include "game/support/GameTestWorldOptions.h"
 #include "objects/GameObject.h"
@@ -70,6 +72,11 @@ public:
     static GameTestWorldOptions Options(const std::string& sourceDir);
 
 private:
+    // The enemies' and props' own random engines start from a fixed seed while
+    // this world lives (unless the test fixed them already): a play of a
+    // committed scene goes the same way on every run.
+    Quorvane::GameRandom::SeedSource mpPreviousSeedSource = nullptr;
+    Quorvane::NeuralTree::Composite::SeedSource mpPreviousShuffleSource = nullptr;
     std::unique_ptr<GameTestWorld> mpWorld;
 };
 
