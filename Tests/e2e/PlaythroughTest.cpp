@@ -280,23 +280,27 @@ std::string PartScript(const std::string& whole, size_t index) {
             seed = line;
             break;
         }
-    std::string text;
-    if (index > 0) text = seed + "\nload " + kParts[index].mpName + "\nscene " + kParts[index].mpName + " 10s\n";
+    // The first level's spawn came from the exit before it, and goes with the
+    // load; the other values handed over are written as the levels before left
+    // them, before the load, so that the level starts from them as it would.
+    std::string sets, body;
     bool bHandOver = index > 0;
     for (size_t i = first; i < last; ++i) {
-        // The first level's spawn came from the exit before it, and went with the
-        // load; the other values handed over are written as the levels before left them.
         if (bHandOver && lines[i].rfind("sheet SpawnPosition", 0) == 0) continue;
         if (bHandOver && lines[i].rfind("sheet ", 0) == 0) {
             std::istringstream words(lines[i]);
             std::string verb, name, value;
             words >> verb >> name >> value;
-            text += "set " + name + " " + value + "\n";
+            sets += "set " + name + " " + value + "\n";
             continue;
         }
         if (bHandOver && lines[i].rfind("tap ", 0) == 0) bHandOver = false;
-        text += lines[i] + "\n";
+        body += lines[i] + "\n";
     }
+    std::string text;
+    if (index > 0)
+        text = seed + "\n" + sets + "load " + kParts[index].mpName + "\nscene " + kParts[index].mpName + " 10s\n";
+    text += body;
     if (index + 1 < std::size(kParts)) {
         // The first part ends as the tutorial's end asks for the forest.
         if (index == 0) text += std::string("scene ") + kParts[1].mpName + " 30s\n";
