@@ -107,7 +107,9 @@ void BM_BareLoop(benchmark::State& state) {
     if (!engine->IsDrawing()) return state.SkipWithError("no GL context");
     Shader& shader = *engine->Engine().GetSubSystem<ShaderSystem>()->GetShader("Default Shader");
     const Mesh& quad = *engine->Engine().GetSubSystem<MeshSystem>()->GetMesh("Quad");
-    const Texture* texture = ComponentDonor<SpriteRenderer>::GetDonor()->GetComponentPool().begin()->GetTexture(0);
+    auto& sprites = ComponentDonor<SpriteRenderer>::GetDonor()->GetComponentPool();
+    // With no sprite there is nothing to bind.
+    const Texture* texture = sprites.begin() != sprites.end() ? sprites.begin()->GetTexture(0) : nullptr;
     const std::vector<Camera*> cameras = Cameras();
     const uint32_t vertex = shader.GetStagePrograms()[0]->GetProgramID();
     const uint32_t fragment = shader.GetStagePrograms()[1]->GetProgramID();
@@ -217,9 +219,11 @@ void Sizes(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"sprites", "cameras"})->Unit(benchmark::kMillisecond);
 }
 
-// With no sprite: what the frame costs by itself (clears, blur, composite, swap).
+// With no sprite: what the frame costs by itself (clears, blur, composite, swap), and
+// the bare loop's own clear and wait. The cost of the sprites alone is the engine's
+// frame minus its empty frame, over the bare loop's frame minus its empty one.
 BENCHMARK(BM_EngineFrame)->Args({0, 1})->Apply(Sizes);
-BENCHMARK(BM_BareLoop)->Apply(Sizes);
+BENCHMARK(BM_BareLoop)->Args({0, 1})->Apply(Sizes);
 BENCHMARK(BM_Instanced)->Apply(Sizes);
 
 } // namespace

@@ -15,7 +15,9 @@
 
 #include "foundation/AutoArray.h"
 #include "foundation/MagicArray.h"
+#include "foundation/Matrix4.h"
 #include "foundation/Tuple.h"
+#include "graphics/DrawBindings.h"
 #include "graphics/Framebuffer.h"
 #include "graphics/Renderer.h"
 #include "graphics/SpriteRenderer.h"
@@ -44,6 +46,15 @@ public:
     // Kinds of the transparent list's entries.
     enum eDrawKind : uint32_t { eDrawKind_Renderer = 0, eDrawKind_Sprite = 1, eDrawKind_Text = 2 };
     using TransparentEntry = Tuple<Renderer*, uint32_t>;
+    // One opaque component of the frame with what its draws need of its owner, taken
+    // once in the gather walk: the owner's flags (the layer test of every camera), its
+    // depth (the sort) and its world matrix (every camera's model matrix).
+    struct DrawEntry {
+        Renderer* mpComponent;
+        uint32_t mnOwnerFlags;
+        float mfDepth;
+        Math::Matrix4 mWorld;
+    };
     using FramebufferPool = MagicArray<Framebuffer, Ctor::MagicArrayBuilder<Framebuffer, 64, 1>>;
     // Called after the final composite, before the buffer swap (a screenshot).
     using PreSwapCallback = void (*)(void* user);
@@ -135,9 +146,9 @@ public:
     Framebuffer* GetFramebuffer(int id);
 
     // The per-frame lists (opaque ones are emptied at the end of Update).
-    const AutoArray<Renderer*>& GetOpaqueRenderers() const { return mOpaqueRenderers; }
-    const AutoArray<SpriteRenderer*>& GetOpaqueSprites() const { return mOpaqueSprites; }
-    const AutoArray<TextRenderer*>& GetOpaqueTexts() const { return mOpaqueTexts; }
+    const AutoArray<DrawEntry>& GetOpaqueRenderers() const { return mOpaqueRenderers; }
+    const AutoArray<DrawEntry>& GetOpaqueSprites() const { return mOpaqueSprites; }
+    const AutoArray<DrawEntry>& GetOpaqueTexts() const { return mOpaqueTexts; }
     const AutoArray<TransparentEntry>& GetTransparentList() const { return mTransparent; }
     // glDrawElements calls of the frame so far (reset at the start of Update).
     uint32_t GetDrawCallCount() const { return mnDrawCalls; }
@@ -158,6 +169,10 @@ private:
     void SetCameraViewport(const Camera& camera);
     void DrawTransparentPass();
     void BindTextures(const Renderer& renderer);
+    // One opaque entry or transparent component inside a pass, binding through
+    // mBindings: tint or text bounds, textures, model matrix, overrides, the draw.
+    void DrawInPass(Renderer& component, uint32_t kind, Shader* shader, const Math::Matrix4& world);
+    static void AddOpaque(AutoArray<DrawEntry>& list, Renderer& component);
     void UploadModel(const Renderer& renderer, Shader* shader);
     void UploadOverrides(const Renderer& renderer, Shader* shader);
     void FreeMarkedComponents();
@@ -175,10 +190,12 @@ private:
     float mfThreshold = 0.958f;
     uint32_t mnFlags = 0;
     FramebufferPool mFramebuffers;
-    AutoArray<Renderer*> mOpaqueRenderers;
-    AutoArray<SpriteRenderer*> mOpaqueSprites;
-    AutoArray<TextRenderer*> mOpaqueTexts;
+    AutoArray<DrawEntry> mOpaqueRenderers;
+    AutoArray<DrawEntry> mOpaqueSprites;
+    AutoArray<DrawEntry> mOpaqueTexts;
     AutoArray<TransparentEntry> mTransparent;
+    // What the pass being drawn has bound.
+    DrawBindings mBindings;
 
     GraphicsAPI* mpAPI = nullptr;
     Mesh* mpFinalQuad = nullptr;

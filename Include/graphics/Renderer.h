@@ -21,6 +21,8 @@
 
 namespace Quorvane {
 
+class DrawBindings;
+
 class Mesh;
 class Shader;
 class Texture;
@@ -87,6 +89,8 @@ public:
 
     // Binds the mesh's vertex array and draws its indices with the draw mode.
     void Draw() const;
+    // The same, binding through a pass's record of what is bound.
+    void Draw(DrawBindings& bindings) const;
 
     // Renderers of every kind destroyed so far: a list of renderer pointers made
     // before the count changed may hold freed ones.

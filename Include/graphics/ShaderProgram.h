@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "foundation/AutoArray.h"
 #include "foundation/OString.h"
@@ -43,7 +44,31 @@ public:
     const SamplerList& GetSamplers() const { return mSamplers; }
     const UniformList& GetUniforms() const { return mUniforms; }
 
+    // The live program of a GL program name; null when there is none, or when live
+    // programs of two contexts share the name (their caches are then left unused).
+    static ShaderProgram* FindLive(uint32_t programID);
+    // The uniform's location, asked of GL once per name after linking: a program is
+    // never relinked.
+    int32_t FindLocation(const char* name);
+    // Records a value uploaded at a location (one element; kind tells the GL call
+    // apart) and says whether it differs from the one uploaded there before: an
+    // upload of the same value again would change nothing.
+    bool TakeValue(int32_t location, uint8_t kind, const void* bytes, uint32_t size);
+    // Forgets the values of `count` locations from `location` (an upload the caches
+    // do not follow).
+    void ForgetValues(int32_t location, int32_t count);
+
 private:
+    // The last value uploaded at a location; kind 0: not known.
+    struct UploadedValue {
+        uint8_t mnKind = 0;
+        uint8_t mnSize = 0;
+        alignas(16) uint8_t mBytes[64] = {};
+    };
+    // Locations from this one on are not cached (GL hands out small ones).
+    static constexpr int32_t kCachedLocations = 256;
+    void ForgetCaches();
+
     OString mName;
     uint32_t mnProgramID = 0;
     int32_t mnStageType = 0;
@@ -51,6 +76,8 @@ private:
     bool mbList = false;
     SamplerList mSamplers;
     UniformList mUniforms;
+    std::vector<std::pair<uint64_t, int32_t>> mLocations; // name hash, location
+    std::vector<UploadedValue> mValues;                   // by location
 };
 
 } // namespace Quorvane

@@ -66,6 +66,8 @@ public:
     void Update(float dt);
     // "vUVBounds" := the cell's rectangle, then the mesh is drawn.
     void Draw() const;
+    // The same, binding through a pass's record of what is bound.
+    void Draw(DrawBindings& bindings) const;
 
     // The first sheet of that name (index) becomes current at its start cell, timer
     // 0; the playing state is kept. No such sheet: nothing changes.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/ShaderProgram.h"
 #include "platform/PlatformWindow.h"
 #include "runtime/LoggerSystem.h"
 
@@ -154,32 +155,68 @@ void GraphicsAPI::QueryUniforms(uint32_t program, AutoArray<std::pair<OString, G
     }
 }
 
+namespace {
+
+// Kinds of upload, told apart in the value caches.
+enum eUploadKind : uint8_t {
+    eUpload_Float = 1,
+    eUpload_Int = 2,
+    eUpload_Vec2 = 3,
+    eUpload_Vec4 = 4,
+    eUpload_Matrix = 5,
+    eUpload_MatrixTransposed = 6,
+};
+
+// Whether an upload would change nothing: location -1 (GL ignores it), or the very
+// value the program got there last. Programs of the shader system keep what they
+// were last given; an upload of several elements only makes them forget.
+template <typename T>
+bool ChangesNothing(uint32_t program, int32_t location, int32_t count, uint8_t kind, const T* values) {
+    if (location < 0) return true;
+    ShaderProgram* owner = ShaderProgram::FindLive(program);
+    if (!owner) return false;
+    if (count != 1) {
+        owner->ForgetValues(location, count);
+        return false;
+    }
+    return !owner->TakeValue(location, kind, values, sizeof(T));
+}
+
+} // namespace
+
 void GraphicsAPI::UploadUniform(uint32_t program, int32_t location, int32_t count, const float* values) {
+    if (ChangesNothing(program, location, count, eUpload_Float, values)) return;
     glProgramUniform1fv(program, location, count, values);
 }
 
 void GraphicsAPI::UploadUniform(uint32_t program, int32_t location, int32_t count, const int32_t* values) {
+    if (ChangesNothing(program, location, count, eUpload_Int, values)) return;
     glProgramUniform1iv(program, location, count, values);
 }
 
 void GraphicsAPI::UploadUniform(uint32_t program, int32_t location, int32_t count, const Math::Vector2* values) {
     static_assert(sizeof(Math::Vector2) == 2 * sizeof(float), "vec2 uploads read the floats in place");
+    if (ChangesNothing(program, location, count, eUpload_Vec2, values)) return;
     glProgramUniform2fv(program, location, count, reinterpret_cast<const GLfloat*>(values));
 }
 
 void GraphicsAPI::UploadUniform(uint32_t program, int32_t location, int32_t count, const Math::Vector4* values) {
     static_assert(sizeof(Math::Vector4) == 4 * sizeof(float), "vec4 uploads read the floats in place");
+    if (ChangesNothing(program, location, count, eUpload_Vec4, values)) return;
     glProgramUniform4fv(program, location, count, reinterpret_cast<const GLfloat*>(values));
 }
 
 void GraphicsAPI::UploadUniform(uint32_t program, int32_t location, int32_t count, const Math::Matrix4* values,
                                 bool transpose) {
     static_assert(sizeof(Math::Matrix4) == 16 * sizeof(float), "matrix uploads read the floats in place");
+    if (ChangesNothing(program, location, count, transpose ? eUpload_MatrixTransposed : eUpload_Matrix, values)) return;
     glProgramUniformMatrix4fv(program, location, count, transpose ? GL_TRUE : GL_FALSE,
                               reinterpret_cast<const GLfloat*>(values));
 }
 
 int32_t GraphicsAPI::GetUniformLocation(uint32_t program, const char* name) {
+    // The shader system's programs are linked once: each name is asked of GL once.
+    if (ShaderProgram* owner = ShaderProgram::FindLive(program)) return owner->FindLocation(name);
     return glGetUniformLocation(program, name);
 }
 

@@ -42,13 +42,12 @@ Shader* FindShader(const char* name) {
     return shaders ? shaders->GetShader(name) : nullptr;
 }
 
-float OwnerDepth(const Component* component) {
-    return component->GetOwner()->GetTransform().GetGlobalPosition()[2];
-}
-
-template <typename T>
-void SortByDepth(AutoArray<T*>& list) {
-    std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return OwnerDepth(a) < OwnerDepth(b); });
+// Ascending depth. The entries come in pool order and are compared on the depths
+// their owners had, so the order is the one a sort comparing owners' positions makes.
+void SortByDepth(AutoArray<GraphicsSystem::DrawEntry>& list) {
+    std::sort(list.begin(), list.end(), [](const GraphicsSystem::DrawEntry& a, const GraphicsSystem::DrawEntry& b) {
+        return a.mfDepth < b.mfDepth;
+    });
 }
 
 // Reads one value of the settings block unless the block's value line has ended;
@@ -311,15 +310,24 @@ void GraphicsSystem::ClearFramebuffers() {
 void GraphicsSystem::GatherVisible(float dt) {
     mnDestroyedAtGather = Renderer::GetDestroyedCount();
     for (Renderer& renderer : ComponentDonor<Renderer>::mComponents)
-        if (IsVisible(renderer) && !renderer.HasTransparency()) mOpaqueRenderers.push_back(&renderer);
+        if (IsVisible(renderer) && !renderer.HasTransparency()) AddOpaque(mOpaqueRenderers, renderer);
     for (SpriteRenderer& sprite : ComponentDonor<SpriteRenderer>::mComponents) {
         if (!IsVisible(sprite)) continue;
         sprite.Update(dt);
-        if (!sprite.HasTransparency()) mOpaqueSprites.push_back(&sprite);
+        if (!sprite.HasTransparency()) AddOpaque(mOpaqueSprites, sprite);
     }
     for (TextRenderer& text : ComponentDonor<TextRenderer>::mComponents)
-        if (IsVisible(text) && !text.HasTransparency()) mOpaqueTexts.push_back(&text);
+        if (IsVisible(text) && !text.HasTransparency()) AddOpaque(mOpaqueTexts, text);
     GatherTransparent();
+}
+
+void GraphicsSystem::AddOpaque(AutoArray<DrawEntry>& list, Renderer& component) {
+    // Nothing between the gather and the last camera's draw moves an owner or changes
+    // its flags.
+    const GameObject& owner = *component.GetOwner();
+    const Transform& transform = owner.GetTransform();
+    list.push_back(DrawEntry{&component, owner.GetFlags(), transform.GetGlobalPosition()[2],
+                             transform.GetTransformMatrix()});
 }
 
 void GraphicsSystem::GatherTransparent() {
@@ -364,8 +372,9 @@ void GraphicsSystem::Update(float dt) {
                 if (!TakesPart(camera)) continue;
                 camera.SetCamera();
                 SetCameraViewport(camera);
+                mBindings.Forget();
                 for (Shader& shader : shaders->GetShaders()) {
-                    shader.Bind();
+                    mBindings.BindPipeline(shader.GetPipelineID());
                     shader.UploadUniform("ViewMat", camera.GetViewMatrix());
                     shader.UploadUniform("ProjectMat", camera.GetProjectionMatrix());
                     shader.UploadUniform("vColor", white);
@@ -386,28 +395,51 @@ void GraphicsSystem::DrawScene(Camera& camera) {
     ScopedTimer timer(kSystemName, "Scene Draw");
     const uint32_t c = camera.GetOwner() ? camera.GetOwner()->GetFlags() : 0;
     Shader* error = FindShader(kErrorShader);
-    for (Renderer* renderer : mOpaqueRenderers) {
-        if (!SharesLayer(renderer->GetOwner()->GetFlags(), c)) continue;
-        Shader* shader = PickShader(*renderer, error);
+    // Called on its own, the pass cannot know what was bound before it.
+    mBindings.Forget();
+    for (const DrawEntry& entry : mOpaqueRenderers) {
+        if (!SharesLayer(entry.mnOwnerFlags, c)) continue;
+        Shader* shader = PickShader(*entry.mpComponent, error);
         if (!shader) continue;
-        shader->Bind();
-        DrawRendererComponent(*renderer, shader);
+        mBindings.BindPipeline(shader->GetPipelineID());
+        DrawInPass(*entry.mpComponent, eDrawKind_Renderer, shader, entry.mWorld);
     }
-    for (SpriteRenderer* sprite : mOpaqueSprites) {
-        if (!SharesLayer(sprite->GetOwner()->GetFlags(), c)) continue;
-        Shader* shader = PickShader(*sprite, error);
+    for (const DrawEntry& entry : mOpaqueSprites) {
+        if (!SharesLayer(entry.mnOwnerFlags, c)) continue;
+        Shader* shader = PickShader(*entry.mpComponent, error);
         if (!shader) continue;
-        shader->Bind();
-        ApplySpriteTint(*sprite, shader);
-        DrawSpriteComponent(*sprite, shader);
+        mBindings.BindPipeline(shader->GetPipelineID());
+        DrawInPass(*entry.mpComponent, eDrawKind_Sprite, shader, entry.mWorld);
     }
     Shader* font = FindShader(kFontShader);
     if (!font) return;
-    font->Bind();
-    for (TextRenderer* text : mOpaqueTexts) {
-        if (!SharesLayer(text->GetOwner()->GetFlags(), c)) continue;
-        DrawTextComponent(*text, font);
+    mBindings.BindPipeline(font->GetPipelineID());
+    for (const DrawEntry& entry : mOpaqueTexts) {
+        if (!SharesLayer(entry.mnOwnerFlags, c)) continue;
+        DrawInPass(*entry.mpComponent, eDrawKind_Text, font, entry.mWorld);
     }
+}
+
+void GraphicsSystem::DrawInPass(Renderer& component, uint32_t kind, Shader* shader, const Math::Matrix4& world) {
+    // The same steps, in the same order, as ApplySpriteTint and the three Draw*Component.
+    if (kind == eDrawKind_Sprite) ApplySpriteTint(static_cast<SpriteRenderer&>(component), shader);
+    if (kind == eDrawKind_Text) shader->UploadUniform("vUVBounds", Math::Vector4(0.0f, 0.0f, 1.0f, 1.0f));
+    for (const Renderer::TextureSlot& slot : component.GetTextureSlots()) {
+        const Texture* texture = slot.Get<1>();
+        if (texture) mBindings.BindTexture(slot.Get<0>(), texture->GetTarget(), texture->GetTextureID());
+    }
+    UploadMatrix(shader, "ModelMat", world);
+    UploadOverrides(component, shader);
+    switch (kind) {
+    case eDrawKind_Renderer: component.Draw(mBindings); break;
+    case eDrawKind_Sprite: static_cast<SpriteRenderer&>(component).Draw(mBindings); break;
+    default:
+        static_cast<TextRenderer&>(component).Draw();
+        // The text binds its own glyph buffers.
+        mBindings.Forget();
+        break;
+    }
+    if (component.GetMesh()) ++mnDrawCalls;
 }
 
 void GraphicsSystem::BindTextures(const Renderer& renderer) {
@@ -474,26 +506,20 @@ void GraphicsSystem::DrawTransparentPass() {
         if (!TakesPart(camera)) continue;
         SetCameraViewport(camera);
         camera.GetSurface()->Bind();
+        mBindings.Forget();
         const uint32_t c = camera.GetOwner()->GetFlags();
         for (const TransparentEntry& entry : mTransparent) {
             Renderer* component = entry.Get<0>();
+            const uint32_t kind = entry.Get<1>();
             if (!SharesLayer(component->GetOwner()->GetFlags(), c)) continue;
             Shader* shader = PickShader(*component, error);
             if (!shader) continue;
-            shader->Bind();
+            mBindings.BindPipeline(shader->GetPipelineID());
             shader->UploadUniform("ProjectMat", camera.GetProjectionMatrix());
             shader->UploadUniform("ViewMat", camera.GetViewMatrix());
-            switch (entry.Get<1>()) {
-            case eDrawKind_Renderer: DrawRendererComponent(*component, shader); break;
-            case eDrawKind_Sprite: {
-                SpriteRenderer& sprite = *static_cast<SpriteRenderer*>(component);
-                ApplySpriteTint(sprite, shader);
-                DrawSpriteComponent(sprite, shader);
-                break;
-            }
-            case eDrawKind_Text: DrawTextComponent(*static_cast<TextRenderer*>(component), shader); break;
-            default: break;
-            }
+            if (kind > eDrawKind_Text) continue;
+            // Behaviours ran since the gather: the owner's matrix is taken now.
+            DrawInPass(*component, kind, shader, component->GetOwner()->GetTransform().GetTransformMatrix());
         }
     }
 }

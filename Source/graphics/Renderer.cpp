@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "graphics/DrawBindings.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Mesh.h"
 #include "graphics/MeshSystem.h"
@@ -142,6 +143,13 @@ void Renderer::ResetOverride() {
 void Renderer::Draw() const {
     if (!mpMesh || !GraphicsSystem::HasContext()) return;
     glBindVertexArray(mpMesh->GetVertexArray());
+    glDrawElements(static_cast<GLenum>(GraphicsSystem::GetDrawMode()), static_cast<GLsizei>(mpMesh->GetIndexCount()),
+                   GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(static_cast<uintptr_t>(mpMesh->GetIndexOffset())));
+}
+
+void Renderer::Draw(DrawBindings& bindings) const {
+    if (!mpMesh || !GraphicsSystem::HasContext()) return;
+    bindings.BindVertexArray(mpMesh->GetVertexArray());
     glDrawElements(static_cast<GLenum>(GraphicsSystem::GetDrawMode()), static_cast<GLsizei>(mpMesh->GetIndexCount()),
                    GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(static_cast<uintptr_t>(mpMesh->GetIndexOffset())));
 }

@@ -189,6 +189,12 @@ void SpriteRenderer::Draw() const {
     Renderer::Draw();
 }
 
+void SpriteRenderer::Draw(DrawBindings& bindings) const {
+    if (!GraphicsSystem::HasContext()) return;
+    if (mpShader && mpAtlas) mpShader->UploadUniform("vUVBounds", GetUVBounds());
+    Renderer::Draw(bindings);
+}
+
 void SpriteRenderer::SetAnimation(const char* name) {
     const uint64_t hash = StringHasher(name);
     for (uint64_t i = 0; i < mSheets.size(); ++i) {
