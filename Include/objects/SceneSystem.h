@@ -116,6 +116,8 @@ private:
     void RefuseSceneFile(const char* path);
     // One line, by the handler when there is one, else by the system.
     void ReportLoadFailure(const std::string& path, const char* why, const char* ownLine);
+    // A file that ended before its closing line; the scene holds what it read.
+    void ReportCutFile(const std::string& path);
     // The objects, the component sections and the behaviours after the header.
     // False when the file ended before its closing line (what it held is read).
     bool ReadSceneFile(TextSerialiser& serial, const Scene::Header& header);

@@ -183,12 +183,7 @@ void SceneSystem::SceneChanged() {
         const bool whole = ReadSceneFile(serial, header);
         mStrLoadedPath = mStrCurrentPath;
         WakeAndInit();
-        if (!whole) {
-            const std::string path(Text(mStrLoadedPath));
-            ReportLoadFailure(path, "is cut short (it ends before its closing line)",
-                              ("\"" + path + "\" is cut short (it ends before its closing line); what it holds was read")
-                                  .c_str());
-        }
+        if (!whole) ReportCutFile(Text(mStrLoadedPath));
         return;
     }
 
@@ -218,12 +213,7 @@ void SceneSystem::SceneChanged() {
     mStrLoadedPath = mStrNextPath;
     mStrNextPath = OString();
     WakeAndInit();
-    if (!whole) {
-        const std::string path(Text(mStrLoadedPath));
-        ReportLoadFailure(path, "is cut short (it ends before its closing line)",
-                          ("\"" + path + "\" is cut short (it ends before its closing line); what it holds was read")
-                              .c_str());
-    }
+    if (!whole) ReportCutFile(Text(mStrLoadedPath));
 }
 
 void SceneSystem::RefuseSceneFile(const char* path) {
@@ -234,6 +224,11 @@ void SceneSystem::RefuseSceneFile(const char* path) {
                       ("\"" + strPath +
                        "\" is not a scene file (its opening block is missing or damaged); the running scene goes on")
                           .c_str());
+}
+
+void SceneSystem::ReportCutFile(const std::string& path) {
+    constexpr const char* kWhy = "is cut short (it ends before its closing line)";
+    ReportLoadFailure(path, kWhy, ("\"" + path + "\" " + kWhy + "; what it holds was read").c_str());
 }
 
 void SceneSystem::ReportLoadFailure(const std::string& path, const char* why, const char* ownLine) {

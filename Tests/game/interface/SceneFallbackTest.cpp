@@ -49,6 +49,8 @@ const Row kRows[] = {
     {"ExitToAMissingTown", 3, "Town.qscene", eDamage::Missing, false},
     {"ExitToATownCutAfterItsObjects", 3, "Town.qscene", eDamage::Cut, false},
     {"SplashCutAfterItsObjects", -1, "SplashScreen.qscene", eDamage::Cut, false},
+    // The menu's Play asks for the introduction by name, as this row does.
+    {"MenuPlayToAMissingIntroduction", -1, "IntroCutScene.qscene", eDamage::Missing, false},
     {"ExitToAMissingMainMenu", 0, "MainMenuFinal.qscene", eDamage::Missing, true},
     {"ExitToAMainMenuCutAfterItsObjects", 0, "MainMenuFinal.qscene", eDamage::Cut, true},
 };
