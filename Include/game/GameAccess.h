@@ -157,8 +157,25 @@ public:
     static bool ReadSheet(const char* sheet, std::initializer_list<SheetKey> keys);
     // Writes the start position of the next scene into the application-data sheet:
     // opens it, removes "SpawnPositionX" and "SpawnPositionY", sets them as floats
-    // (world units) and closes it with saving. Nothing when the sheet cannot be opened.
+    // (world units) and closes it with saving. When the sheet cannot be opened or
+    // saved the position is still kept in memory for the running game, so the next
+    // scene starts the hero there all the same.
     static void WriteSpawnPosition(float x, float y);
+    // No level reaches further than some 21 000 units from the origin; a stored
+    // coordinate past this is damage, not a place.
+    static constexpr float kWorldBound = 1.0e6f;
+    // The start position handed over to this scene, into point's x and y: the one
+    // kept in memory when the last write of this run could not be saved, else the
+    // sheet's (each coordinate the sheet holds; the sheet is left open). A stored
+    // pair with a coordinate that is not finite or lies beyond kWorldBound is
+    // refused with one line naming the file and key, and point keeps the scene's own.
+    static void ReadSpawnPosition(Math::Vector4& point);
+    // True the first time in this run that a fault of that name is reported: a
+    // damaged file read again and again is reported once.
+    static bool FirstReport(const char* fault);
+    // Forgets what the running game keeps in memory: a position held for the next
+    // scene and the faults already reported (a test's fresh start).
+    static void ForgetRunState();
 
     // The selector keeps its global x and z and takes the target's global y;
     // nothing unless both exist.

@@ -11,4 +11,8 @@ namespace Quorvane {
 // system's working folder when there is an engine with a file system.
 std::string ResolveWorkingPath(const std::string& path);
 
+// Whether the file's last line that is not blank closes a block ("[END_..."), as
+// every whole list and mesh file's does: false for a missing, empty or cut file.
+bool EndsWithClosingLine(const std::string& fullPath);
+
 } // namespace Quorvane

@@ -57,6 +57,12 @@ public:
     // The mesh list: one new raw mesh, every listed file (paths from the working
     // folder), one EndMesh. Returns the number of files read.
     uint32_t LoadMeshList(const std::string& path = kDefaultMeshList);
+    // The engine's own meshes: the default list, each of its files whole, giving
+    // the "Quad" that every sprite, text and full-screen pass is drawn on. False,
+    // after one line naming the file and what was wrong, when the list is missing
+    // or empty, a file it names is missing or cut short, or no whole quad comes of
+    // them: the game cannot draw then.
+    bool LoadEngineMeshes();
 
     // Reads a mesh file into the staging arrays only: its vertices, and its meshes'
     // index ranges into `meshes`. A mesh with an index at or past the staged vertex

@@ -41,6 +41,12 @@ public:
     // declares; the flag is recorded on what it creates. False when the list is not
     // found or cannot be read.
     bool LoadShaderList(const char* path, bool fromList);
+    // The engine's own shaders, which every picture is drawn through: the default
+    // list, read whole, with "Default Shader" and "FinalStage" among its shaders.
+    // False, after one line naming the list and what was wrong, when the list is
+    // missing, empty or cut short, lacks either shader, or names a stage that cannot
+    // be built (its own line says why): the game cannot draw then.
+    bool LoadEngineShaders();
     // Parses a shader list file without loading anything. No GL call.
     static bool ReadShaderList(const std::string& fullPath, ListContents& contents);
     // The program of one stage file named in a list (found below the resource

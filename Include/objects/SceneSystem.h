@@ -39,9 +39,19 @@ public:
     // Requests a change to the named scene: ".qscene" is appended when the name
     // holds none, and the file is looked for below the resource folder. The
     // change happens at the end of the frame. A name or path that leads to no
-    // readable file is logged and ignored: the running scene goes on.
+    // readable file is logged and ignored: the running scene goes on (unless a
+    // load-failure handler is set, below).
     void LoadScene(const char* name);
     void LoadScene(const std::string& path);
+
+    // What a game does when a scene it asked for cannot be run: file is the scene's
+    // file name, why says what was wrong. The handler is called instead of the
+    // system's own log line (it says the one line and chooses the way on), for a
+    // file that is missing or unreadable, that is no scene, or that was cut short
+    // (what it holds has been read by then). Null: log and go on.
+    using LoadFailedHandler = void (*)(const char* file, const char* why);
+    void SetLoadFailedHandler(LoadFailedHandler handler) { mpLoadFailed = handler; }
+    LoadFailedHandler GetLoadFailedHandler() const { return mpLoadFailed; }
     // Requests that the current scene file be read again at the end of the frame.
     void RestartScene();
     // Names the scene and writes it to path. False when the file could not be stored.
@@ -104,7 +114,12 @@ private:
     void SceneChanged();
     // Logs a file whose opening is no scene's; the running scene and its path stay.
     void RefuseSceneFile(const char* path);
+    // One line, by the handler when there is one, else by the system.
+    void ReportLoadFailure(const std::string& path, const char* why, const char* ownLine);
+    // A file that ended before its closing line; the scene holds what it read.
+    void ReportCutFile(const std::string& path);
     // The objects, the component sections and the behaviours after the header.
+    // False when the file ended before its closing line (what it held is read).
     bool ReadSceneFile(TextSerialiser& serial, const Scene::Header& header);
     // Objects read with the removal mark lose what the file attached to them.
     void DropMarkedObjects();
@@ -118,6 +133,7 @@ private:
     // The file the running scene was read from or saved to ("" for none).
     OString mStrLoadedPath;
     AudioComponentPools* mpAudio = nullptr;
+    LoadFailedHandler mpLoadFailed = nullptr;
 };
 
 } // namespace Quorvane

@@ -122,7 +122,15 @@ public:
 
     // The loop ends after the frame in which this is called.
     void Quit() { mbQuit = true; }
+    // The same, for a game that cannot go on: the program ends with that status
+    // (the first failure given is kept).
+    void Quit(int exitStatus) {
+        mbQuit = true;
+        if (mnExitStatus == 0) mnExitStatus = exitStatus;
+    }
     bool GetQuitState() const { return mbQuit; }
+    // 0 unless Quit was given a failure status.
+    int GetExitStatus() const { return mnExitStatus; }
 
     // Counts the time since the last frame measurement into the fixed steps now.
     void Interrupt();
@@ -185,6 +193,7 @@ private:
     uint32_t mnPending = 0;
     uint32_t mnCapacity = kMessageCapacity;
     bool mbQuit = false;
+    int mnExitStatus = 0;
     bool mbTestEngine = false;
     AutoArray<void*> mSubSystems;
     AutoArray<Systems*> mActiveSystems;

@@ -1,6 +1,10 @@
 #include "game/GameAccess.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "behaviours/Blackboard.h"
 #include "foundation/OString.h"
@@ -19,6 +23,7 @@
 #include "physics/PhysicsSystem.h"
 #include "runtime/FileSystem.h"
 #include "runtime/InputManager.h"
+#include "runtime/LoggerSystem.h"
 #include "runtime/SoundSystem.h"
 #include "runtime/TimeSystem.h"
 
@@ -191,7 +196,25 @@ bool GameAccess::ReadSheet(const char* sheet, std::initializer_list<SheetKey> ke
     return true;
 }
 
+namespace {
+
+// A start position that the sheet could not keep: held for the engine that wrote it.
+struct SpawnHandOver {
+    const EngineCore* mpEngine = nullptr;
+    float mfX = 0.0f;
+    float mfY = 0.0f;
+};
+std::optional<SpawnHandOver> gSpawnHandOver;
+std::set<std::string> gReported;
+
+bool IsPlace(float value) { return std::isfinite(value) && std::fabs(value) <= GameAccess::kWorldBound; }
+
+} // namespace
+
 void GameAccess::WriteSpawnPosition(float x, float y) {
+    // Held until the sheet has it: a read-only or full per-user folder must not send
+    // the hero to the last level's coordinates.
+    gSpawnHandOver = SpawnHandOver{EngineCore::GetInstance(), x, y};
     DataSheet* sheet = AppData();
     if (!sheet || !sheet->OpenSheet()) return;
     // Removed first, so they are stored as floats whatever type they had.
@@ -199,7 +222,46 @@ void GameAccess::WriteSpawnPosition(float x, float y) {
     sheet->RemoveElement(OString("SpawnPositionY"));
     sheet->SetElement<float>(OString("SpawnPositionX"), x);
     sheet->SetElement<float>(OString("SpawnPositionY"), y);
+    // The failed save has said why on its own line.
+    if (sheet->CloseSheet(true)) gSpawnHandOver.reset();
+}
+
+bool GameAccess::FirstReport(const char* fault) { return gReported.insert(fault ? fault : "").second; }
+
+void GameAccess::ForgetRunState() {
+    gSpawnHandOver.reset();
+    gReported.clear();
+}
+
+void GameAccess::ReadSpawnPosition(Math::Vector4& point) {
+    if (gSpawnHandOver && gSpawnHandOver->mpEngine == EngineCore::GetInstance()) {
+        point[0] = gSpawnHandOver->mfX;
+        point[1] = gSpawnHandOver->mfY;
+        return;
+    }
+    DataSheet* sheet = AppData();
+    if (!sheet) return;
     sheet->CloseSheet(true);
+    if (!sheet->OpenSheet()) return;
+    const char* const keys[2] = {"SpawnPositionX", "SpawnPositionY"};
+    float values[2] = {point[0], point[1]};
+    bool held[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        // A coordinate the sheet does not hold keeps the scene's own, rather than
+        // sending the hero to 0.
+        if (!SheetHas(*sheet, keys[i])) continue;
+        held[i] = true;
+        values[i] = sheet->GetElement<float>(OString(keys[i]));
+        if (IsPlace(values[i])) continue;
+        const OString& path = sheet->GetOpened();
+        LoggerSystem::Log(eLogKind_Error,
+                          "Game: \"%s\" key \"%s\" holds %g, which is no place in the world; the hero starts at "
+                          "the scene's own spawn\n",
+                          path.length() ? path.c_str() : "", keys[i], double(values[i]));
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (held[i]) point[i] = values[i];
 }
 
 void GameAccess::MoveSelectorTo(GameObject* selector, const GameObject* target) {

@@ -215,6 +215,21 @@ Font* FontSystem::GenerateFont(const OString& fullPath, Font* font) {
     }
     FT_Done_Face(face);
 
+    // A font file cut short still opens, but every glyph comes out blank: it is
+    // treated as a font that cannot be opened, and nothing is stored, so that the
+    // next run renders the mended file again.
+    uint32_t nDrawn = 0;
+    for (const CharSpace& glyph : glyphs) nDrawn += glyph.width != 0 && glyph.height != 0;
+    if (nDrawn == 0) {
+        LoggerSystem::Log(eLogKind_Error,
+                          "FontSystem: \"%s\" gives no character a picture (the file is damaged or cut short); its "
+                          "texts draw nothing\n",
+                          fullPath.c_str());
+        DestroyImage(image);
+        glyphs.clear();
+        return font;
+    }
+
     const std::string picture = std::string(fullPath.c_str()) + kPictureExt;
     const bool bStored = WriteBMP(picture, *image) && WriteLinearSettings(picture);
     TextureSystem* textures = Textures();

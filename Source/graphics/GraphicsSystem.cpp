@@ -133,8 +133,12 @@ void GraphicsSystem::PreInit() {
         std::exit(EXIT_FAILURE);
     }
     sbHasContext = true;
-    if (ShaderSystem* shaders = Shaders()) shaders->LoadShaderList(ShaderSystem::kDefaultShaderList, false);
-    if (MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>()) meshes->LoadMeshList();
+    // Without its own shaders and quad the game would run on a black screen: the
+    // loaders have said what is wrong on one line, and the game ends as it does
+    // without a context.
+    ShaderSystem* shaders = Shaders();
+    MeshSystem* meshes = EngineCore::GetInstance()->GetSubSystem<MeshSystem>();
+    if ((shaders && !shaders->LoadEngineShaders()) || (meshes && !meshes->LoadEngineMeshes())) std::exit(EXIT_FAILURE);
     platformWindow->Show();
 }
 

@@ -218,6 +218,35 @@ uint32_t MeshSystem::LoadMeshList(const std::string& path) {
     return loaded;
 }
 
+bool MeshSystem::LoadEngineMeshes() {
+    const std::string list = ResolveWorkingPath(kDefaultMeshList);
+    const auto fail = [](const std::string& file, const char* why) {
+        LoggerSystem::Log(eLogKind_Error, "MeshSystem: \"%s\" %s; the game cannot draw\n", file.c_str(), why);
+        return false;
+    };
+    uint32_t named = 0;
+    {
+        TextSerialiser serial(list.c_str(), TextSerialiser::eMode_Read);
+        if (!serial.IsOpen()) return fail(list, "is missing or cannot be read");
+        while (!serial.IsEndOfValues() && serial.Peek() == '"') {
+            std::string file;
+            serial >> file;
+            if (file.empty()) continue;
+            ++named;
+            // A mesh file cut short would give a quad of zeros, or none.
+            const std::string full = ResolveWorkingPath(file);
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(full, error)) return fail(full, "is missing");
+            if (!EndsWithClosingLine(full)) return fail(full, "is cut short (it ends before its closing line)");
+        }
+    }
+    if (named == 0) return fail(list, "names no mesh file");
+    LoadMeshList(kDefaultMeshList);
+    const Mesh* quad = GetMesh("Quad");
+    if (!quad || quad->GetIndexCount() != 6) return fail(list, "gives no whole \"Quad\" mesh (six indices)");
+    return true;
+}
+
 Mesh* MeshSystem::GetMesh(const std::string& name) const {
     for (Mesh& mesh : mMeshes) {
         if (mesh.GetName() == name) return &mesh;

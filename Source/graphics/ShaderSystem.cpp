@@ -104,6 +104,31 @@ bool ShaderSystem::LoadShaderList(const char* path, bool fromList) {
     return true;
 }
 
+bool ShaderSystem::LoadEngineShaders() {
+    const char* path = kDefaultShaderList;
+    const FileSystem* files = Files();
+    const std::string found = files ? files->GetFullPath(std::string(path), eFileDir_Resource) : std::string(path);
+    const std::string full = found.empty() ? std::string() : ResolveWorkingPath(found);
+    const char* shown = full.empty() ? path : full.c_str();
+    const auto fail = [shown](const char* why) {
+        LoggerSystem::Log(eLogKind_Error, "ShaderSystem: the shader list \"%s\" %s; the game cannot draw\n", shown,
+                          why);
+        return false;
+    };
+    ListContents contents;
+    if (full.empty()) return fail("is missing");
+    if (!ReadShaderList(full, contents)) return fail("cannot be read");
+    if (contents.mStageFiles.empty() || contents.mShaders.empty()) return fail("is empty or holds no shader");
+    if (!EndsWithClosingLine(full)) return fail("is cut short (it ends before its closing line)");
+    if (!LoadShaderList(path, false)) return fail("cannot be read");
+    for (const std::string& file : contents.mStageFiles)
+        if (!GetShaderProgram(ProgramNameOf(files ? files->GetFullPath(file, eFileDir_Resource) : file).c_str()))
+            return fail(("names the stage \"" + file + "\", which could not be built").c_str());
+    for (const char* needed : {"Default Shader", "FinalStage"})
+        if (!GetShader(needed)) return fail(("has no \"" + std::string(needed) + "\" shader").c_str());
+    return true;
+}
+
 ShaderProgram* ShaderSystem::LoadStageProgram(const std::string& fileName, bool fromList) {
     const int32_t stage = StageTypeOf(fileName);
     if (stage == 0) {

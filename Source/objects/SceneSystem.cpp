@@ -135,9 +135,8 @@ void SceneSystem::LoadScene(const char* name) {
     const FileSystem* files = EngineCore::GetInstance()->GetSystem<FileSystem>();
     const std::string strPath = files ? files->GetFullPath(strName, eFileDir_Resource) : std::string();
     if (strPath.empty()) {
-        LoggerSystem::Log(eLogKind_Error, "SceneSystem: no scene file \"%s\" below the resource folder; the "
-                                          "running scene goes on\n",
-                          strName.c_str());
+        const std::string line = "no scene file \"" + strName + "\" below the resource folder; the running scene goes on";
+        ReportLoadFailure(strName, "is not below the resource folder", line.c_str());
         return;
     }
     LoadScene(strPath);
@@ -145,8 +144,8 @@ void SceneSystem::LoadScene(const char* name) {
 
 void SceneSystem::LoadScene(const std::string& path) {
     if (!IsReadableFile(path)) {
-        LoggerSystem::Log(eLogKind_Error, "SceneSystem: cannot read scene file \"%s\"; the running scene goes on\n",
-                          path.c_str());
+        const std::string line = "cannot read scene file \"" + path + "\"; the running scene goes on";
+        ReportLoadFailure(path, "cannot be read", line.c_str());
         return;
     }
     mStrNextPath = OString(path.c_str());
@@ -181,9 +180,10 @@ void SceneSystem::SceneChanged() {
         mpCurrentScene->Shutdown();
         // Every system frees what the shutdown marked (this one finds nothing left).
         EngineCore::GetInstance()->PostUpdate();
-        ReadSceneFile(serial, header);
+        const bool whole = ReadSceneFile(serial, header);
         mStrLoadedPath = mStrCurrentPath;
         WakeAndInit();
+        if (!whole) ReportCutFile(Text(mStrLoadedPath));
         return;
     }
 
@@ -192,10 +192,10 @@ void SceneSystem::SceneChanged() {
     // the running scene in place.
     TextSerialiser serial(Text(mStrNextPath), TextSerialiser::eMode_Read);
     if (!serial.IsOpen()) {
-        LoggerSystem::Log(eLogKind_Error, "SceneSystem: cannot read \"%s\"; the running scene goes on\n",
-                          Text(mStrNextPath));
+        const std::string path(Text(mStrNextPath));
         mStrNextPath = OString();
         mStrCurrentPath = mStrLoadedPath;
+        ReportLoadFailure(path, "cannot be read", ("cannot read \"" + path + "\"; the running scene goes on").c_str());
         return;
     }
     Scene::Header header;
@@ -209,19 +209,35 @@ void SceneSystem::SceneChanged() {
     // The systems whose marked components must go before the next file is read.
     if (Systems* collision = engine->GetSystemAt(SystemIndex<CollisionSystem>::value)) collision->PostUpdate();
     if (Systems* physics = engine->GetSystemAt(SystemIndex<PhysicsSystem>::value)) physics->PostUpdate();
-    ReadSceneFile(serial, header);
+    const bool whole = ReadSceneFile(serial, header);
     mStrLoadedPath = mStrNextPath;
     mStrNextPath = OString();
     WakeAndInit();
+    if (!whole) ReportCutFile(Text(mStrLoadedPath));
 }
 
 void SceneSystem::RefuseSceneFile(const char* path) {
-    LoggerSystem::Log(eLogKind_Error,
-                      "SceneSystem: \"%s\" is not a scene file (its opening block is missing or damaged); the "
-                      "running scene goes on\n",
-                      path);
     // A restart goes on reading the file the running scene came from.
     mStrCurrentPath = mStrLoadedPath;
+    const std::string strPath(path ? path : "");
+    ReportLoadFailure(strPath, "is not a scene file (its opening block is missing or damaged)",
+                      ("\"" + strPath +
+                       "\" is not a scene file (its opening block is missing or damaged); the running scene goes on")
+                          .c_str());
+}
+
+void SceneSystem::ReportCutFile(const std::string& path) {
+    constexpr const char* kWhy = "is cut short (it ends before its closing line)";
+    ReportLoadFailure(path, kWhy, ("\"" + path + "\" " + kWhy + "; what it holds was read").c_str());
+}
+
+void SceneSystem::ReportLoadFailure(const std::string& path, const char* why, const char* ownLine) {
+    if (!mpLoadFailed) {
+        LoggerSystem::Log(eLogKind_Error, "SceneSystem: %s\n", ownLine);
+        return;
+    }
+    const std::string file = std::filesystem::path(path).filename().string();
+    mpLoadFailed(file.c_str(), why);
 }
 
 bool SceneSystem::ReadSceneFile(TextSerialiser& serial, const Scene::Header& header) {
@@ -233,9 +249,11 @@ bool SceneSystem::ReadSceneFile(TextSerialiser& serial, const Scene::Header& hea
         link.mpUnserialise(serial);
     else
         BehaviourLink::UnserialiseEmpty(serial);
+    // A whole file still has its closing line ahead; one cut short has run out.
+    const bool whole = serial.IsGood();
     serial.ConsumeEndBlock();
     DropMarkedObjects();
-    return true;
+    return whole;
 }
 
 void SceneSystem::DropMarkedObjects() {

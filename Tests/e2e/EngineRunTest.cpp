@@ -1,7 +1,9 @@
 // The real executable, as a player starts it: it opens its window, runs, and ends
 // with status 0 after a close request or Alt+F4 (in either order of release),
 // while F4 alone does nothing; with no display it refuses to start, and when its
-// X server goes away it ends at once with a failure status. X is reached by
+// X server goes away it ends at once with a failure status. With data it cannot
+// draw or go on without (its shader or mesh list empty or cut, its quad cut, its
+// main menu missing) it ends with status 1 after one line naming the file. X is reached by
 // loading libX11 at run time, so the test needs no link-time X libraries. Every
 // run gets its own per-user data folder, and a child that does not behave is
 // killed after a bounded wait, so the test never hangs.
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -126,7 +129,7 @@ protected:
         mnChild = fork();
         ASSERT_GE(mnChild, 0);
         if (mnChild == 0) {
-            if (chdir(QUORVANE_SOURCE_DIR) != 0) _exit(126);
+            if (chdir(mStrWorkingFolder.c_str()) != 0) _exit(126);
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
             setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -158,6 +161,8 @@ protected:
     }
 
     QuorvaneTest::TempDir mWork;
+    // Where the game starts: the repository, or a copy of its data.
+    std::string mStrWorkingFolder = QUORVANE_SOURCE_DIR;
     pid_t mnChild = -1;
 };
 
@@ -478,3 +483,98 @@ TEST_F(LostDisplayTest, StoppingTheXServerEndsTheGameWithAFailureStatus) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Platform: the connection to the display was lost; the game ends");
 }
+
+namespace {
+
+// A copy of the game's data with one file damaged (or removed).
+struct DamagedData {
+    const char* mpName;
+    const char* mpFile;     // below the working folder
+    const char* mpNamed;    // what the one line names
+    enum eKind { eEmpty, eHalf, eCutQuad, eRemoved } meKind;
+};
+
+const DamagedData kDamagedData[] = {
+    {"EmptyShaderList", "Resource/Shader/DefaultShaderList.txt", "DefaultShaderList.txt", DamagedData::eEmpty},
+    {"CutShaderList", "Resource/Shader/DefaultShaderList.txt", "DefaultShaderList.txt", DamagedData::eHalf},
+    {"EmptyMeshList", "Resource/Meshes/DefaultMeshList.txt", "DefaultMeshList.txt", DamagedData::eEmpty},
+    {"CutQuad", "Resource/Meshes/Quad.qmesh", "Quad.qmesh", DamagedData::eCutQuad},
+};
+
+// Copies the game's data below work and damages one file; gives the copy's folder.
+std::string DamagedCopy(const std::filesystem::path& work, const DamagedData& data) {
+    namespace fs = std::filesystem;
+    const fs::path game = work / "game";
+    fs::create_directories(game);
+    fs::copy(fs::path(QUORVANE_SOURCE_DIR) / "Resource", game / "Resource", fs::copy_options::recursive);
+    fs::copy_file(fs::path(QUORVANE_SOURCE_DIR) / "Settings.quor", game / "Settings.quor");
+    const fs::path file = game / data.mpFile;
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string text = read(file);
+    if (data.meKind == DamagedData::eRemoved) {
+        fs::remove(file);
+        return game.string();
+    }
+    if (data.meKind == DamagedData::eEmpty) text.clear();
+    if (data.meKind == DamagedData::eHalf) text.resize(text.size() / 2);
+    if (data.meKind == DamagedData::eCutQuad) text = read(fs::path(QUORVANE_SOURCE_DIR) / "Tests/e2e/data/quad-mesh-cut.qmesh");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return game.string();
+}
+
+int LinesNaming(const std::vector<std::string>& lines, const char* name) {
+    int named = 0;
+    for (const std::string& line : lines) named += line.find(name) != std::string::npos;
+    return named;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+class DamagedDataRunTest : public EngineProcessTest, public ::testing::WithParamInterface<DamagedData> {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        mStrWorkingFolder = DamagedCopy(mWork.Path(), GetParam());
+    }
+};
+
+} // namespace
+
+TEST_P(DamagedDataRunTest, EndsWithStatusOneAfterOneLineNamingTheFile) {
+    const DamagedData& data = GetParam();
+    Launch();
+    const int status = WaitForExit(kStartTimeout);
+    KillAndReap(mnChild);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(LinesNaming(StderrLines(), data.mpNamed), 1) << "stderr:\n" << Joined(StderrLines());
+}
+
+TEST_F(EngineRunTest, WithoutItsMainMenuTheGameEndsWithStatusOneAtTheTitlesFirstPress) {
+    mStrWorkingFolder = DamagedCopy(
+        mWork.Path(), {"MissingMainMenu", "Resource/MainMenuFinal.qscene", "MainMenuFinal.qscene", DamagedData::eRemoved});
+    Launch();
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    // The title waits for a press after the splash; one press a second until the end.
+    int status = -1;
+    for (int i = 0; i < 60 && status == -1; ++i) {
+        PressKeys(window, {{XK_space, true}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PressKeys(window, {{XK_space, false}});
+        status = WaitForExit(std::chrono::milliseconds(900));
+    }
+    KillAndReap(mnChild);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(LinesNaming(StderrLines(), "MainMenuFinal.qscene"), 1) << "stderr:\n" << Joined(StderrLines());
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedData, DamagedDataRunTest, ::testing::ValuesIn(kDamagedData),
+                         [](const ::testing::TestParamInfo<DamagedData>& info) { return std::string(info.param.mpName); });

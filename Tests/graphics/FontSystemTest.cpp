@@ -444,6 +444,24 @@ TEST_F(FontSystemTest, FontThatCannotBeFoundOrOpenedHasNoGlyphsAndWritesNothing)
     EXPECT_EQ(FolderEntries(), before);
 }
 
+TEST_F(FontSystemTest, FontCutShortIsOneLineNoGlyphsAndWritesNothing) {
+    // The game font cut at 70 000 bytes: FreeType opens it, yet every glyph is blank.
+    const std::filesystem::path cut = mDir.Path() / "Resource" / "Fonts" / "Cut.ttf";
+    std::filesystem::copy_file(std::filesystem::path(QUORVANE_SOURCE_DIR) / "Tests/graphics/data/font-cut-at-70k.ttf",
+                               cut);
+    const std::vector<std::string> before = FolderEntries();
+    gLog.clear();
+    Font* font = Fonts().LoadFont("Cut.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->GetGlyphs().IsEmpty());
+    EXPECT_EQ(font->GetAtlas(), nullptr);
+    ASSERT_EQ(gLog.size(), 1u);
+    EXPECT_NE(gLog[0].find("Cut.ttf"), std::string::npos) << gLog[0];
+    EXPECT_NE(gLog[0].find("cut short"), std::string::npos) << gLog[0];
+    // Nothing stored: a mended file is rendered again next time.
+    EXPECT_EQ(FolderEntries(), before);
+}
+
 TEST_F(FontSystemTest, ReaderAcceptsWhatTheWriterWrites) {
     Font* font = Fonts().LoadFont(mFontPath.string());
     AutoArray<CharSpace> glyphs;

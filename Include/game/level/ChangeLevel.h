@@ -45,6 +45,9 @@ public:
     bool mbReady = false;
     // The hero entered with no fader to wait for: load as if it were opaque.
     bool mbNoFade = false;
+    // The scene was asked for: a scene that cannot be loaded is asked for once,
+    // not again every frame.
+    bool mbLoadAsked = false;
     GameObject* mpFader = nullptr;
     GameObject* mpUICamera = nullptr;
 };

@@ -44,6 +44,7 @@ void ChangeLevel::Init() {
     mbOpaque = false;
     mbReady = false;
     mbNoFade = false;
+    mbLoadAsked = false;
     if (!GetLevel(mnNextLevelID))
         LoggerSystem::Log(eLogKind_Warning, "ChangeLevel: level %d is not one of the %d levels; the exit is ignored\n",
                           mnNextLevelID, kLevelCount);
@@ -71,6 +72,7 @@ void ChangeLevel::OnTriggerEnter(GameObject* other) {
     mbNoFade = !GameAccess::FirstSprite(mpFader);
     if (mbNoFade) mbOpaque = false;
 
+    mbLoadAsked = false;
     GameAccess::Send(other, "DisableControls", true);
 }
 
@@ -82,10 +84,11 @@ void ChangeLevel::Update(float) {
         else if (mbNoFade)
             mbOpaque = true;
     }
-    if (!mbReady) return;
+    if (!mbReady || mbLoadAsked) return;
 
     const Level* level = GetLevel(mnNextLevelID);
     if (!level) return;
+    mbLoadAsked = true;
     if (level->mbWritesSpawn) GameAccess::WriteSpawnPosition(level->mfSpawnX, level->mfSpawnY);
     if (SceneSystem* scenes = GameAccess::Scenes()) scenes->LoadScene(level->mpScene);
 }

@@ -1,5 +1,7 @@
 #include "game/player/CharacterController.h"
 
+#include "SkillSupport.h"
+
 #include <algorithm>
 #include <random>
 
@@ -231,16 +233,9 @@ void CharacterController::Init() {
     if (owner) {
         Transform& transform = owner->GetTransform();
         mvRespawnPoint = transform.GetGlobalPosition();
-        if (DataSheet* appData = GameAccess::AppData()) {
-            appData->CloseSheet(true);
-            if (appData->OpenSheet()) {
-                // A coordinate the sheet does not hold keeps the current respawn
-                // point's, rather than sending the hero to 0.
-                if (GameAccess::SheetHas(*appData, "SpawnPositionX"))
-                    mvRespawnPoint[0] = appData->GetElement<float>(OString("SpawnPositionX"));
-                if (GameAccess::SheetHas(*appData, "SpawnPositionY"))
-                    mvRespawnPoint[1] = appData->GetElement<float>(OString("SpawnPositionY"));
-            }
+        if (GameAccess::AppData()) {
+            // What the last scene handed over; damaged values leave the scene's own.
+            GameAccess::ReadSpawnPosition(mvRespawnPoint);
             transform.SetGlobalPosition(mvRespawnPoint);
         }
 
@@ -456,7 +451,7 @@ void CharacterController::RefuseForStamina() {
 
 float CharacterController::ReadSkillCost(const char* sheet, const char* key) {
     float cost = 0.0f;
-    GameAccess::ReadSheet(sheet, {{key, &cost}});
+    SkillSupport::ReadSkillSheet(sheet, {{key, &cost}});
     return cost;
 }
 

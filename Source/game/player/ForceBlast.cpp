@@ -35,7 +35,7 @@ void ForceBlast::Init() {
     mEnemyIDs.clear();
     mInteractIDs.clear();
     Awake();
-    GameAccess::ReadSheet("Force_Skills.qdata",
+    SkillSupport::ReadSkillSheet("Force_Skills.qdata",
                           {{"Blast_Damage", &mfBlastDamage}, {"Blast_Knockback", &mfBlastKnockback}});
 }
 

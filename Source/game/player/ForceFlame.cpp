@@ -44,7 +44,7 @@ void ForceFlame::Awake() {
 void ForceFlame::Init() {
     Awake();
     mPlayersInside.clear();
-    GameAccess::ReadSheet("Force_Skills.qdata",
+    SkillSupport::ReadSkillSheet("Force_Skills.qdata",
                           {{"Flame_Damage", &mfFlameDamage}, {"Flame_Knockback", &mfFlameKnockback}});
 }
 

@@ -1,5 +1,7 @@
 #include "game/player/FormSlamChild.h"
 
+#include "SkillSupport.h"
+
 #include "behaviours/BehaviourSystem.h"
 #include "game/GameAccess.h"
 #include "game/GameBehaviourTable.h"
@@ -63,7 +65,7 @@ void FormSlamChild::Init() {
     }
     if (mpRigidBody) mpRigidBody->SetActive(false);
 
-    GameAccess::ReadSheet("Form_Skills.qdata", {{"Slam_Damage", &mfSlamDamage},
+    SkillSupport::ReadSkillSheet("Form_Skills.qdata", {{"Slam_Damage", &mfSlamDamage},
                                     {"Slam_Knockback", &mfSlamKnockback},
                                     {"Slam_Launch_Force", &mfLaunchForce}});
     GameAccess::Send(mpPlayer, "FormT2Audio", "FormT2_FlingOnly.wav");

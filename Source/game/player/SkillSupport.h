@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "foundation/AutoArray.h"
 #include "game/GameAccess.h"
@@ -13,6 +14,15 @@ namespace Quorvane::SkillSupport {
 
 // The only object tagged "Player", or null when there are none or several.
 GameObject* SinglePlayer();
+
+// Reads a skill sheet ("Force_Skills.qdata", "Form_Skills.qdata") as
+// GameAccess::ReadSheet does, but a key the sheet does not hold (a missing or empty
+// file) takes the skill's own value, the one the committed sheet holds, after one
+// line per sheet and run naming the file and what was missing. False, and nothing
+// changed, when no sheet of that name is registered.
+bool ReadSkillSheet(const char* sheet, std::initializer_list<GameAccess::SheetKey> keys);
+// One value of a skill sheet, read as above.
+float SkillValue(const char* sheet, const char* key);
 
 bool Contains(const AutoArray<uint64_t>& ids, uint64_t id);
 // Removes the id (the last entry takes its place); true when it was there.

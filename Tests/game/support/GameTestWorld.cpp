@@ -1,5 +1,7 @@
 #include "game/support/GameTestWorld.h"
 
+#include "game/GameAccess.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,6 +65,8 @@ GameTestWorld::GameTestWorld(const GameTestWorldOptions& options)
     : mfFrameSeconds(options.mfFrameSeconds), mnLeftOutSystems(options.mnLeftOutSystems) {
     mpPreviousWorld = gpLiveWorld;
     gpLiveWorld = this;
+    // What an earlier world's game kept in memory is no part of this one.
+    Quorvane::GameAccess::ForgetRunState();
     mpPreviousMessages = MessageLog::Live();
     MessageLog::Live() = &mMessages;
 
