@@ -87,6 +87,7 @@ PlatformAudioMixer::PlatformAudioMixer(int nSampleRate, uint32_t nMaxChannels)
     assert(nSampleRate > 0);
     maChannels.resize(std::clamp<uint32_t>(nMaxChannels, 1, kMaxChannelLimit));
     mMasterGroup = AddGroup("master");
+    mfLimiterRelease = 1.0f - std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(nSampleRate)));
 }
 
 // ---- lookups -----------------------------------------------------------------
@@ -372,10 +373,33 @@ void PlatformAudioMixer::Mix(float* pOut, size_t nFrames) {
         if (channel.mbUsed && !channel.mbPaused)
             MixChannel(channel, pOut, nFrames);
     }
-    // Gains can overflow extreme samples to inf and inf - inf to NaN; a NaN would pass
-    // a plain clamp and reach the device, so it becomes silence.
-    for (size_t i = 0; i < nFrames * kOutputChannels; ++i)
-        pOut[i] = std::isnan(pOut[i]) ? 0.0f : std::clamp(pOut[i], -1.0f, 1.0f);
+    Limit(pOut, nFrames);
+}
+
+void PlatformAudioMixer::Limit(float* pOut, size_t nFrames) {
+    // Far beyond anything a real mix reaches; keeps inf out of the gain sums.
+    constexpr float kLargest = 64.0f;
+    for (size_t i = 0; i < nFrames; ++i) {
+        float* pFrame = pOut + kOutputChannels * i;
+        float fPeak = 0.0f;
+        for (int c = 0; c < kOutputChannels; ++c) {
+            // Gains can overflow extreme samples to inf and inf - inf to NaN; a NaN
+            // would pass a plain clamp and reach the device, so it becomes silence.
+            pFrame[c] = std::isnan(pFrame[c]) ? 0.0f : std::clamp(pFrame[c], -kLargest, kLargest);
+            fPeak = std::max(fPeak, std::fabs(pFrame[c]));
+        }
+        // Back toward 1 while the mix is quiet, never above what this frame allows.
+        mfLimiterGain += (1.0f - mfLimiterGain) * mfLimiterRelease;
+        // The last step home is taken whole, so a quiet mix passes bit for bit.
+        if (mfLimiterGain > 0.9999f)
+            mfLimiterGain = 1.0f;
+        if (fPeak * mfLimiterGain > kLimiterCeiling)
+            mfLimiterGain = kLimiterCeiling / fPeak;
+        if (mfLimiterGain >= 1.0f)
+            continue;
+        for (int c = 0; c < kOutputChannels; ++c)
+            pFrame[c] = std::clamp(pFrame[c] * mfLimiterGain, -kLimiterCeiling, kLimiterCeiling);
+    }
 }
 
 void PlatformAudioMixer::Advance(size_t nFrames) {
