@@ -138,8 +138,8 @@ private:
     PlatformAudioHandle mMasterGroup;
     uint32_t mnNextChannel = 0; // where the search for a free channel starts
     int mnSampleRate = 0;
-    float mfLimiterGain = 1.0f;    // the limiter's gain now, in (0, 1]
-    float mfLimiterRelease = 0.0f; // share of the way back to 1 the gain climbs per frame
+    float mfLimiterCut = 0.0f;  // how far the limiter's gain is below 1 now, in [0, 1)
+    float mfLimiterHold = 0.0f; // share of that cut kept from one frame to the next
 };
 
 } // namespace Quorvane

@@ -87,7 +87,7 @@ PlatformAudioMixer::PlatformAudioMixer(int nSampleRate, uint32_t nMaxChannels)
     assert(nSampleRate > 0);
     maChannels.resize(std::clamp<uint32_t>(nMaxChannels, 1, kMaxChannelLimit));
     mMasterGroup = AddGroup("master");
-    mfLimiterRelease = 1.0f - std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(nSampleRate)));
+    mfLimiterHold = std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(nSampleRate)));
 }
 
 // ---- lookups -----------------------------------------------------------------
@@ -389,16 +389,19 @@ void PlatformAudioMixer::Limit(float* pOut, size_t nFrames) {
             fPeak = std::max(fPeak, std::fabs(pFrame[c]));
         }
         // Back toward 1 while the mix is quiet, never above what this frame allows.
-        mfLimiterGain += (1.0f - mfLimiterGain) * mfLimiterRelease;
+        // The distance below 1 is what decays: a gain near 1 in float would stall
+        // once each step fell under half its last bit.
+        mfLimiterCut *= mfLimiterHold;
         // The last step home is taken whole, so a quiet mix passes bit for bit.
-        if (mfLimiterGain > 0.9999f)
-            mfLimiterGain = 1.0f;
-        if (fPeak * mfLimiterGain > kLimiterCeiling)
-            mfLimiterGain = kLimiterCeiling / fPeak;
-        if (mfLimiterGain >= 1.0f)
+        if (mfLimiterCut < 1e-4f)
+            mfLimiterCut = 0.0f;
+        if (fPeak * (1.0f - mfLimiterCut) > kLimiterCeiling)
+            mfLimiterCut = 1.0f - kLimiterCeiling / fPeak;
+        if (mfLimiterCut <= 0.0f)
             continue;
+        const float fGain = 1.0f - mfLimiterCut;
         for (int c = 0; c < kOutputChannels; ++c)
-            pFrame[c] = std::clamp(pFrame[c] * mfLimiterGain, -kLimiterCeiling, kLimiterCeiling);
+            pFrame[c] = std::clamp(pFrame[c] * fGain, -kLimiterCeiling, kLimiterCeiling);
     }
 }
 
