@@ -252,7 +252,9 @@ void BuildSceneBossFinal(SceneKit& kit) {
     kit.Begin("BossFinal");
     CommonKit(kit, kSpawnX, kSpawnY);
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, -198.0f, -3242.0f, 9000.0f, 5063.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, -1100.0f, -2900.0f, 9200.0f, 5800.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
 

@@ -52,7 +52,7 @@ protected:
 // scene draws, blended into a float target (which, unlike RGBA8, keeps an alpha
 // above 1) cleared to maBackground.
 struct QuadTexture {
-    std::vector<uint8_t> maTexels = {255, 255, 255, 255};
+    std::vector<uint8_t> maTexels;
     int mnWidth = 1;
     int mnHeight = 1;
     float maCell[4] = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -63,7 +63,13 @@ struct QuadTexture {
 // Draws a full-viewport quad with the shader into a fresh RGBA8 framebuffer of
 // width x height and gives its pixels, rows from the bottom. The unit-0 texture is
 // by default one opaque white texel, so the shader's own colours show unchanged.
-std::vector<uint8_t> DrawQuad(Shader& shader, int width, int height, const QuadTexture& texture = QuadTexture()) {
+std::vector<uint8_t> DrawQuad(Shader& shader, int width, int height, const QuadTexture* pTexture = nullptr) {
+    static const QuadTexture kWhite = [] {
+        QuadTexture white;
+        white.maTexels.assign(4, 255);
+        return white;
+    }();
+    const QuadTexture& texture = pTexture ? *pTexture : kWhite;
     GLuint target = 0, white = 0, framebuffer = 0, vao = 0, buffers[2] = {0, 0};
     glGenTextures(1, &target);
     glBindTexture(GL_TEXTURE_2D, target);
@@ -276,7 +282,7 @@ TEST_F(GameShadersGL, RadialFadeAtRestShowsTheSpritesOwnCell) {
     constexpr int kSize = 16;
     for (const float bounds : {0.0f, 1.0f}) {
         fade->UploadUniform("vOverrideUVBounds", 0.0f, 0.0f, bounds, bounds);
-        const std::vector<uint8_t> pixels = DrawQuad(*fade, kSize, kSize, sheet);
+        const std::vector<uint8_t> pixels = DrawQuad(*fade, kSize, kSize, &sheet);
         for (const int x : {2, 8, 13}) {
             const std::vector<int> p = PixelAt(pixels, kSize, kSize, x, 8);
             EXPECT_LT(p[0], 10) << "override " << bounds << " at x " << x;
@@ -285,7 +291,7 @@ TEST_F(GameShadersGL, RadialFadeAtRestShowsTheSpritesOwnCell) {
     }
     // A frame rectangle of its own still holds the picture: the left cell here.
     fade->UploadUniform("vOverrideUVBounds", 0.0f, 0.0f, 0.5f, 1.0f);
-    const std::vector<uint8_t> held = DrawQuad(*fade, kSize, kSize, sheet);
+    const std::vector<uint8_t> held = DrawQuad(*fade, kSize, kSize, &sheet);
     EXPECT_GT(PixelAt(held, kSize, kSize, 8, 8)[0], 245);
     EXPECT_LT(PixelAt(held, kSize, kSize, 8, 8)[1], 10);
 }
@@ -303,7 +309,7 @@ TEST_F(GameShadersGL, PropShakeTakesAnAlphaAboveOneAsOpaque) {
     grey.mbBlendOverBackground = true;
     for (float& c : grey.maBackground) c = 0.25f;
     constexpr int kSize = 8;
-    const std::vector<uint8_t> pixels = DrawQuad(*shake, kSize, kSize, grey);
+    const std::vector<uint8_t> pixels = DrawQuad(*shake, kSize, kSize, &grey);
     const std::vector<int> p = PixelAt(pixels, kSize, kSize, 4, 4);
     EXPECT_NEAR(p[0], 128, 3);
     EXPECT_NEAR(p[1], 120, 3);
