@@ -111,9 +111,14 @@ void BuildSceneTutorial(SceneKit& kit) {
 
     // The demonstration: its first sheet ("Attack") is step 0's animation; the
     // manager sets the others by name.
+    // In the opaque pass (its alpha still blends): in the transparent pass, which
+    // is drawn in pool order, the screen faders made before it lie in front of it
+    // and their depth hides it.
     GameObject& manager = kit.UiObject("TutorialManager", nullptr, kBoardX, kBoardY, 240.0f, 240.0f);
     SceneKit::Depth(manager, 6.0f);
-    kit.Sprite(manager, "Tutorial_Demo.png", Faded(1.0f));
+    SpriteOptions demonstration = Faded(1.0f);
+    demonstration.mbTransparent = false;
+    kit.Sprite(manager, "Tutorial_Demo.png", demonstration);
     auto& tutorial = kit.Behaviour<TutorialManager>(manager);
     tutorial.mfDelayTutorialIntervals = 1.0f;
 
