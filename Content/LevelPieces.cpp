@@ -246,34 +246,31 @@ GameObject& ToppledPillar(SceneKit& kit, float x, float groundY, float stopperX,
 }
 
 GameObject& WormBossBar(SceneKit& kit, GameObject& uiCamera, const std::string& bossName) {
-    // Bottom of the screen, in front of the heads-up display.
+    // Bottom of the screen, in front of the heads-up display. The parts are drawn
+    // in the opaque pass (sorted by depth; their alpha still blends): in the
+    // transparent pass they would lie behind the screen faders' depth.
     GameObject& bar = kit.UiObject("BossUI", &uiCamera, 0.0f, -430.0f);
     SceneKit::Depth(bar, 11.0f);
     kit.Behaviour<BossUI>(bar).mfSpeed = 1.0f;
-    auto hidden = [&](GameObject& part) {
-        // Hidden until "FadeHealth"(true) runs the fader from transparent to opaque.
-        auto& fader = kit.Behaviour<Fader>(part);
-        fader.FadeFrom = 1.0f;
-        fader.FadeTowards = 0.0f;
-        fader.Bounce = false;
-        fader.StartAwake = false;
-    };
+    SpriteOptions hidden;
+    hidden.mfAlpha = 0.0f;
     GameObject& frame = kit.UiObject("B_UI_BG", &bar, 0.0f, -430.0f, 1040.0f, 56.0f);
     SceneKit::Depth(frame, 11.0f);
-    kit.Sprite(frame, "Bar_Frame.png", FadedSprite(0.0f));
-    hidden(frame);
-    SpriteOptions health = FadedSprite(0.0f);
+    kit.Sprite(frame, "Bar_Frame.png", hidden);
+    FadesInOnRequest(kit, frame);
+    SpriteOptions health = hidden;
     health.mStrShader = "Health Bar";
     GameObject& fill = kit.UiObject("B_Health", &bar, 0.0f, -430.0f, 1000.0f, 40.0f);
     SceneKit::Depth(fill, 11.5f);
     kit.Sprite(fill, "Health_Bar.png", health);
-    hidden(fill);
-    GameObject& name = kit.UiObject("B_Name", &bar, 0.0f, -380.0f, 40.0f, 40.0f);
-    SceneKit::Depth(name, 11.5f);
+    FadesInOnRequest(kit, fill);
+    // Above the bar, its glyphs clear of the frame (404..456 from the bottom).
+    GameObject& name = kit.UiObject("B_Name", &bar, 0.0f, -370.0f, 40.0f, 40.0f);
+    SceneKit::Depth(name, 12.0f);
     TextOptions text;
     text.mfAlpha = 0.0f;
     kit.Text(name, bossName, text);
-    hidden(name);
+    FadesInOnRequest(kit, name);
     return bar;
 }
 

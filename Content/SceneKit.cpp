@@ -386,6 +386,11 @@ GameObject& SceneKit::Wall(const char* name, float x, float bottomY, float topY,
 
 namespace {
 
+// The boss bar's depth on the interface layer: in front of the heads-up display.
+constexpr float kBossBarDepth = 13.0f;
+
+} // namespace
+
 // Hidden at the start; "StartFadeReverse" takes it from 0 to 1, "StartFade" back.
 void FadesInOnRequest(SceneKit& kit, Quorvane::GameObject& part) {
     auto& fader = kit.Behaviour<Quorvane::Fader>(part);
@@ -397,31 +402,40 @@ void FadesInOnRequest(SceneKit& kit, Quorvane::GameObject& part) {
     fader.StartAwake = false;
 }
 
-} // namespace
-
-Quorvane::GameObject& BossBar(SceneKit& kit, const char* bossName, const char* secondLine) {
-    Quorvane::GameObject& bar = kit.UiObject("BossUI", nullptr, 0.0f, 440.0f);
-    SceneKit::Depth(bar, 10.0f);
+Quorvane::GameObject& BossBar(SceneKit& kit, const char* bossName, const char* secondLine, float x, float y) {
+    // The bar (its frame 72 high) with the name on the side away from the screen's
+    // edge and the second line between them, their glyphs apart: a text is drawn
+    // from about 0.45 of its size below its point to 0.9 above it.
+    const bool bNamesAbove = y < 0.0f;
+    const float fNameY = bNamesAbove ? y + (secondLine ? 150.0f : 90.0f) : y - 92.0f;
+    const float fSecondY = bNamesAbove ? y + 80.0f : y - 150.0f;
+    Quorvane::GameObject& bar = kit.UiObject("BossUI", nullptr, x, y);
+    SceneKit::Depth(bar, kBossBarDepth);
     kit.Behaviour<Quorvane::BossUI>(bar);
+    // In the opaque pass, sorted by depth with the display: the transparent pass is
+    // drawn in pool order after it, behind the full-screen faders made before the
+    // bar, whose depth hides whatever lies under them even while they are clear.
     SpriteOptions hidden;
     hidden.mfAlpha = 0.0f;
-    hidden.mbTransparent = true;
-    Quorvane::GameObject& frame = kit.UiObject("B_UI_BG", &bar, 0.0f, 440.0f, 1040.0f, 72.0f);
+    Quorvane::GameObject& frame = kit.UiObject("B_UI_BG", &bar, x, y, 1040.0f, 72.0f);
+    SceneKit::Depth(frame, kBossBarDepth);
     kit.Sprite(frame, "Bar_Frame.png", hidden);
     FadesInOnRequest(kit, frame);
-    Quorvane::GameObject& health = kit.UiObject("B_Health", &bar, 0.0f, 440.0f, 1000.0f, 40.0f);
-    SceneKit::Depth(health, 11.0f);
+    Quorvane::GameObject& health = kit.UiObject("B_Health", &bar, x, y, 1000.0f, 40.0f);
+    SceneKit::Depth(health, kBossBarDepth + 1.0f);
     SpriteOptions shaded = hidden;
     shaded.mStrShader = "Health Bar";
     kit.Sprite(health, "Health_Bar.png", shaded);
     FadesInOnRequest(kit, health);
     TextOptions text;
     text.mfAlpha = 0.0f;
-    Quorvane::GameObject& name = kit.UiObject("B_Name", &bar, 0.0f, 390.0f, 40.0f, 40.0f);
+    Quorvane::GameObject& name = kit.UiObject("B_Name", &bar, x, fNameY, 44.0f, 44.0f);
+    SceneKit::Depth(name, kBossBarDepth + 2.0f);
     kit.Text(name, bossName, text);
     FadesInOnRequest(kit, name);
     if (secondLine) {
-        Quorvane::GameObject& second = kit.UiObject("B_Name_2", &bar, 0.0f, 350.0f, 28.0f, 28.0f);
+        Quorvane::GameObject& second = kit.UiObject("B_Name_2", &bar, x, fSecondY, 32.0f, 32.0f);
+        SceneKit::Depth(second, kBossBarDepth + 2.0f);
         kit.Text(second, secondLine, text);
         FadesInOnRequest(kit, second);
     }

@@ -275,12 +275,19 @@ Quorvane::GameObject& MarkedExit(SceneKit& kit, int levelIndex, float x, float g
 // transparent to opaque on "StartFadeReverse".
 Quorvane::GameObject& SettingsPanel(SceneKit& kit, Quorvane::GameObject* parent, float x, float y, bool withFader);
 
-// The boss bar "BossUI" at the top of the screen (interface layer) with its bar
-// "B_Health" (drawn by the bar's own shader), the frame "B_UI_BG" and the name
-// "B_Name" (and "B_Name_2" under it when a second line is given). Each of the
-// parts is hidden at the start and carries a Fader that fades it in on
-// "StartFadeReverse" and out again on "StartFade".
-Quorvane::GameObject& BossBar(SceneKit& kit, const char* bossName, const char* secondLine = nullptr);
+// A fader on part (a sprite or a text) that hides it at the start and fades it
+// in on "StartFadeReverse" (0 to 1 in half a second) and out on "StartFade".
+void FadesInOnRequest(SceneKit& kit, Quorvane::GameObject& part);
+
+// The boss bar "BossUI" centred at (x, y) on the interface layer (by default along
+// the bottom of the screen, clear of the heads-up display at the top left) with
+// its bar "B_Health" (drawn by the bar's own shader), the frame "B_UI_BG" and the
+// name "B_Name" (and "B_Name_2" between bar and name when a second line is
+// given), the names above a bar in the lower half and below one in the upper.
+// Each of the parts is hidden at the start and carries a Fader that fades it in
+// on "StartFadeReverse" and out again on "StartFade".
+Quorvane::GameObject& BossBar(SceneKit& kit, const char* bossName, const char* secondLine = nullptr, float x = 0.0f,
+                             float y = -440.0f);
 
 // A wall without friction (SceneKit::Wall with both frictions 0): the hero that
 // runs off a floor into it, still pushing, slides down it instead of sticking

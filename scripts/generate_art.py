@@ -269,7 +269,9 @@ def draw_creature(cell, spec, sheet, t, kind):
             cell.ellipse(hx + h * 0.2 + d * w * 0.2, hy, h * 0.07, h * 0.07, detail, alpha)
         return
     # Upright figures: hero, goblin, beast, lizard.
-    scale = {"hero": 1.0, "goblin": 0.9, "beast": 1.1, "lizard": 1.2}[kind]
+    # "demo" is the hero shown on the tutorial's board, a little smaller so that
+    # its head stays inside the cell in the jump's stretch as in every other frame.
+    scale = {"hero": 1.0, "demo": 0.85, "goblin": 0.9, "beast": 1.1, "lizard": 1.2}[kind]
     if p["spin"] > 0 and sheet.motion == "roll":
         angle = 2 * math.pi * p["spin"]
         cy = ground - h * 0.3
@@ -296,7 +298,7 @@ def draw_creature(cell, spec, sheet, t, kind):
                  (20, 20, 30), alpha)
     if kind == "goblin":
         cell.line(hx - head_r, hy - head_r * 0.3, hx - head_r * 1.8, hy - head_r * 0.9, accent, 2.0, alpha)
-    if kind == "hero":
+    if kind in ("hero", "demo"):
         cell.rect(int(hx - head_r), int(hy - head_r * 1.1), int(hx + head_r), int(hy - head_r * 0.5), detail, alpha)
     arm = -1.0 if p["limb"] == -1.0 else 0.0
     if p["arc"] >= 0:

@@ -87,30 +87,10 @@ def hit():
 
 
 def menu_theme():
-    """A four-second loop: a slow arpeggio over a bass line, seamless at the seam."""
-    bpm = 120.0
-    beat = 60.0 / bpm
-    length = 8 * beat  # two bars of 4/4
-    n = int(RATE * length)
-    # A minor, F major, C major, G major: one chord per half bar.
-    chords = [(220.0, 261.63, 329.63), (174.61, 220.0, 261.63), (261.63, 329.63, 392.0), (196.0, 246.94, 293.66)]
-    out = [0.0] * n
-    step = beat / 2  # eighth notes
-    for k in range(int(length / step)):
-        chord = chords[int(k * step / (2 * beat)) % len(chords)]
-        frequency = chord[k % 3] * 2
-        start = int(k * step * RATE)
-        for i in range(int(step * RATE)):
-            t = i / RATE
-            out[start + i] += 0.18 * math.exp(-t * 6.0) * math.sin(2 * math.pi * frequency * t)
-    for c in range(len(chords)):
-        root = chords[c][0] / 2
-        start = int(c * 2 * beat * RATE)
-        span = int(2 * beat * RATE)
-        for i in range(span):
-            t = i / RATE
-            out[start + i] += 0.22 * envelope(t, 2 * beat, 0.01, 0.05) * math.sin(2 * math.pi * root * t)
-    return out
+    """The menus' theme: a slow arpeggio over a bass line, eight bars of four chords
+    twice over with its melody changing, every note shaped so none clicks."""
+    return song(120, [("A3", "C4", "E4"), ("F3", "A3", "C4"), ("C4", "E4", "G4"), ("G3", "B3", "D4")],
+                "sine", "sine", seed=seed_of("MenuTheme"), bars=16, peak=0.35)
 
 
 # ---------------------------------------------------------------------------
@@ -124,7 +104,8 @@ def seed_of(name):
 
 
 def mix(length, *parts, gain=1.0):
-    """parts: (offset seconds, samples). Clipped softly at the end."""
+    """parts: (offset seconds, samples). Clipped softly at the end (gain 0: a
+    plain sum, for music that is scaled afterwards)."""
     out = [0.0] * int(RATE * length)
     for offset, samples in parts:
         start = int(RATE * offset)
@@ -132,6 +113,8 @@ def mix(length, *parts, gain=1.0):
             if start + i >= len(out):
                 break
             out[start + i] += s
+    if gain == 0.0:
+        return out
     return [math.tanh(gain * s) for s in out]
 
 
@@ -242,26 +225,101 @@ NOTE = {"A2": 110.0, "C3": 130.81, "D3": 146.83, "E3": 164.81, "F3": 174.61, "G3
         "B4": 493.88, "C5": 523.25, "D5": 587.33, "E5": 659.25, "G5": 783.99}
 
 
-def loop(bpm, chords, melody_shape="triangle", bass_shape="sine", pulse=2, drums=False, seed=1, volume=1.0):
-    """A short music loop: one chord per beat-pair, arpeggiated, over a bass; the
-    length is a whole number of beats, so the loop's ends meet."""
+def seam_fade(samples, seconds=0.01):
+    """The loop's first and last samples brought to silence: the sound system
+    restarts a finished loop a frame later, so both ends meet silence."""
+    n = min(len(samples) // 2, int(RATE * seconds))
+    for i in range(n):
+        w = i / n
+        samples[i] *= w
+        samples[-1 - i] *= w
+    return samples
+
+
+def normalised(samples, peak):
+    """The samples scaled so that their loudest one is `peak`."""
+    top = max(abs(v) for v in samples) or 1.0
+    return [v * peak / top for v in samples]
+
+
+MOTIFS = [(0, 1, 2, 1), (0, 2, 1, 0), (2, 1, 0, 1), (0, 0, 2, 2), (1, 2, 0, 2), (2, 0, 1, 0)]
+
+
+def song(bpm, chords, melody_shape="triangle", bass_shape="sine", pulse=2, drums=False, seed=1, bars=8, peak=0.4):
+    """A music loop of `bars` bars of four beats, one chord a bar taken round the
+    progression. Over the bass (root, then fifth) an arpeggio, and from the second
+    pass on a melody line whose motif changes bar by bar (from a fixed generator),
+    so that the loop does not drone; the drums fill every fourth bar. Every note
+    rises and dies inside its own span, nothing spills past the end, and the ends
+    fade to silence: the seam does not click."""
     beat = 60.0 / bpm
-    length = 2 * beat * len(chords)
+    bar = 4 * beat
+    length = bar * bars
+    chooser = Noise(seed)
     parts = []
     step_len = beat / pulse
-    for c, chord in enumerate(chords):
+    for b in range(bars):
+        chord = chords[b % len(chords)]
         freqs = [NOTE[n] for n in chord]
-        start = 2 * beat * c
-        parts.append((start, tone(2 * beat, freqs[0] / 2, shape=bass_shape, volume=0.22 * volume,
-                                  attack=0.01, release=0.05)))
-        for k in range(2 * pulse):
-            f = freqs[k % len(freqs)] * (2 if k % 4 == 3 else 1)
-            parts.append((start + k * step_len, tone(step_len, f, shape=melody_shape, volume=0.12 * volume,
-                                                     attack=0.004, release=step_len * 0.6)))
+        start = bar * b
+        bass = freqs[0] / 2
+        parts.append((start, tone(2 * beat, bass, shape=bass_shape, volume=0.22, attack=0.02, release=0.15)))
+        parts.append((start + 2 * beat, tone(2 * beat, bass * 1.5 if b % 2 else bass, shape=bass_shape,
+                                             volume=0.2, attack=0.02, release=0.15)))
+        # The arpeggio climbs in the first pass and falls in the second.
+        rising = (b // len(chords)) % 2 == 0
+        for k in range(4 * pulse):
+            index = k % len(freqs) if rising else (len(freqs) - 1 - k % len(freqs))
+            f = freqs[index] * (2 if k % 4 == 3 else 1)
+            parts.append((start + k * step_len, tone(step_len, f, shape=melody_shape, volume=0.1,
+                                                     attack=0.006, release=step_len * 0.6)))
+        if b >= len(chords):
+            motif = MOTIFS[int((chooser.next() + 1.0) * 0.5 * len(MOTIFS)) % len(MOTIFS)]
+            for k, index in enumerate(motif):
+                f = freqs[index] * 2
+                parts.append((start + k * beat, tone(beat, f, shape="sine", volume=0.12, attack=0.02,
+                                                     release=beat * 0.7, vibrato=5.0)))
         if drums:
-            for k in range(2):
-                parts.append((start + k * beat, impact(seed + 17 * c + k, 55.0, 0.25 * volume, min(beat, 0.2), 0.3)))
-    return mix(length, *parts)
+            for k in range(4):
+                parts.append((start + k * beat, impact(seed + 17 * b + k, 55.0, 0.25, min(beat, 0.2), 0.3)))
+            if b % 4 == 3:
+                for k in range(4):
+                    at = start + 3 * beat + k * beat / 4
+                    parts.append((at, noise(min(beat / 4, 0.1), seed + 101 * b + k, 0.7, 40.0, 0.12)))
+    return seam_fade(normalised(mix(length, *parts, gain=0.0), peak))
+
+
+def loop(bpm, chords, melody_shape="triangle", bass_shape="sine", pulse=2, drums=False, seed=1, volume=1.0,
+         seconds=18.0):
+    """A level's or a fight's music: a song of about `seconds` (a whole number of
+    bars), its loudest sample at 0.35 x volume, leaving room for the effects."""
+    bars = max(4, int(round(seconds / (4 * 60.0 / bpm))))
+    bars += (-bars) % len(chords)
+    return song(bpm, chords, melody_shape, bass_shape, pulse, drums, seed, bars, 0.35 * volume)
+
+
+def intro_wind(seed, length=12.5):
+    """Under the introduction's video: gusts of wind sweeping past over a low
+    swelling chord, rising from silence and dying back into it."""
+    n = int(RATE * length)
+    source = Noise(seed)
+    gusts = Noise(seed ^ 0x77)
+    # Gust centres and widths in seconds, from the fixed generator.
+    centres = [1.0 + 1.6 * k + 0.5 * gusts.next() for k in range(7)]
+    out = []
+    low = 0.0
+    for i in range(n):
+        t = i / RATE
+        swell = sum(math.exp(-((t - c) / 0.7) ** 2) for c in centres)
+        k = 0.02 + 0.25 * min(1.0, swell)
+        low += k * (source.next() - low)
+        out.append(0.5 * swell * low * 2.0)
+    pad = [0.0] * n
+    for f in (NOTE["A2"], NOTE["E3"], NOTE["A3"], NOTE["C4"]):
+        for i, v in enumerate(tone(length, f, shape="sine", volume=0.06, attack=3.0, release=4.0, vibrato=0.3)):
+            pad[i] += v
+    mixed = [a + b for a, b in zip(out, pad)]
+    return seam_fade(normalised([v * envelope(i / RATE, length, 1.0, 2.0) for i, v in enumerate(mixed)], 0.5), 0.05)
 
 
 def game_sounds():
@@ -327,20 +385,28 @@ def game_sounds():
     sounds["Tutorial_Chime.wav"] = chime([NOTE["C5"], NOTE["E5"], NOTE["G5"]], 0.08, 0.3, 0.4)
     sounds["BossIntro_Sting.wav"] = mix(0.9, (0.0, impact(s("BossIntro_Sting"), 45.0, 0.6, 0.5, 0.3)), (0.0, tone(0.9, NOTE["A2"], NOTE["A2"] * 0.94, "saw", 0.2, 0.01, 0.6)))
     sounds["Worm_Intro.wav"] = mix(1.0, (0.0, rumble(1.0, s("Worm_Intro"), 0.55, 1.5)), (0.4, roar(s("Worm_Intro") ^ 4, 60, 45, 0.6, 0.5)))
-    sounds["Intro_Whoosh.wav"] = swing(s("Intro_Whoosh"), 0.4, 0.6, 0.3)
+    sounds["Intro_Whoosh.wav"] = intro_wind(s("Intro_Whoosh"))
     sounds["SFX_Stun.wav"] = mix(0.5, *[(k * 0.1, tone(0.1, 1500 - 200 * k, volume=0.2, release=0.08)) for k in range(4)])
     sounds["SFX_LevelExit.wav"] = mix(0.5, (0.0, tone(0.45, 330, 880, "triangle", 0.25, 0.01, 0.2)), (0.0, swing(s("SFX_LevelExit"), 0.2, 0.45, 0.3)))
     sounds["SFX_Checkpoint.wav"] = chime([NOTE["G4"], NOTE["D5"]], 0.1, 0.3, 0.5)
     sounds["SFX_RuneActivate.wav"] = mix(0.6, (0.0, tone(0.6, 220, 440, "triangle", 0.25, 0.02, 0.3, vibrato=6.0)), (0.0, tone(0.6, 330, 660, volume=0.15, release=0.3)))
     # Music: short loops for the menu's sequel scenes, the levels and the fights.
-    sounds["tutorialMusic.wav"] = loop(100, [("C4", "E4", "G4"), ("A3", "C4", "E4")], seed=s("tutorialMusic"))
-    sounds["town_bgm.wav"] = loop(110, [("F3", "A3", "C4"), ("G3", "B3", "D4")], "sine", pulse=2, seed=s("town_bgm"))
-    sounds["BGM_Forest.wav"] = loop(96, [("D4", "F4", "A4"), ("C4", "E4", "G4")], "triangle", seed=s("BGM_Forest"))
-    sounds["BGM_Cave.wav"] = loop(80, [("A3", "C4", "E4"), ("E3", "G3", "B3")], "sine", "triangle", seed=s("BGM_Cave"))
-    sounds["BGM_Castle.wav"] = loop(90, [("D3", "F3", "A3"), ("A2", "C3", "E3")], "square", seed=s("BGM_Castle"), volume=0.8)
-    sounds["BGM_Worm.wav"] = loop(132, [("E3", "G3", "B3"), ("F3", "A3", "C4")], "saw", "saw", pulse=4, drums=True, seed=s("BGM_Worm"), volume=0.8)
-    sounds["BGM_WormFinal.wav"] = loop(144, [("D3", "F3", "A3"), ("E3", "G3", "B3")], "saw", "square", pulse=4, drums=True, seed=s("BGM_WormFinal"), volume=0.8)
-    sounds["BGM_Boss.wav"] = loop(140, [("A2", "C3", "E3"), ("G3", "B3", "D4")], "square", "saw", pulse=4, drums=True, seed=s("BGM_Boss"), volume=0.8)
+    sounds["tutorialMusic.wav"] = loop(100, [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")],
+                                       seed=s("tutorialMusic"))
+    sounds["town_bgm.wav"] = loop(110, [("F3", "A3", "C4"), ("G3", "B3", "D4"), ("E3", "G3", "B3"), ("A3", "C4", "E4")],
+                                  "sine", pulse=2, seed=s("town_bgm"))
+    sounds["BGM_Forest.wav"] = loop(96, [("D4", "F4", "A4"), ("C4", "E4", "G4"), ("A3", "C4", "E4"), ("B3", "D4", "F4")],
+                                    "triangle", seed=s("BGM_Forest"))
+    sounds["BGM_Cave.wav"] = loop(80, [("A3", "C4", "E4"), ("E3", "G3", "B3"), ("F3", "A3", "C4"), ("E3", "G3", "B3")],
+                                  "sine", "triangle", seed=s("BGM_Cave"))
+    sounds["BGM_Castle.wav"] = loop(90, [("D3", "F3", "A3"), ("A2", "C3", "E3"), ("F3", "A3", "C4"), ("C3", "E3", "G3")],
+                                    "square", seed=s("BGM_Castle"), volume=0.8)
+    sounds["BGM_Worm.wav"] = loop(132, [("E3", "G3", "B3"), ("F3", "A3", "C4"), ("D3", "F3", "A3"), ("E3", "G3", "B3")],
+                                  "saw", "saw", pulse=4, drums=True, seed=s("BGM_Worm"), volume=0.8)
+    sounds["BGM_WormFinal.wav"] = loop(144, [("D3", "F3", "A3"), ("E3", "G3", "B3"), ("C3", "E3", "G3"), ("A2", "C3", "E3")],
+                                       "saw", "square", pulse=4, drums=True, seed=s("BGM_WormFinal"), volume=0.8)
+    sounds["BGM_Boss.wav"] = loop(140, [("A2", "C3", "E3"), ("G3", "B3", "D4"), ("F3", "A3", "C4"), ("E3", "G3", "B3")],
+                                  "square", "saw", pulse=4, drums=True, seed=s("BGM_Boss"), volume=0.8)
     return sounds
 
 

@@ -228,7 +228,9 @@ void BuildSceneBossBattle(SceneKit& kit) {
     CommonKit(kit, kSpawnX, kSpawnY, options);
     BossBar(kit, "Salamander", "Keeper of the Tower");
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 16000.0f, 1800.0f, 12000.0f, 6750.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 16200.0f, 1800.0f, 14600.0f, 6750.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Castle.png");
 

@@ -1,21 +1,27 @@
 // "BossFinal": the worm's lair, where the final fight is fought on three floors
 // of a shaft. The hero arrives at (-2121, -1681) (the exits' spawn for this
 // level) on a ledge, top y = -1781, and goes right and down: off the ledge at
-// x = -1400 to the upper floor (top y = -2170), off its end at x = 800 to the
+// x = -1400 to the upper floor (top y = -2260), off its end at x = 800 to the
 // middle floor (top y = -3600), off its end at x = 1500 to the lower floor (top
-// y = -4400), which ends at the east wall (x = 2150). The hero runs fast and
-// falls slowly, so each drop has a frictionless wall 200 units past the edge
-// that it slides down, and whose foot it runs on under. The fight's fixed
+// y = -4400), which ends at the east wall (x = 1975). The hero runs fast and
+// falls slowly, so each drop has a frictionless wall 150 to 250 units past the
+// edge that it slides down, and whose foot it runs on under. The fight's fixed
 // coordinates set the floors: the worm (800 x 600 units) charges with its centre
-// on y = -2320 (stage 4) and y = -3750 (stage 1), its back 150 units above the
-// upper and the middle floor, and rises upright to spit from below at x = -1250
-// (stage 2) and x = 1080 (stage 3), its mouth at y = -3985, out of the lower
-// floor; once the fight starts the camera is pinned on (-198.16, -3242.04) at
-// zoom 2.3.
+// on y = -2320 (stage 4) and y = -3750 (stage 1), its back 240 and 150 units
+// above the upper and the middle floor, and rises upright to spit from below at
+// x = -1250 (stage 2) and x = 1080 (stage 3), its mouth at y = -3985, out of the
+// lower floor. Once the fight starts the camera is pinned on (-198.16, -3242.04)
+// at zoom 2.3, which shows x -2406..2010 and y -4484..-2000 (the 1920 x 1080 view
+// times 2.3): everything the hero reaches in the fight lies inside it, the upper
+// floor low enough for the hero's head (200 tall) to stay under the top edge,
+// the lower floor's top just above the bottom edge, and the east wall short of
+// the right edge. The ledge above stays out of the fight: relay 0, which pins
+// the camera, lies on the upper floor just past the drop.
 //
 // "WormController" carries the fight and its five stage relays as direct
-// children: 0 at the ledge's end (starts the fight: music, camera), 4 on the
-// upper floor, 1 on the middle floor, 3 and 2 on the lower floor. "WormBody"
+// children: 0 on the upper floor below the ledge (starts the fight: music,
+// camera), 4 further along the upper floor, 1 on the middle floor, 3 and 2 on
+// the lower floor. "WormBody"
 // takes the hits (its points come from the application-data sheet, as the cave
 // left them). Under the upper floor hangs a vine mass over a hole in the middle
 // floor above stage 2's spit spot (a force blast drops it on the worm's head,
@@ -26,10 +32,10 @@
 // "FishEncasement".
 //
 // Walk for the replay: spawn (-2121, -1681), facing right; hold right all the
-// way (about 12 s): relay 0 (x -1550..-1350) starts the fight; slide down the
-// wall at x = -1150, relay 4 (x -500..-300), slide down the wall at x = 1050,
-// relay 1 (x 1150..1350), slide down the wall at x = 1750, relays 3 and 2
-// (x 1750..1950 and 1900..2100); the east wall stops the hero at x = 2050. God
+// way (about 12 s): slide down the wall at x = -1150, relay 0 (x -1050..-850)
+// starts the fight; relay 4 (x -500..-300), slide down the wall at x = 1050,
+// relay 1 (x 1150..1350), slide down the wall at x = 1650, relays 3 and 2
+// (x 1600..1800 and 1750..1950); the east wall stops the hero at x = 1875. God
 // mode passes the charges and the spit. Stage 2 raises the worm upright at
 // x = -1250 out of the lower floor (its hit box about x -1400..-1100, up to
 // y = -4000): walk back left to about x = -1100 and strike it with the sword,
@@ -57,7 +63,7 @@ namespace {
 constexpr float kSpawnX = -2121.0f;
 constexpr float kSpawnY = -1681.0f;
 constexpr float kLedgeTop = kSpawnY - 100.0f;
-constexpr float kUpperTop = -2170.0f;
+constexpr float kUpperTop = -2260.0f;
 constexpr float kUpperBottom = kUpperTop - 450.0f;
 constexpr float kMiddleTop = -3600.0f;
 constexpr float kMiddleBottom = -4050.0f;
@@ -90,13 +96,13 @@ void Controller(SceneKit& kit) {
     fight.mfDeathDuration = 2.0f;
     fight.mfFishermanDelay = 1.5f;
     fight.mfBloomScale = 4.0f;
-    Relay(kit, controller, 0, -1450.0f, kLedgeTop);
+    Relay(kit, controller, 0, -950.0f, kUpperTop);
     Relay(kit, controller, 4, -400.0f, kUpperTop);
     Relay(kit, controller, 1, 1250.0f, kMiddleTop);
     // Stage 3 first, so that the stage the hero ends in is 2: the spit under the
     // vines.
-    Relay(kit, controller, 3, 1850.0f, kLowerTop);
-    Relay(kit, controller, 2, 2000.0f, kLowerTop);
+    Relay(kit, controller, 3, 1700.0f, kLowerTop);
+    Relay(kit, controller, 2, 1850.0f, kLowerTop);
 }
 
 SpriteOptions RadialFade() {
@@ -245,9 +251,10 @@ void PortalAndCaptive(SceneKit& kit) {
 void BuildSceneBossFinal(SceneKit& kit) {
     kit.Begin("BossFinal");
     CommonKit(kit, kSpawnX, kSpawnY);
-    BossBar(kit, "The Worm");
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, -198.0f, -3242.0f, 9000.0f, 5063.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, -1100.0f, -2900.0f, 9200.0f, 5800.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
 
@@ -258,13 +265,21 @@ void BuildSceneBossFinal(SceneKit& kit) {
     // The hole over stage 2's spit spot, west of where the hero walks.
     kit.Ground("MiddleFloorWest", -3400.0f, -1450.0f, kMiddleTop, kTiles, kMiddleTop - kMiddleBottom);
     kit.Ground("MiddleFloor", -1050.0f, 1500.0f, kMiddleTop, kTiles, kMiddleTop - kMiddleBottom);
-    SlideWall(kit, "MiddleWall", 1750.0f, kLowerTop + 250.0f, -1000.0f, kTiles);
+    SlideWall(kit, "MiddleWall", 1650.0f, kLowerTop + 250.0f, -1000.0f, kTiles);
     kit.Ground("LowerFloor", -4300.0f, 2200.0f, kLowerTop, kTiles, 900.0f);
     kit.Wall("WallWest", -4350.0f, kLowerTop, -1000.0f, 100.0f, kTiles);
-    kit.Wall("WallEast", 2150.0f, kLowerTop, -1000.0f, 100.0f, kTiles);
+    kit.Wall("WallEast", 1975.0f, kLowerTop, -1000.0f, 100.0f, kTiles);
 
     Controller(kit);
     Worm(kit);
+    // After the worm: objects start in the order they were made, so the bar's own
+    // start, which clears its active flag, follows the hit box's, which sends it
+    // the worm's health (and with it the active flag). The first stage then fades
+    // the bar in; an active bar would take that request as already met. The pinned
+    // view leaves no edge free: the bar and the name lie over the upper floor's
+    // rock (x -2222..170, y -2380..-2720 in the world), under the display, where
+    // the hero never is; along the bottom it would hide the hero on the lower floor.
+    BossBar(kit, "The Worm", nullptr, -360.0f, 340.0f);
     HangingVines(kit);
     IciclePack(kit);
     PortalAndCaptive(kit);

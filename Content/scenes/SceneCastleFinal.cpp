@@ -155,7 +155,9 @@ void BuildSceneCastleFinal(SceneKit& kit) {
     options.mStrMusic = "BGM_Castle.wav";
     CommonKit(kit, kSpawnX, kSpawnY, options);
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 8650.0f, kFloorTop + 900.0f, 21500.0f, 12100.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 8650.0f, kFloorTop + 900.0f, 23400.0f, 12100.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Castle.png");
 

@@ -194,7 +194,9 @@ void Terrain(SceneKit& kit) {
     // A high step past the rock pile: a hero flying on after the chase meets its
     // face and stands there, out of the worm's reach, to watch it stop.
     Block(kit, "RockStep", 9800.0f, kRight - 100.0f, kGroundTop + 500.0f);
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 0.5f * (kLeft + kRight), 1200.0f, kRight - kLeft, 2000.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 0.5f * (kLeft + kRight), 1400.0f, kRight - kLeft + 2600.0f, 4600.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
 }

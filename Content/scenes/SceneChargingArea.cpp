@@ -81,7 +81,9 @@ void Floors(SceneKit& kit) {
     Block(kit, "Rise3", 1600.0f, 2600.0f, kFloor3, kFloor3 + 250.0f);
     kit.Wall("WallLeft3", -5550.0f, kFloor3, kFloor2 - 200.0f, 100.0f, kTiles);
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, -300.0f, -3500.0f, 11400.0f, 5400.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, -300.0f, -2450.0f, 13200.0f, 8500.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
 }

@@ -134,7 +134,9 @@ void BuildSceneChargingAreaTwo(SceneKit& kit) {
     CommonKit(kit, kSpawnX, kSpawnY, options);
     BossBar(kit, "The Worm");
 
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 350.0f, -2900.0f, 7700.0f, 5625.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 350.0f, -2150.0f, 9900.0f, 7300.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Cave.png");
 

@@ -69,7 +69,9 @@ GameObject& Floor(SceneKit& kit, const char* name, float x0, float x1, float top
 }
 
 void Scenery(SceneKit& kit) {
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 6100.0f, 1000.0f, 17000.0f, 4400.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 6100.0f, 1000.0f, 18800.0f, 4400.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Forest.png");
 

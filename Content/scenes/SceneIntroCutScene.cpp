@@ -25,6 +25,8 @@ void BuildSceneIntroCutScene(SceneKit& kit) {
     cover.mfAlpha = 0.0f;
     kit.Sprite(controller, "Black.png", cover);
     kit.Video(controller, "Intro.webm", true, false);
+    // The video has no sound of its own: the wind under it starts with it.
+    kit.Audio(controller, "Intro_Whoosh.wav", true, false);
     auto& intro = kit.Behaviour<IntroductionScene>(controller);
     intro.mfStartDelay = 1.0f;
     intro.mfTransitionSpeed = 1.0f;

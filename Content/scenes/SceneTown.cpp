@@ -99,7 +99,9 @@ void HangingPlatform(SceneKit& kit, float x0, float x1, float topY) {
 }
 
 void Scenery(SceneKit& kit) {
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 1450.0f, -600.0f, 16000.0f, 4000.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 1450.0f, -600.0f, 18100.0f, 4000.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Town.png");
 

@@ -98,7 +98,9 @@ void BuildSceneTutorial(SceneKit& kit) {
     // Thin: even with its push the roll is short at the hero's damped run.
     kit.Wall("LowBeam", 11840.0f, kCliffTop + 140.0f, kCliffTop + 3000.0f, 40.0f, kTiles);
     kit.Wall("WallRight", 12950.0f, kCliffTop, kCliffTop + 3000.0f, 100.0f, kTiles);
-    GameObject& backdrop = kit.Object("Backdrop", nullptr, 7200.0f, kGroundTop + 1000.0f, 12400.0f, 3400.0f);
+    // The backdrop reaches as far as the camera can look: the ground's extent and a
+    // jump over it, half a view beyond at the level's largest zoom, and the follow's slack.
+    GameObject& backdrop = kit.Object("Backdrop", nullptr, 7200.0f, kGroundTop + 715.0f, 14200.0f, 4000.0f);
     SceneKit::Depth(backdrop, -50.0f);
     kit.Sprite(backdrop, "Backdrop_Forest.png");
     TrainingPost(kit, 2640.0f);
@@ -109,9 +111,14 @@ void BuildSceneTutorial(SceneKit& kit) {
 
     // The demonstration: its first sheet ("Attack") is step 0's animation; the
     // manager sets the others by name.
+    // In the opaque pass (its alpha still blends): in the transparent pass, which
+    // is drawn in pool order, the screen faders made before it lie in front of it
+    // and their depth hides it.
     GameObject& manager = kit.UiObject("TutorialManager", nullptr, kBoardX, kBoardY, 240.0f, 240.0f);
     SceneKit::Depth(manager, 6.0f);
-    kit.Sprite(manager, "Tutorial_Demo.png", Faded(1.0f));
+    SpriteOptions demonstration = Faded(1.0f);
+    demonstration.mbTransparent = false;
+    kit.Sprite(manager, "Tutorial_Demo.png", demonstration);
     auto& tutorial = kit.Behaviour<TutorialManager>(manager);
     tutorial.mfDelayTutorialIntervals = 1.0f;
 

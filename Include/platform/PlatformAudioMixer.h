@@ -20,6 +20,12 @@ public:
     static constexpr int kOutputChannels = 2; // interleaved left, right
     static constexpr float kMaxVolume = 3.0f; // channel and group volumes are kept in [0, 3]
     static constexpr uint32_t kMaxChannelLimit = 4096;
+    // The output limiter: no mixed sample leaves above this level. A frame that
+    // would go over lowers the gain at once; the gain then climbs back to 1 with
+    // this time constant, so a burst of effects over music ducks the whole mix for
+    // a moment instead of clipping it.
+    static constexpr float kLimiterCeiling = 0.89f;    // about -1 dB below full scale
+    static constexpr float kLimiterReleaseSeconds = 0.25f;
 
     // nSampleRate: output frames per second (Hz). nMaxChannels: how many channels
     // can play at once (1 .. kMaxChannelLimit).
@@ -77,8 +83,9 @@ public:
     uint32_t GetPlayingCount() const;
 
     // Mixes nFrames frames into pOut (nFrames x 2 floats, overwritten), moving
-    // every unpaused channel on and ending those that run out. Output is clamped
-    // to [-1, 1].
+    // every unpaused channel on and ending those that run out. Output passes the
+    // limiter and stays within [-kLimiterCeiling, kLimiterCeiling]; a mix that
+    // stays under the ceiling passes unchanged.
     void Mix(float* pOut, size_t nFrames);
     // Moves the channels on as Mix would, producing nothing (silent output).
     void Advance(size_t nFrames);
@@ -115,6 +122,8 @@ private:
     ChannelSlot* Channel(PlatformAudioHandle h);
     const ChannelSlot* Channel(PlatformAudioHandle h) const;
     double Step(const ChannelSlot& channel) const;
+    // Brings the mixed frames under the ceiling (see kLimiterCeiling).
+    void Limit(float* pOut, size_t nFrames);
     // The product of the volumes from group slot nSlot up to the master.
     float GainFrom(uint32_t nSlot) const;
     void ComputeGroupGains();
@@ -129,6 +138,8 @@ private:
     PlatformAudioHandle mMasterGroup;
     uint32_t mnNextChannel = 0; // where the search for a free channel starts
     int mnSampleRate = 0;
+    float mfLimiterCut = 0.0f;  // how far the limiter's gain is below 1 now, in [0, 1)
+    float mfLimiterHold = 0.0f; // share of that cut kept from one frame to the next
 };
 
 } // namespace Quorvane

@@ -87,6 +87,7 @@ PlatformAudioMixer::PlatformAudioMixer(int nSampleRate, uint32_t nMaxChannels)
     assert(nSampleRate > 0);
     maChannels.resize(std::clamp<uint32_t>(nMaxChannels, 1, kMaxChannelLimit));
     mMasterGroup = AddGroup("master");
+    mfLimiterHold = std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(nSampleRate)));
 }
 
 // ---- lookups -----------------------------------------------------------------
@@ -372,10 +373,36 @@ void PlatformAudioMixer::Mix(float* pOut, size_t nFrames) {
         if (channel.mbUsed && !channel.mbPaused)
             MixChannel(channel, pOut, nFrames);
     }
-    // Gains can overflow extreme samples to inf and inf - inf to NaN; a NaN would pass
-    // a plain clamp and reach the device, so it becomes silence.
-    for (size_t i = 0; i < nFrames * kOutputChannels; ++i)
-        pOut[i] = std::isnan(pOut[i]) ? 0.0f : std::clamp(pOut[i], -1.0f, 1.0f);
+    Limit(pOut, nFrames);
+}
+
+void PlatformAudioMixer::Limit(float* pOut, size_t nFrames) {
+    // Far beyond anything a real mix reaches; keeps inf out of the gain sums.
+    constexpr float kLargest = 64.0f;
+    for (size_t i = 0; i < nFrames; ++i) {
+        float* pFrame = pOut + kOutputChannels * i;
+        float fPeak = 0.0f;
+        for (int c = 0; c < kOutputChannels; ++c) {
+            // Gains can overflow extreme samples to inf and inf - inf to NaN; a NaN
+            // would pass a plain clamp and reach the device, so it becomes silence.
+            pFrame[c] = std::isnan(pFrame[c]) ? 0.0f : std::clamp(pFrame[c], -kLargest, kLargest);
+            fPeak = std::max(fPeak, std::fabs(pFrame[c]));
+        }
+        // Back toward 1 while the mix is quiet, never above what this frame allows.
+        // The distance below 1 is what decays: a gain near 1 in float would stall
+        // once each step fell under half its last bit.
+        mfLimiterCut *= mfLimiterHold;
+        // The last step home is taken whole, so a quiet mix passes bit for bit.
+        if (mfLimiterCut < 1e-4f)
+            mfLimiterCut = 0.0f;
+        if (fPeak * (1.0f - mfLimiterCut) > kLimiterCeiling)
+            mfLimiterCut = 1.0f - kLimiterCeiling / fPeak;
+        if (mfLimiterCut <= 0.0f)
+            continue;
+        const float fGain = 1.0f - mfLimiterCut;
+        for (int c = 0; c < kOutputChannels; ++c)
+            pFrame[c] = std::clamp(pFrame[c] * fGain, -kLimiterCeiling, kLimiterCeiling);
+    }
 }
 
 void PlatformAudioMixer::Advance(size_t nFrames) {

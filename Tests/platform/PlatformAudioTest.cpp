@@ -11,6 +11,7 @@
 
 #include "platform/fake/PlatformFakeAudio.h"
 #include "platform/PlatformAudioClip.h"
+#include "platform/PlatformAudioMixer.h"
 #include "support/TempDir.h"
 #include "support/WavFile.h"
 
@@ -228,12 +229,12 @@ TEST_F(PlatformAudio, VolumesAreKeptBetweenZeroAndThree) {
     EXPECT_EQ(copy.SetPitch(fNaN), ePlatformAudioResult_InvalidParam);
 }
 
-TEST_F(PlatformAudio, LoudMixIsClampedToFullScale) {
+TEST_F(PlatformAudio, LoudMixIsLimitedUnderFullScale) {
     for (int i = 0; i < 4; ++i)
         Play();
     const std::vector<float> mix = mAudio.Render(8);
-    EXPECT_EQ(mix[0], 1.0f);
-    EXPECT_EQ(mix[1], 1.0f);
+    EXPECT_EQ(mix[0], Quorvane::PlatformAudioMixer::kLimiterCeiling);
+    EXPECT_EQ(mix[1], Quorvane::PlatformAudioMixer::kLimiterCeiling);
 }
 
 TEST_F(PlatformAudio, IsPlayingTurnsFalseOnTheFrameAfterTheLast) {

@@ -56,8 +56,8 @@ struct SpitStage {
 };
 
 const SpitStage kSpitStages[] = {
-    {"Stage2UnderTheVines", 2, 2050.0f, -1250.0f},
-    {"Stage3UnderTheIcicles", 3, 1800.0f, 1080.0f},
+    {"Stage2UnderTheVines", 2, 1875.0f, -1250.0f},
+    {"Stage3UnderTheIcicles", 3, 1650.0f, 1080.0f},
 };
 
 template <typename B>

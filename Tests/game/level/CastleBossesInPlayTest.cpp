@@ -371,7 +371,7 @@ TEST(BossFinalShape, TheFloorsTheFightNeedsStandAndThePortalIsMarked) {
     Level level("BossFinal", -2121.0f, -1681.0f, {{"WormMaxHP", 200.0f}, {"WormCurHP", 200.0f}});
     // The tops the relays, the charges and the spit were set for.
     const std::pair<const char*, float> floors[] = {
-        {"Ledge", -1781.0f}, {"UpperFloor", -2170.0f}, {"MiddleFloor", -3600.0f}, {"LowerFloor", -4400.0f}};
+        {"Ledge", -1781.0f}, {"UpperFloor", -2260.0f}, {"MiddleFloor", -3600.0f}, {"LowerFloor", -4400.0f}};
     float previous = 1e9f;
     for (const auto& [name, top] : floors) {
         GameObject* ground = level.mpWorld->Find(name);

@@ -227,8 +227,20 @@ TEST_F(ContentCheckTest, EverySoundFileDecodesToShortMonoAudio) {
         ASSERT_EQ(PlatformAudioClip::DecodeWav(data, bytes.size(), 44100, clip, error), ePlatformAudioResult_Ok)
             << item.path() << ": " << error;
         EXPECT_GT(clip.GetFrameCount(), 1000u) << item.path();
-        // Short: effects under a second and a half, music loops under five seconds.
-        EXPECT_LT(clip.GetFrameCount(), 5u * 44100u) << item.path();
+        // Effects under five seconds; music loops long enough not to drone (15 s or
+        // more) and under forty; the introduction's wind as long as its video.
+        const std::string name = item.path().filename().string();
+        const bool bMusic = name.rfind("BGM_", 0) == 0 || name == "tutorialMusic.wav" || name == "town_bgm.wav" ||
+                            name == "MenuTheme.wav";
+        if (bMusic) {
+            EXPECT_GE(clip.GetFrameCount(), 15u * 44100u) << item.path();
+            EXPECT_LT(clip.GetFrameCount(), 40u * 44100u) << item.path();
+        } else if (name == "Intro_Whoosh.wav") {
+            EXPECT_GE(clip.GetFrameCount(), 10u * 44100u) << item.path();
+            EXPECT_LT(clip.GetFrameCount(), 15u * 44100u) << item.path();
+        } else {
+            EXPECT_LT(clip.GetFrameCount(), 5u * 44100u) << item.path();
+        }
         EXPECT_EQ(clip.GetSourceRate(), 44100) << item.path();
         // Something is heard, and nothing sits at full scale for long (clipping).
         float peak = 0.0f;

@@ -47,24 +47,45 @@ protected:
     std::unique_ptr<GraphicsTestEngine> mpEngine;
 };
 
+// A texture for DrawQuad: RGBA8 texels, rows from the top, and the cell of it the
+// sprite shows (vUVBounds: u0, v0, u1, v1). mbBlendOverBackground: drawn as the
+// scene draws, blended into a float target (which, unlike RGBA8, keeps an alpha
+// above 1) cleared to maBackground.
+struct QuadTexture {
+    std::vector<uint8_t> maTexels;
+    int mnWidth = 1;
+    int mnHeight = 1;
+    float maCell[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    bool mbBlendOverBackground = false;
+    float maBackground[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
 // Draws a full-viewport quad with the shader into a fresh RGBA8 framebuffer of
 // width x height and gives its pixels, rows from the bottom. The unit-0 texture is
-// one opaque white texel, so the shader's own colours show unchanged.
-std::vector<uint8_t> DrawQuad(Shader& shader, int width, int height) {
+// by default one opaque white texel, so the shader's own colours show unchanged.
+std::vector<uint8_t> DrawQuad(Shader& shader, int width, int height, const QuadTexture* pTexture = nullptr) {
+    static const QuadTexture kWhite = [] {
+        QuadTexture white;
+        white.maTexels.assign(4, 255);
+        return white;
+    }();
+    const QuadTexture& texture = pTexture ? *pTexture : kWhite;
     GLuint target = 0, white = 0, framebuffer = 0, vao = 0, buffers[2] = {0, 0};
     glGenTextures(1, &target);
     glBindTexture(GL_TEXTURE_2D, target);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, texture.mbBlendOverBackground ? GL_RGBA16F : GL_RGBA8, width, height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
-    const uint8_t texel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.mnWidth, texture.mnHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.maTexels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -88,16 +109,22 @@ std::vector<uint8_t> DrawQuad(Shader& shader, int width, int height) {
     shader.UploadUniform("ModelMat", identity);
     shader.UploadUniform("ViewMat", identity);
     shader.UploadUniform("ProjectMat", identity);
-    shader.UploadUniform("vUVBounds", 0.0f, 0.0f, 1.0f, 1.0f);
+    shader.UploadUniform("vUVBounds", texture.maCell[0], texture.maCell[1], texture.maCell[2], texture.maCell[3]);
 
     glUseProgram(0);
     glBindProgramPipeline(shader.GetPipelineID());
-    glDisable(GL_BLEND);
+    if (texture.mbBlendOverBackground) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 0);
+    glClearColor(texture.maBackground[0], texture.maBackground[1], texture.maBackground[2], texture.maBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisable(GL_BLEND);
 
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -236,4 +263,55 @@ TEST_F(GameShadersGL, RadialFadeKeepsTheMiddleLongestAndClearsEverythingAtTheEnd
     pixels = DrawQuad(*fade, kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) ASSERT_EQ(PixelAt(pixels, kSize, kSize, x, y)[3], 0) << x << " " << y;
+}
+
+// At rest the worm's fight sets the whole texture (0, 0, 1, 1) as the fade's frame:
+// the sprite still shows its own cell, not every cell of its sheet squeezed in.
+TEST_F(GameShadersGL, RadialFadeAtRestShowsTheSpritesOwnCell) {
+    Shader* fade = Shaders().GetShader("Radial Fade");
+    ASSERT_NE(fade, nullptr);
+    fade->UploadUniform("vColor", 1.0f, 1.0f, 1.0f, 1.0f);
+    fade->UploadUniform("fRatio", 0.0f);
+    fade->UploadUniform("RadialFadeBloom", 1.0f);
+    fade->UploadUniform("mbFlash", 0.0f);
+    // Two cells side by side: red on the left, green on the right; the sprite shows the right one.
+    QuadTexture sheet;
+    sheet.maTexels = {255, 0, 0, 255, 0, 255, 0, 255};
+    sheet.mnWidth = 2;
+    sheet.maCell[0] = 0.5f;
+    constexpr int kSize = 16;
+    for (const float bounds : {0.0f, 1.0f}) {
+        fade->UploadUniform("vOverrideUVBounds", 0.0f, 0.0f, bounds, bounds);
+        const std::vector<uint8_t> pixels = DrawQuad(*fade, kSize, kSize, &sheet);
+        for (const int x : {2, 8, 13}) {
+            const std::vector<int> p = PixelAt(pixels, kSize, kSize, x, 8);
+            EXPECT_LT(p[0], 10) << "override " << bounds << " at x " << x;
+            EXPECT_GT(p[1], 245) << "override " << bounds << " at x " << x;
+        }
+    }
+    // A frame rectangle of its own still holds the picture: the left cell here.
+    fade->UploadUniform("vOverrideUVBounds", 0.0f, 0.0f, 0.5f, 1.0f);
+    const std::vector<uint8_t> held = DrawQuad(*fade, kSize, kSize, &sheet);
+    EXPECT_GT(PixelAt(held, kSize, kSize, 8, 8)[0], 245);
+    EXPECT_LT(PixelAt(held, kSize, kSize, 8, 8)[1], 10);
+}
+
+// The falling pillar stores its tint's alpha as 255: the prop shader takes it as
+// opaque, not as a blend weight that would blow the prop out to white.
+TEST_F(GameShadersGL, PropShakeTakesAnAlphaAboveOneAsOpaque) {
+    Shader* shake = Shaders().GetShader("Prop Shake");
+    ASSERT_NE(shake, nullptr);
+    for (const char* name : {"Intensity", "Time", "ShakeQuadBloom", "VineShearBloom"}) shake->UploadUniform(name, 0.0f);
+    shake->UploadUniform("vColor", 1.0f, 1.0f, 1.0f, 255.0f);
+    // A grey prop over a darker ground: weighted by 255 it would come out white.
+    QuadTexture grey;
+    grey.maTexels = {128, 120, 112, 255};
+    grey.mbBlendOverBackground = true;
+    for (float& c : grey.maBackground) c = 0.25f;
+    constexpr int kSize = 8;
+    const std::vector<uint8_t> pixels = DrawQuad(*shake, kSize, kSize, &grey);
+    const std::vector<int> p = PixelAt(pixels, kSize, kSize, 4, 4);
+    EXPECT_NEAR(p[0], 128, 3);
+    EXPECT_NEAR(p[1], 120, 3);
+    EXPECT_NEAR(p[2], 112, 3);
 }

@@ -6,7 +6,8 @@
 // farthest from the spawn, else the far end of its ground) lies more than a view's
 // width from the spawn gets a second picture, "<Scene>_Far.png": the hero put down
 // short of that end, the camera with it, and another second of frames.
-// Only that each picture is not one colour is checked.
+// Each picture must not be one colour, and must show no void: at most 0.5% of
+// its pixels black (each channel under 8), where nothing covers the view.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <lodepng.h>
@@ -145,6 +146,14 @@ int ColourCount(const std::vector<uint8_t>& rgba) {
     return rgba.empty() ? 0 : 1;
 }
 
+// The share of pixels whose three channels are all under 8: where nothing is drawn.
+double BlackShare(const std::vector<uint8_t>& rgba) {
+    size_t nBlack = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        nBlack += (rgba[i] < 8 && rgba[i + 1] < 8 && rgba[i + 2] < 8) ? 1 : 0;
+    return rgba.empty() ? 1.0 : double(nBlack) / double(rgba.size() / 4);
+}
+
 // Kept top row first, as pictures are read.
 void SavePicture(const std::vector<uint8_t>& rgba, int32_t width, int32_t height, const std::string& name) {
     std::vector<uint8_t> topDown(rgba.size());
@@ -196,6 +205,7 @@ protected:
         ASSERT_EQ(mpEngine->PictureHeight(), kHeight);
         SavePicture(picture, kWidth, kHeight, name);
         EXPECT_EQ(ColourCount(picture), 2) << name << " is one colour";
+        EXPECT_LE(BlackShare(picture), 0.005) << name << ": black where the backdrop ends";
     }
     GameObject* Find(const char* name) { return mpEngine->Scenes().FindGameObject(OString(name)); }
 

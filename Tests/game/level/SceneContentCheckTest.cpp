@@ -129,7 +129,8 @@ const std::vector<NameRule> kNameRules = {
     {"MainMenuFinal", "Slider_End", {}},
 
     // ---- IntroCutScene ----
-    {"IntroCutScene", "IntroController", {"VideoRenderer", "SpriteRenderer", "IntroductionScene"}, eStart::Active},
+    {"IntroCutScene", "IntroController", {"VideoRenderer", "SpriteRenderer", "AudioSource", "IntroductionScene"},
+     eStart::Active},
     {"IntroCutScene", "HoldSkip", {"SpriteRenderer"}, eStart::Active},
     {"IntroCutScene", "HoldSkipRing", {"SpriteRenderer"}, eStart::Active},
 
