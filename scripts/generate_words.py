@@ -542,30 +542,31 @@ TUTORIAL_KEYS = [
 
 
 def tutorial_keys(writer):
-    """One square cell a step: the keys of that move, side by side."""
+    """One square picture a step: the keys of that move, side by side. One
+    picture each (a single section), so a sprite shows it whole whatever sheet
+    it is set to."""
     cell = 96
-    p = Picture(cell, cell * len(TUTORIAL_KEYS))
-    sheets = []
-    for index, (name, keys) in enumerate(TUTORIAL_KEYS):
-        top = index * cell
-        cy = top + cell / 2
+    made = []
+    for name, keys in TUTORIAL_KEYS:
+        p = Picture(cell, cell)
+        cy = cell / 2
         if len(keys) == 1:
             key_cap(writer, p, keys[0], cell / 2, cy, 50 if len(keys[0]) == 1 else 36,
                     26 if len(keys[0]) == 1 else 16)
         elif name == "Combo":
             for k in range(4):
-                key_cap(writer, p, "C", 12 + 24 * k, cy, 26, 14)
-            words(writer, p, "x4", 22, cell / 2, cy + 30, WHITE, INK, edge=2)
+                key_cap(writer, p, "C", 12 + 24 * k, cy - 10, 26, 14)
+            words(writer, p, "x4", 22, cell / 2, cy + 24, WHITE, INK, edge=2)
         elif name == "Skill":
-            key_cap(writer, p, "Z", 26, cy, 40, 22)
+            key_cap(writer, p, "Z", 24, cy, 40, 22)
             words(writer, p, "/", 24, cell / 2, cy, WHITE, INK, edge=2)
-            key_cap(writer, p, "X", 70, cy, 40, 22)
+            key_cap(writer, p, "X", 72, cy, 40, 22)
         else:
             key_cap(writer, p, "SPACE", cell / 2, cy - 22, 30, 14)
             words(writer, p, "then", 16, cell / 2, cy + 4, WHITE, INK, edge=2)
             key_cap(writer, p, "Z", cell / 2, cy + 30, 30, 16)
-        sheets.append((name, (0, top, cell, cell)))
-    return "Tutorial_Keys.png", p, sheets
+        made.append(("Key_%s.png" % name.replace(" ", ""), p, None))
+    return made
 
 
 # Every control: the keys, then what they do.
@@ -693,7 +694,7 @@ def check_mark(writer):
 
 def all_pictures():
     writer = Writer(TrueType(FONT))
-    made = [title(writer), studio_logo(writer), engine_logo(writer), skip_hint(writer), tutorial_keys(writer),
+    made = [title(writer), studio_logo(writer), engine_logo(writer), skip_hint(writer)] + tutorial_keys(writer) + [
             controls_card(writer), credits_card(writer), ice_bubble(writer), rune_prompt(writer), selector(writer),
             check_mark(writer), knob(writer)]
     made += speech_bubbles(writer)
