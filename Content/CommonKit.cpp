@@ -163,7 +163,7 @@ GameObject& MakeTextButton(SceneKit& kit, const char* name, GameObject& parent, 
 // The card of every key and what it does (drawn from the game's font), faded by
 // the menu.
 GameObject& MakeHowToPlay(SceneKit& kit, GameObject* parent) {
-    GameObject& picture = Placed(kit.UiObject("Howtoplay", parent, 0.0f, 0.0f, 1280.0f, 720.0f), kScreenDepth);
+    GameObject& picture = Placed(kit.UiObject("Howtoplay", parent, 0.0f, 0.0f, 1440.0f, 810.0f), kScreenDepth);
     kit.Sprite(picture, "Controls_Words.png", Shown(0.0f));
     SceneKit::Inactive(picture);
     return picture;
@@ -216,11 +216,12 @@ GameObject& MakePauseMenu(SceneKit& kit) {
         colour[2] = pale.mfBlue;
     }
     kit.Text(hint, "LEFT/RIGHT choose, ENTER confirm, ESC back", pale);
-    // An opaque box behind the chosen label (it stands on the choice's anchor, the
-    // label in front of it); opaque, since a see-through sprite over the question's
-    // backing would let the level show through it.
+    // A frame round the chosen label, clear inside (it stands on the choice's
+    // anchor, the label in front of it). Its pixels are either opaque or clear: a
+    // half see-through sprite over the question's backing would let the level
+    // show through.
     kit.Sprite(Placed(kit.UiObject("QuitSelector", &quit, 180.0f, -60.0f, 200.0f, 90.0f), kScreenMarkDepth),
-               "Menu_Button.png", Shown(1.0f));
+               "Choice_Words.png", Shown(1.0f));
     SceneKit::Inactive(quit);
     return root;
 }

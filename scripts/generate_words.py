@@ -551,8 +551,8 @@ def tutorial_keys(writer):
         p = Picture(cell, cell)
         cy = cell / 2
         if len(keys) == 1:
-            key_cap(writer, p, keys[0], cell / 2, cy, 50 if len(keys[0]) == 1 else 36,
-                    26 if len(keys[0]) == 1 else 16)
+            key_cap(writer, p, keys[0], cell / 2, cy, 70 if len(keys[0]) == 1 else 46,
+                    40 if len(keys[0]) == 1 else 21)
         elif name == "Combo":
             for k in range(4):
                 key_cap(writer, p, "C", 12 + 24 * k, cy - 10, 26, 14)
@@ -587,14 +587,14 @@ def controls_card(writer):
     p = Picture(640, 360)
     panel(p)
     words(writer, p, "How to play", 30, 320, 32, GOLD, INK, edge=2)
-    top, step = 70, 28.5
+    top, step = 70, 29
     for row, (keys, action) in enumerate(CONTROLS):
         cy = top + row * step
         x = 226
         for key in reversed(keys):
-            size = 30 if len(key) == 1 and ord(key) > 127 else 13
-            w = key_width(writer, key, 25, size)
-            key_cap(writer, p, key, x - w / 2, cy, 25, size)
+            size = 30 if len(key) == 1 and ord(key) > 127 else 15
+            w = key_width(writer, key, 27, size)
+            key_cap(writer, p, key, x - w / 2, cy, 27, size)
             x -= w + 6
         words(writer, p, action, 18, 244, cy, WHITE, align="left")
     words(writer, p, "menus: \u2191 \u2193 choose, ENTER select, ESC back", 16, 320, 338, PALE)
@@ -675,6 +675,14 @@ def selector(writer):
     return "Selector_Words.png", p, None
 
 
+def choice_frame(writer):
+    """The quit question's marker: a gold frame round the chosen answer, clear
+    inside, so the answer reads through it."""
+    p = Picture(100, 45)
+    p.shape([rounded_rect(1, 1, 99, 44, 10), list(reversed(rounded_rect(5, 5, 95, 40, 7)))], GOLD)
+    return "Choice_Words.png", p, None
+
+
 def knob(writer):
     """The gamma slider's knob."""
     p = Picture(32, 48)
@@ -696,7 +704,7 @@ def all_pictures():
     writer = Writer(TrueType(FONT))
     made = [title(writer), studio_logo(writer), engine_logo(writer), skip_hint(writer)] + tutorial_keys(writer) + [
             controls_card(writer), credits_card(writer), ice_bubble(writer), rune_prompt(writer), selector(writer),
-            check_mark(writer), knob(writer)]
+            check_mark(writer), knob(writer), choice_frame(writer)]
     made += speech_bubbles(writer)
     return made
 

@@ -28,8 +28,10 @@ SpriteOptions Faded(float alpha) {
 // screen an entry opens stays below kScreensTop, so none of them hides it.
 constexpr float kTitleY = 420.0f;
 constexpr float kScreensTop = 320.0f;
-// A card 1280 x 720 whose top is at kScreensTop.
-constexpr float kCardY = kScreensTop - 360.0f;
+// A card 1440 x 810 (the screen's shape) whose top is at kScreensTop.
+constexpr float kCardWidth = 1440.0f;
+constexpr float kCardHeight = 810.0f;
+constexpr float kCardY = kScreensTop - 0.5f * kCardHeight;
 // The label "How to play", the longest, reaches about 320 left of the middle at
 // the buttons' size; the selector stands clear of it.
 constexpr float kSelectorX = -400.0f;
@@ -37,7 +39,7 @@ constexpr float kSelectorX = -400.0f;
 // A card faded in and out by the menu (with its direct children's sprites, of
 // which it has none), hidden at the start.
 GameObject& Card(SceneKit& kit, const char* name, const char* texture) {
-    GameObject& card = kit.UiObject(name, nullptr, 0.0f, kCardY, 1280.0f, 720.0f);
+    GameObject& card = kit.UiObject(name, nullptr, 0.0f, kCardY, kCardWidth, kCardHeight);
     SceneKit::Depth(card, 5.0f);
     kit.Sprite(card, texture, Faded(0.0f));
     SceneKit::Inactive(card);

@@ -122,10 +122,14 @@ void BuildSceneTutorial(SceneKit& kit) {
     for (int i = 0; i < 7; ++i) {
         GameObject& icon = kit.UiObject(icons[i], &manager, kBoardX + 260.0f, kBoardY, 120.0f, 120.0f);
         SceneKit::Depth(icon, 6.5f);
-        // The keys of the move, drawn from the game's font ("Key_Attack.png" ..).
+        // The keys of the move, drawn from the game's font ("Key_Attack.png" ..),
+        // in the sorted pass: in the unsorted one the full-screen faders, made
+        // before them and nearer, would hide them.
         std::string keyPicture = std::string("Key_") + keys[i] + ".png";
         keyPicture.erase(std::remove(keyPicture.begin(), keyPicture.end(), ' '), keyPicture.end());
-        kit.Sprite(icon, keyPicture, Faded(1.0f));
+        SpriteOptions keyLook = Faded(1.0f);
+        keyLook.mbTransparent = false;
+        kit.Sprite(icon, keyPicture, keyLook);
         // Each icon shows in its turn; the manager switches the first on.
         SceneKit::Inactive(icon);
     }

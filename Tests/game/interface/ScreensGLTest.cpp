@@ -258,6 +258,18 @@ struct Shot {
     }
 };
 
+// Pixels within a world rectangle whose red, green and blue are all above 200: the
+// face of a key cap, say.
+int BrightPixels(const Shot& shot, const Box& box) {
+    int count = 0;
+    for (float y = box.y0; y < box.y1; y += 1080.0f / kHeight)
+        for (float x = box.x0; x < box.x1; x += 1920.0f / kWidth) {
+            const uint8_t* p = shot.At(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++count;
+        }
+    return count;
+}
+
 bool SameColour(const uint8_t* a, const uint8_t* b, int tolerance = 8) {
     for (int k = 0; k < 3; ++k)
         if (std::abs(int(a[k]) - int(b[k])) > tolerance) return false;
@@ -437,10 +449,12 @@ TEST_F(ScreensGL, TheTutorialNamesTheKeyAndThePauseMenuCoversWhatItAsksAbout) {
     WriteSpawn(2500.0f, -1615.0f);
     mpEngine->Load("Tutorial");
     mpEngine->Seconds(1.0f);
-    Picture("Tutorial_Hint");
+    const Shot hint = Picture("Tutorial_Hint");
     EXPECT_EQ(std::string(Get("TutorialText").GetComponent<Quorvane::TextRenderer>()->GetText().c_str()),
               "C: attack");
     EXPECT_EQ(TextureOf(Get("FirstIcon")), "Key_Attack.png");
+    // The key cap is drawn (its light face shows).
+    EXPECT_GT(BrightPixels(hint, QuadOf(Get("FirstIcon"))), 40);
 
     mpEngine->Tap(kEscape);
     mpEngine->Frames(2);
