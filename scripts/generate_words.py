@@ -573,6 +573,7 @@ def tutorial_keys(writer):
 CONTROLS = [
     (["\u2190", "\u2192"], "run left and right"),
     (["SPACE"], "jump"),
+    (["\u2193", "SPACE"], "drop through a ledge"),
     (["C"], "attack (four in a row: combo)"),
     (["Z"], "first skill (in the air too)"),
     (["X"], "second skill"),
@@ -587,14 +588,14 @@ def controls_card(writer):
     p = Picture(640, 360)
     panel(p)
     words(writer, p, "How to play", 30, 320, 32, GOLD, INK, edge=2)
-    top, step = 70, 29
+    top, step = 68, 26.6
     for row, (keys, action) in enumerate(CONTROLS):
         cy = top + row * step
         x = 226
         for key in reversed(keys):
             size = 30 if len(key) == 1 and ord(key) > 127 else 15
-            w = key_width(writer, key, 27, size)
-            key_cap(writer, p, key, x - w / 2, cy, 27, size)
+            w = key_width(writer, key, 25, size)
+            key_cap(writer, p, key, x - w / 2, cy, 25, size)
             x -= w + 6
         words(writer, p, action, 18, 244, cy, WHITE, align="left")
     words(writer, p, "menus: \u2191 \u2193 choose, ENTER select, ESC back", 16, 320, 338, PALE)
