@@ -701,11 +701,31 @@ def check_mark(writer):
     return "On_Words.png", p, None
 
 
+def ending_card(writer):
+    """The end card's dusk, with the credits along its foot (the closing lines
+    are texts written over its middle)."""
+    p = Picture(640, 360)
+    top, bottom = (32, 24, 56), (120, 78, 112)
+    for y in range(360):
+        f = y / 359.0
+        colour = tuple(top[k] + (bottom[k] - top[k]) * f for k in range(3))
+        p.shape([[(0, y), (640, y), (640, y + 1), (0, y + 1)]], colour)
+    p.shape([rounded_rect(470, 196, 530, 256, 30)], (240, 192, 128))
+    hills = [(0, 360), (0, 268)]
+    for x in range(0, 641, 16):
+        hills.append((x, 262 + 14 * sin(x * 0.021) + 6 * sin(x * 0.057)))
+    hills.append((640, 360))
+    p.shape([hills], (40, 28, 52))
+    words(writer, p, "Made by the Quorvane team; art, sound and music by our scripts", 15, 320, 310, PALE, INK)
+    words(writer, p, "Font: Noto Sans Mono by Google, SIL Open Font License 1.1", 15, 320, 334, PALE, INK)
+    return "Ending_Words.png", p, None
+
+
 def all_pictures():
     writer = Writer(TrueType(FONT))
     made = [title(writer), studio_logo(writer), engine_logo(writer), skip_hint(writer)] + tutorial_keys(writer) + [
             controls_card(writer), credits_card(writer), ice_bubble(writer), rune_prompt(writer), selector(writer),
-            check_mark(writer), knob(writer), choice_frame(writer)]
+            check_mark(writer), knob(writer), choice_frame(writer), ending_card(writer)]
     made += speech_bubbles(writer)
     return made
 

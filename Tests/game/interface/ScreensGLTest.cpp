@@ -3,8 +3,8 @@
 // tree, with keys pressed through the platform's keyboard as a player presses them:
 // the splash (studio logo, engine logo, title), the main menu with its how-to-play,
 // credits and settings screens, the introduction's skip hint, the tutorial's hint,
-// the pause menu with its how-to-play card and quit question, the speech bubbles
-// and the rune switch's prompt. Each picture is kept as "<name>.png" in the test's
+// the pause menu with its how-to-play card and quit question, the speech bubbles,
+// the rune switch's prompt and the end card with the credits. Each picture is kept as "<name>.png" in the test's
 // output folder, for a person to read. What is checked, in world units from the
 // objects themselves (the texts' extents from their laid-out glyphs): the selectors
 // never cover the labels they stand beside or on, no screen of the main menu
@@ -560,4 +560,25 @@ TEST_F(ScreensGL, TheRuneSwitchPromptsTheAttackKey) {
     mpEngine->Seconds(1.0f);
     Picture("Rune_Prompt");
     EXPECT_TRUE(prompt.IsActive());
+}
+
+TEST_F(ScreensGL, TheEndCardShowsTheCreditsUnderItsLines) {
+    mpEngine->Load("Ending");
+    // The three-second video, then 1 + 0.5 + 1.5 s to the card and 4.5 s of lines.
+    mpEngine->Seconds(11.0f);
+    Picture("Ending_Credits");
+    GameObject& card = Get("EndGameBGImage");
+    EXPECT_EQ(TextureOf(card), "Ending_Words.png");
+    const auto* sprite = card.GetComponent<Quorvane::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_GE(sprite->GetTint()[3], 0.99f);
+    // The credits fill the card's foot, y -330 and below: the lines stay above it.
+    for (const char* line : {"EndGameText", "EndGameText2", "EndGameText3"}) {
+        const Box text = TextOf(Get(line));
+        EXPECT_GT(text.x1, text.x0) << line << " is empty";
+        EXPECT_GT(text.y0, -330.0f) << line << " " << text;
+        // Whole on the screen (1920 units wide).
+        EXPECT_GE(text.x0, -960.0f) << line << " " << text;
+        EXPECT_LE(text.x1, 960.0f) << line << " " << text;
+    }
 }
