@@ -37,14 +37,19 @@ constexpr float kHeroRollForce = 24.0f;
 constexpr float kHeroDampingX = 0.9995f; // the share of sideways speed lost in a second
 constexpr float kHeroDepth = 5.0f;
 // Interface depths, far to near: the display's overlay, its bars, its counter;
-// the pause menu's backing, its pictures and marks, its texts; the two full-
-// screen faders over everything.
+// the pause menu's backing, its marks, its texts; the screens its entries open
+// (the how-to-play card, the settings panel, the quit question), each in front of
+// the list, which stays on behind them, with their own marks and texts; the two
+// full-screen faders over everything.
 constexpr float kHudOverlayDepth = 9.0f;
 constexpr float kHudDepth = 10.0f;
 constexpr float kHudTextDepth = 12.0f;
 constexpr float kMenuDepth = 20.0f;
 constexpr float kMenuMarkDepth = 21.0f;
 constexpr float kMenuTextDepth = 22.0f;
+constexpr float kScreenDepth = 24.0f;
+constexpr float kScreenMarkDepth = 25.0f;
+constexpr float kScreenTextDepth = 26.0f;
 constexpr float kFaderDepth = 30.0f;
 
 // An interface sprite drawn in the sorted opaque pass, at an alpha.
@@ -148,20 +153,29 @@ GameObject& MakePlayerUI(SceneKit& kit) {
     return ui;
 }
 
-GameObject& MakeTextButton(SceneKit& kit, const char* name, GameObject& parent, const char* label, float x, float y) {
-    GameObject& button = Placed(kit.UiObject(name, &parent, x, y, 40.0f, 40.0f), kMenuTextDepth);
+GameObject& MakeTextButton(SceneKit& kit, const char* name, GameObject& parent, const char* label, float x, float y,
+                           float z = kMenuTextDepth) {
+    GameObject& button = Placed(kit.UiObject(name, &parent, x, y, 40.0f, 40.0f), z);
     kit.Text(button, label);
     return button;
 }
 
-// A picture of the controls with one part of its own, both faded by the menus.
+// The card of every key and what it does (drawn from the game's font), faded by
+// the menu.
 GameObject& MakeHowToPlay(SceneKit& kit, GameObject* parent) {
-    GameObject& picture = Placed(kit.UiObject("Howtoplay", parent, 0.0f, 0.0f, 1280.0f, 720.0f), kMenuDepth);
-    kit.Sprite(picture, "Settings_Panel.png", Shown(0.0f));
-    kit.Sprite(Placed(kit.UiObject("Howtoplay_Keys", &picture, 0.0f, 0.0f, 960.0f, 540.0f), kMenuMarkDepth),
-               "Tutorial_Icons.png", Shown(0.0f));
+    GameObject& picture = Placed(kit.UiObject("Howtoplay", parent, 0.0f, 0.0f, 1440.0f, 810.0f), kScreenDepth);
+    kit.Sprite(picture, "Controls_Words.png", Shown(0.0f));
     SceneKit::Inactive(picture);
     return picture;
+}
+
+// A choice of the quit question: the anchor the question's selector moves onto
+// (it takes the anchor's whole position, depth included) and, in front of it, the
+// label, so the selector behind never hides its own choice.
+GameObject& MakeQuitChoice(SceneKit& kit, const char* name, GameObject& parent, const char* label, float x, float y) {
+    GameObject& choice = Placed(kit.UiObject(name, &parent, x, y), kScreenMarkDepth);
+    MakeTextButton(kit, (std::string(name) + "_Label").c_str(), choice, label, x, y, kScreenTextDepth);
+    return choice;
 }
 
 // The list from "ResumeButton" at the top (y 200) to "QuitButton" (y -200).
@@ -175,21 +189,39 @@ GameObject& MakePauseMenu(SceneKit& kit) {
     const char* buttons[] = {"ResumeButton", "HowtoplayButton", "SettingsButton", "MainmenuButton", "QuitButton"};
     const char* labels[] = {"Resume", "How to play", "Settings", "Main menu", "Quit"};
     for (int i = 0; i < 5; ++i) MakeTextButton(kit, buttons[i], menu, labels[i], 0.0f, 200.0f - 100.0f * float(i));
-    kit.Sprite(Placed(kit.UiObject("Selector", &menu, -300.0f, 200.0f, 48.0f, 48.0f), kMenuMarkDepth),
-               "Menu_Selector.png", Shown(1.0f));
+    // Clear of the longest labels ("How to play", "Main menu": about 265 each side).
+    kit.Sprite(Placed(kit.UiObject("Selector", &menu, -340.0f, 200.0f, 48.0f, 48.0f), kMenuMarkDepth),
+               "Selector_Words.png", Shown(1.0f));
     SceneKit::Inactive(menu);
 
     MakeHowToPlay(kit, &root);
     SettingsPanel(kit, &root, 0.0f, 0.0f, false);
 
-    GameObject& quit = Placed(kit.UiObject("QuitBG", &root, 0.0f, 0.0f, 800.0f, 400.0f), kMenuDepth);
+    // The question covers the whole list (y 200 to -200 and its labels' height),
+    // in front of it.
+    GameObject& quit = Placed(kit.UiObject("QuitBG", &root, 0.0f, 0.0f, 1000.0f, 640.0f), kScreenDepth);
     kit.Sprite(quit, "Settings_Panel.png", Shown(1.0f));
-    kit.Text(Placed(kit.UiObject("QuitQuestion", &quit, 0.0f, 80.0f, 40.0f, 40.0f), kMenuTextDepth),
+    kit.Text(Placed(kit.UiObject("QuitQuestion", &quit, 0.0f, 120.0f, 44.0f, 44.0f), kScreenTextDepth),
              "Quit the game?");
-    MakeTextButton(kit, "QuitYesBtn", quit, "Yes", -150.0f, -60.0f);
-    MakeTextButton(kit, "QuitNoBtn", quit, "No", 150.0f, -60.0f);
-    kit.Sprite(Placed(kit.UiObject("QuitSelector", &quit, 150.0f, -60.0f, 180.0f, 60.0f), kMenuMarkDepth),
-               "Menu_Button.png", Shown(0.5f));
+    MakeQuitChoice(kit, "QuitYesBtn", quit, "Yes", -180.0f, -60.0f);
+    MakeQuitChoice(kit, "QuitNoBtn", quit, "No", 180.0f, -60.0f);
+    GameObject& hint = Placed(kit.UiObject("QuitHint", &quit, 0.0f, -220.0f, 18.0f, 18.0f), kScreenTextDepth);
+    TextOptions pale;
+    pale.mfRed = 0.8f;
+    pale.mfGreen = 0.78f;
+    pale.mfBlue = 1.0f;
+    for (auto& colour : pale.maStateColours) {
+        colour[0] = pale.mfRed;
+        colour[1] = pale.mfGreen;
+        colour[2] = pale.mfBlue;
+    }
+    kit.Text(hint, "LEFT/RIGHT choose, ENTER confirm, ESC back", pale);
+    // A frame round the chosen label, clear inside (it stands on the choice's
+    // anchor, the label in front of it). Its pixels are either opaque or clear: a
+    // half see-through sprite over the question's backing would let the level
+    // show through.
+    kit.Sprite(Placed(kit.UiObject("QuitSelector", &quit, 180.0f, -60.0f, 200.0f, 90.0f), kScreenMarkDepth),
+               "Choice_Words.png", Shown(1.0f));
     SceneKit::Inactive(quit);
     return root;
 }
@@ -197,7 +229,8 @@ GameObject& MakePauseMenu(SceneKit& kit) {
 } // namespace
 
 GameObject& SettingsPanel(SceneKit& kit, GameObject* parent, float x, float y, bool withFader) {
-    GameObject& panel = Placed(kit.UiObject("Settings", parent, x, y, 1200.0f, 800.0f), kMenuDepth);
+    // In front of the pause menu's list, which stays on behind it.
+    GameObject& panel = Placed(kit.UiObject("Settings", parent, x, y, 1200.0f, 800.0f), kScreenDepth);
     kit.Sprite(panel, "Settings_Panel.png", Shown(0.0f));
     if (withFader) {
         // Transparent to opaque on "StartFadeReverse", back on "StartFade".
@@ -208,30 +241,41 @@ GameObject& SettingsPanel(SceneKit& kit, GameObject* parent, float x, float y, b
         fader.StartAwake = false;
         fader.StartFadeOut = true;
     }
-    // Rows 100 units apart from the top: the labels on the left, the check
-    // marks on the right; the gamma slider under them.
+    // Rows 100 units apart from the top: the labels on the left, starting at
+    // kLabelX (the row selector stands left of them, never on them), the check
+    // marks ("ON" while the option is on) on the right; the gamma slider under
+    // them; the keys at the bottom. The marks and the pointers are drawn from the
+    // game's font.
+    constexpr float kLabelX = -440.0f;
+    TextOptions label;
+    label.mnHorizontal = 0;
     const char* rows[] = {"Sound_Btn", "SoundFx_Btn", "Vibrate_Btn", "VSync_Btn"};
     const char* labels[] = {"Music", "Sound effects", "Vibration", "Vertical sync"};
     for (int i = 0; i < 4; ++i) {
         const float rowY = y + 250.0f - 100.0f * float(i);
-        kit.Text(Placed(kit.UiObject((std::string(rows[i]) + "_Label").c_str(), &panel, x - 200.0f, rowY, 36.0f, 36.0f),
-                        kMenuTextDepth),
-                 labels[i]);
-        kit.Sprite(Placed(kit.UiObject(rows[i], &panel, x + 300.0f, rowY, 48.0f, 48.0f), kMenuMarkDepth),
-                   "Menu_Selector.png", Shown(1.0f));
+        kit.Text(Placed(kit.UiObject((std::string(rows[i]) + "_Label").c_str(), &panel, x + kLabelX, rowY, 36.0f, 36.0f),
+                        kScreenTextDepth),
+                 labels[i], label);
+        kit.Sprite(Placed(kit.UiObject(rows[i], &panel, x + 300.0f, rowY, 128.0f, 64.0f), kScreenMarkDepth),
+                   "On_Words.png", Shown(1.0f));
     }
     const float sliderY = y - 150.0f;
-    kit.Text(Placed(kit.UiObject("Gamma_Label", &panel, x - 200.0f, sliderY, 36.0f, 36.0f), kMenuTextDepth), "Gamma");
-    kit.Sprite(Placed(kit.UiObject("Slider", &panel, x + 200.0f, sliderY, 400.0f, 32.0f), kMenuMarkDepth), "Slider.png",
-               Shown(1.0f));
+    kit.Text(Placed(kit.UiObject("Gamma_Label", &panel, x + kLabelX, sliderY, 36.0f, 36.0f), kScreenTextDepth), "Gamma",
+             label);
+    kit.Sprite(Placed(kit.UiObject("Slider", &panel, x + 200.0f, sliderY, 400.0f, 32.0f), kScreenMarkDepth),
+               "Slider.png", Shown(1.0f));
     kit.UiObject("Slider_Begin", &panel, x + 0.0f, sliderY);
     kit.UiObject("Slider_End", &panel, x + 400.0f, sliderY);
-    kit.Sprite(Placed(kit.UiObject("GammaPointer", &panel, x + 0.0f, sliderY, 32.0f, 48.0f), kMenuTextDepth),
-               "Menu_Selector.png", Shown(1.0f));
-    GameObject& select = Placed(kit.UiObject("Setting_select", &panel, x - 420.0f, y + 250.0f, 48.0f, 48.0f),
-                                kMenuMarkDepth);
-    kit.Sprite(select, "Menu_Selector.png", Shown(1.0f));
+    kit.Sprite(Placed(kit.UiObject("GammaPointer", &panel, x + 0.0f, sliderY, 32.0f, 48.0f), kScreenTextDepth),
+               "Knob_Words.png", Shown(1.0f));
+    GameObject& select = Placed(kit.UiObject("Setting_select", &panel, x - 500.0f, y + 250.0f, 48.0f, 48.0f),
+                                kScreenMarkDepth);
+    kit.Sprite(select, "Selector_Words.png", Shown(1.0f));
     kit.Audio(select);
+    kit.Text(Placed(kit.UiObject("Settings_Keys", &panel, x, y - 270.0f, 22.0f, 22.0f), kScreenTextDepth),
+             "UP/DOWN choose   ENTER switch");
+    kit.Text(Placed(kit.UiObject("Settings_Keys2", &panel, x, y - 330.0f, 22.0f, 22.0f), kScreenTextDepth),
+             "LEFT/RIGHT gamma   ESC back");
     SceneKit::Inactive(panel);
     return panel;
 }

@@ -170,16 +170,17 @@ GameObject& Charger(SceneKit& kit, float x, float groundY, float alertDistance) 
     return charger;
 }
 
-GameObject& SpeechBubble(SceneKit& kit, float x, float y, float w, float h, const std::string& texture,
-                         const std::string& sheet) {
+GameObject& SpeechBubble(SceneKit& kit, float x, float y, float w, float h, const std::string& lines,
+                         const std::string& key) {
     GameObject& bubble = kit.Object("SpeechBubble", nullptr, x, y, w, h);
     SceneKit::Depth(bubble, 6.0f);
-    kit.Sprite(bubble, "Menu_Button.png", FadedSprite(0.0f));
+    kit.Sprite(bubble, lines, FadedSprite(0.0f));
     kit.Trigger(bubble, kTriggerZoneLayer);
     kit.Behaviour<SpeechBubbleTrigger>(bubble).mfDuration = 0.5f;
-    GameObject& content = kit.Object("SpeechContent", &bubble, x, y, 0.5f * h, 0.5f * h);
+    // Under the lines, above the bubble's tail.
+    GameObject& content = kit.Object("SpeechContent", &bubble, x, y - 0.04f * h, 0.4f * h, 0.4f * h);
     SceneKit::Depth(content, 6.5f);
-    kit.Sprite(content, texture, FadedSprite(0.0f, {sheet}));
+    kit.Sprite(content, key, FadedSprite(0.0f));
     return bubble;
 }
 

@@ -38,9 +38,11 @@ Quorvane::GameObject& Goblin(SceneKit& kit, float x, float x0, float x1, float g
 Quorvane::GameObject& Charger(SceneKit& kit, float x, float groundY, float alertDistance = 700.0f);
 
 // A speech bubble whose trigger (w x h centred at x, y) fades in the bubble and
-// its content (a sprite of the texture's sheet) when the hero walks in.
-Quorvane::GameObject& SpeechBubble(SceneKit& kit, float x, float y, float w, float h, const std::string& texture,
-                                   const std::string& sheet);
+// its content when the hero walks in: the bubble is the picture of its lines
+// (lines, drawn from the game's font in its upper half, "Speech_Jump.png"), the
+// content, in its lower half, the picture of the key they name ("Key_Jump.png").
+Quorvane::GameObject& SpeechBubble(SceneKit& kit, float x, float y, float w, float h, const std::string& lines,
+                                   const std::string& key);
 
 // A checkpoint standing on ground whose top is groundY at x: its trigger, the
 // totem sprite, and the children "Ring_Glow" (the ring shader), "Particles",

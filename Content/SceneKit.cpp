@@ -101,6 +101,10 @@ void SceneKit::ReadArtTables(const std::string& sourceDir) {
             if (entry.path().extension() == ".tsv") files.push_back(entry.path());
     if (files.empty()) throw std::runtime_error("SceneKit: no art tables in " + folder.string());
     std::sort(files.begin(), files.end());
+    // The pictures that hold words have their own table, written with them by
+    // scripts/generate_words.py.
+    const fs::path words = fs::path(sourceDir) / "scripts" / "words" / "Words.tsv";
+    if (fs::is_regular_file(words)) files.push_back(words);
     for (const fs::path& file : files) {
         std::ifstream in(file);
         std::string line;

@@ -95,7 +95,8 @@ struct TextOptions {
 
 class SceneKit {
 public:
-    // sourceDir: the repository (its scripts/sheets/*.tsv art tables).
+    // sourceDir: the repository (its scripts/sheets/*.tsv art tables, and the table
+    // of the pictures that hold words, scripts/words/Words.tsv).
     explicit SceneKit(const std::string& sourceDir);
     ~SceneKit();
     SceneKit(const SceneKit&) = delete;

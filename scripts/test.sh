@@ -25,6 +25,7 @@ python3 "$root/scripts/generate_skill_sheets.py" --check
 python3 "$root/scripts/generate_game_data.py" --check
 python3 "$root/scripts/generate_audio.py" --check
 python3 "$root/scripts/generate_art.py" --check
+python3 "$root/scripts/generate_words.py" --check
 python3 "$root/scripts/generate_videos.py" --check
 
 export SDL_AUDIODRIVER=dummy

@@ -102,6 +102,11 @@ void RunePuzzle(SceneKit& kit) {
     GameObject& rubble = kit.Object("SwitchRockParticle", &stone, 15200.0f, kHallTop + 100.0f);
     kit.Particles(rubble, {Rubble(), ImpactSparks()});
     SceneKit::Inactive(rubble);
+    // Over the stone, the key that breaks it: the attack key (its carved cross
+    // reads as "X", which is a skill key). The switch hides it when it breaks.
+    GameObject& prompt = kit.Object("RunePrompt", &stone, 15200.0f, kHallTop + 290.0f, 192.0f, 128.0f);
+    SceneKit::Depth(prompt, 4.0f);
+    kit.Sprite(prompt, "Rune_Prompt.png");
 
     // The wall across the hall, 1000 units tall; it sinks out of the way once the
     // switch breaks.

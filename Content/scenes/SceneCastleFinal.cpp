@@ -106,12 +106,13 @@ void HintBubble(SceneKit& kit, float x) {
     GameObject& bubble = kit.Object("SpeechBubble", nullptr, x, kFloorTop + 260.0f, 360.0f, 240.0f);
     SceneKit::Depth(bubble, 8.0f);
     kit.Trigger(bubble, kTriggerZoneLayer);
-    kit.Sprite(bubble, "Settings_Panel.png", Hidden());
+    // Its lines (drawn from the game's font) in its upper part.
+    kit.Sprite(bubble, "Speech_Ice.png", Hidden());
     kit.Behaviour<SpeechBubbleTrigger>(bubble).mfDuration = 1.0f;
-    // The content: the attack key, a hint for the ice ahead.
-    GameObject& content = kit.Object("SpeechBubbleContent", &bubble, x, kFloorTop + 260.0f, 96.0f, 96.0f);
+    // The content under the lines: the attack key, a hint for the ice ahead.
+    GameObject& content = kit.Object("SpeechBubbleContent", &bubble, x, kFloorTop + 240.0f, 80.0f, 80.0f);
     SceneKit::Depth(content, 9.0f);
-    kit.Sprite(content, "Tutorial_Icons.png", Hidden({"Attack"}));
+    kit.Sprite(content, "Key_Attack.png", Hidden());
 }
 
 void IceBlock(SceneKit& kit, float x, float groundTop) {

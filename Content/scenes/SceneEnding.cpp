@@ -1,7 +1,7 @@
 // "Ending": the closing video, then the end card. On the interface layer, seen
 // by "UI Camera": the controller plays the video full screen with the music;
 // once the video is done it waits 1 s and 0.5 s, fades the dusk backdrop
-// "EndGameBGImage" in over 1.5 s, writes the three lines "EndGameText",
+// "EndGameBGImage" (the credits along its foot) in over 1.5 s, writes the three lines "EndGameText",
 // "EndGameText2", "EndGameText3" (centre, one under the other) over 4.5 s, and
 // 2.5 s later returns to the main menu.
 #include "game/interface/EndingMessage.h"
@@ -33,11 +33,15 @@ void BuildSceneEnding(SceneKit& kit) {
     SceneKit::Depth(background, 1.0f);
     SpriteOptions hidden;
     hidden.mfAlpha = 0.0f;
-    kit.Sprite(background, "Ending_Background.png", hidden);
+    // The dusk with the credits along its foot, drawn from the game's font, below
+    // the three lines.
+    kit.Sprite(background, "Ending_Words.png", hidden);
 
     const char* lines[] = {"EndGameText", "EndGameText2", "EndGameText3"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& line = kit.UiObject(lines[i], nullptr, 0.0f, 100.0f - 100.0f * float(i), 48.0f, 48.0f);
+        // 40 units a line: the longest ("You have reached the end of the demo.",
+        // 37 letters of 48 units) fits the screen's 1920.
+        GameObject& line = kit.UiObject(lines[i], nullptr, 0.0f, 100.0f - 100.0f * float(i), 40.0f, 40.0f);
         SceneKit::Depth(line, 2.0f);
         kit.Text(line, "");
     }

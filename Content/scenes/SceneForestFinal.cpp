@@ -156,7 +156,7 @@ void BuildSceneForestFinal(SceneKit& kit) {
     kit.Wall("WallRight", 14150.0f, kGladeTop, kGladeTop + 3000.0f, 100.0f, kTiles);
     Scenery(kit);
 
-    SpeechBubble(kit, -300.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Jump");
+    SpeechBubble(kit, -300.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Speech_Jump.png", "Key_Jump.png");
     Bat(kit, 2200.0f, kGroundTop + 450.0f);
     Goblin(kit, 3300.0f, 3000.0f, 3500.0f, kGroundTop);
     CheckPointAt(kit, 4300.0f, kRiseTop);

@@ -2,9 +2,10 @@
 // layer, seen by "UI Camera": the controller fills the screen with the video
 // (drawn on its quad; the controller's own sprite, which the closing transition
 // shows and clears, shares the quad's depth and stays under it); the skip
-// prompt sits bottom right: the hint "HoldSkip" and
-// the ring "HoldSkipRing" that empties while "Jump" is held. A second's hold
-// skips; the hint dims to half while the button is not held.
+// prompt sits bottom right: the hint "HoldSkip" ("Hold SPACE to skip", drawn from
+// the game's font) and, right of it, the ring "HoldSkipRing" that empties while
+// "Jump" is held. A second's hold skips; the hint dims to half while the button
+// is not held.
 #include "game/interface/IntroductionScene.h"
 #include "Content/GameScenes.h"
 #include "Content/SceneKit.h"
@@ -35,9 +36,10 @@ void BuildSceneIntroCutScene(SceneKit& kit) {
     intro.mfSkipFade = 0.5f;
 
     SpriteOptions prompt;
-    GameObject& hint = kit.UiObject("HoldSkip", nullptr, 700.0f, -470.0f, 256.0f, 64.0f);
+    // 512 x 80 (the picture's shape), its right end clear of the ring.
+    GameObject& hint = kit.UiObject("HoldSkip", nullptr, 560.0f, -470.0f, 512.0f, 80.0f);
     SceneKit::Depth(hint, 2.0f);
-    kit.Sprite(hint, "Hold_Skip.png", prompt);
+    kit.Sprite(hint, "Skip_Words.png", prompt);
     GameObject& ring = kit.UiObject("HoldSkipRing", nullptr, 880.0f, -470.0f, 80.0f, 80.0f);
     SceneKit::Depth(ring, 2.0f);
     prompt.mStrShader = "Loading";

@@ -1,10 +1,12 @@
 // "MainMenuFinal": the title menu. On the interface layer, seen by "UI Camera":
-// the castle backdrop, the title, the list of five text buttons down the middle
-// (Play at the top, y 200, to Quit at y -200, 100 apart) with "Selector" beside
-// the current one, and the screens the entries open, all hidden at the start: the
-// settings panel (whose fader runs transparent to opaque on "StartFadeReverse"),
-// the how-to-play and credits pictures. "BlackScreen" covers the screen at the
-// start and clears in one second. The menu music plays from the camera.
+// the castle backdrop, the title at the top, the list of five text buttons down
+// the middle (Play at the top, y 200, to Quit at y -200, 100 apart) with
+// "Selector" left of the longest label, and the screens the entries open, all
+// hidden at the start and all below the title: the settings panel (whose fader
+// runs transparent to opaque on "StartFadeReverse"), the how-to-play card (every
+// key and what it does) and the credits card, both drawn from the game's font
+// (scripts/generate_words.py). "BlackScreen" covers the screen at the start and
+// clears in one second. The menu music plays from the camera.
 #include "game/interface/Fader.h"
 #include "game/interface/MainMenu.h"
 #include "Content/GameScenes.h"
@@ -22,20 +24,27 @@ SpriteOptions Faded(float alpha) {
     return options;
 }
 
-// A picture faded in and out by the menu together with its parts (its direct
-// children's sprites), hidden at the start.
-GameObject& Picture(SceneKit& kit, const char* name, const char* texture, const char* partName,
-                    const char* partTexture) {
-    GameObject& picture = kit.UiObject(name, nullptr, 0.0f, 0.0f, 1280.0f, 720.0f);
-    SceneKit::Depth(picture, 5.0f);
-    kit.Sprite(picture, texture, Faded(0.0f));
-    GameObject& part = kit.UiObject(partName, &picture, 0.0f, 0.0f, 768.0f, 384.0f);
-    SceneKit::Depth(part, 6.0f);
-    kit.Sprite(part, partTexture, Faded(0.0f));
-    SceneKit::Inactive(picture);
-    return picture;
-}
+// The title's text is centred at y 420 and reaches down to about y 350; every
+// screen an entry opens stays below kScreensTop, so none of them hides it.
+constexpr float kTitleY = 420.0f;
+constexpr float kScreensTop = 320.0f;
+// A card 1440 x 810 (the screen's shape) whose top is at kScreensTop.
+constexpr float kCardWidth = 1440.0f;
+constexpr float kCardHeight = 810.0f;
+constexpr float kCardY = kScreensTop - 0.5f * kCardHeight;
+// The label "How to play", the longest, reaches about 320 left of the middle at
+// the buttons' size; the selector stands clear of it.
+constexpr float kSelectorX = -400.0f;
 
+// A card faded in and out by the menu (with its direct children's sprites, of
+// which it has none), hidden at the start.
+GameObject& Card(SceneKit& kit, const char* name, const char* texture) {
+    GameObject& card = kit.UiObject(name, nullptr, 0.0f, kCardY, kCardWidth, kCardHeight);
+    SceneKit::Depth(card, 5.0f);
+    kit.Sprite(card, texture, Faded(0.0f));
+    SceneKit::Inactive(card);
+    return card;
+}
 } // namespace
 
 void BuildSceneMainMenuFinal(SceneKit& kit) {
@@ -46,7 +55,7 @@ void BuildSceneMainMenuFinal(SceneKit& kit) {
     kit.Audio(camera, "MenuTheme.wav", true, true);
 
     kit.Sprite(kit.UiObject("MenuBackground", nullptr, 0.0f, 0.0f, 1920.0f, 1080.0f), "Backdrop_Castle.png");
-    GameObject& title = kit.UiObject("Title", nullptr, 0.0f, 380.0f, 96.0f, 96.0f);
+    GameObject& title = kit.UiObject("Title", nullptr, 0.0f, kTitleY, 96.0f, 96.0f);
     SceneKit::Depth(title, 1.0f);
     kit.Text(title, "QUORVANE");
 
@@ -59,14 +68,15 @@ void BuildSceneMainMenuFinal(SceneKit& kit) {
     }
     // Beside "Play_Button"; the menu moves it to each entry's height. Its sound
     // source plays the interface sounds.
-    GameObject& selector = kit.UiObject("Selector", nullptr, -260.0f, 200.0f, 48.0f, 48.0f);
+    GameObject& selector = kit.UiObject("Selector", nullptr, kSelectorX, 200.0f, 48.0f, 48.0f);
     SceneKit::Depth(selector, 1.0f);
-    kit.Sprite(selector, "Menu_Selector.png", Faded(1.0f));
+    kit.Sprite(selector, "Selector_Words.png", Faded(1.0f));
     kit.Audio(selector);
 
-    Picture(kit, "Howtoplay", "Settings_Panel.png", "Howtoplay_Keys", "Tutorial_Icons.png");
-    Picture(kit, "Credits", "Settings_Panel.png", "Credits_Logo", "Trellan_Logo.png");
-    SettingsPanel(kit, nullptr, 0.0f, 0.0f, true);
+    Card(kit, "Howtoplay", "Controls_Words.png");
+    Card(kit, "Credits", "Credits_Words.png");
+    // 800 tall: its top at kScreensTop.
+    SettingsPanel(kit, nullptr, 0.0f, kScreensTop - 400.0f, true);
 
     // Opaque at the start, clearing over one second (from 1 to 0, then idle).
     GameObject& black = kit.UiObject("BlackScreen", nullptr, 0.0f, 0.0f, 1920.0f, 1080.0f);

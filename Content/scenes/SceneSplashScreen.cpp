@@ -3,7 +3,9 @@
 // the title video plays behind a black quad that fades away; a button after
 // 11 s leaves for the main menu (SplashManager). Everything is on the interface
 // layer, seen by the one camera; back to front: the video, the black quad, the
-// logo, the engine's splash.
+// game's name over the video, the logo, the engine's splash. The name and both
+// logos are pictures drawn from the game's font (scripts/generate_words.py), the
+// logos on clear backgrounds.
 #include "game/interface/Fader.h"
 #include "game/interface/SplashManager.h"
 #include "Content/GameScenes.h"
@@ -34,6 +36,13 @@ void BuildSceneSplashScreen(SceneKit& kit) {
     // never found stopped.
     GameObject& title = kit.UiObject("SplashScreen", nullptr, 0.0f, 0.0f, 1920.0f, 1080.0f);
     kit.Video(title, "Title.webm", false, true);
+    // The name on its plate, over the video's placeholder blocks (which fill x
+    // -624..624, y -60..228 of the screen); it comes on with the video. In front
+    // of the black quad and both logos, whose depth holds even where they have
+    // faded clear.
+    GameObject& name = kit.UiObject("TitleWords", &title, 0.0f, 84.0f, 1400.0f, 350.0f);
+    SceneKit::Depth(name, 3.5f);
+    kit.Sprite(name, "Title_Words.png", Picture(1.0f));
     SceneKit::Inactive(title);
 
     // Opaque until "StartFade" at 13 s takes it from 1 to 0 over one second.
@@ -51,7 +60,7 @@ void BuildSceneSplashScreen(SceneKit& kit) {
     // it out again.
     GameObject& logo = kit.UiObject("TrellanLogo", nullptr, 0.0f, 0.0f, 768.0f, 384.0f);
     SceneKit::Depth(logo, 2.0f);
-    kit.Sprite(logo, "Trellan_Logo.png", Picture(0.0f));
+    kit.Sprite(logo, "Studio_Words.png", Picture(0.0f));
     auto& logoFade = kit.Behaviour<Fader>(logo);
     logoFade.FadeDuration = 1.0f;
     logoFade.Bounce = false;
@@ -61,7 +70,7 @@ void BuildSceneSplashScreen(SceneKit& kit) {
     GameObject& engineSplash = kit.UiObject("EngineSplash", nullptr, 0.0f, 0.0f, 768.0f, 384.0f);
     // In front of the logo, which still covers the same place (at alpha 0).
     SceneKit::Depth(engineSplash, 3.0f);
-    kit.Sprite(engineSplash, "Engine_Splash.png", Picture(0.0f));
+    kit.Sprite(engineSplash, "Engine_Words.png", Picture(0.0f));
     auto& splashFade = kit.Behaviour<Fader>(engineSplash);
     splashFade.FadeDuration = 0.6f;
     splashFade.Bounce = false;

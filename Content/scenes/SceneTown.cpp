@@ -150,7 +150,7 @@ void BuildSceneTown(SceneKit& kit) {
     kit.Wall("WallRight", 9150.0f, kRoofTop, kRoofTop + 3000.0f, 100.0f, kTiles);
     Scenery(kit);
 
-    SpeechBubble(kit, -5600.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Tutorial_Icons.png", "Attack");
+    SpeechBubble(kit, -5600.0f, kGroundTop + 250.0f, 260.0f, 300.0f, "Speech_Attack.png", "Key_Attack.png");
     ToppledPillar(kit, -4900.0f, kGroundTop, -4580.0f);
     Goblin(kit, -3900.0f, -4200.0f, -3600.0f, kGroundTop);
     CheckPointAt(kit, -1900.0f, kGroundTop);

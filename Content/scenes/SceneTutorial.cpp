@@ -2,7 +2,7 @@
 // seven moves, each where the way asks for it, sized for the hero's run (about
 // 850 a second) and jump (about 600 high; a running jump carries about 2200). The
 // board of the current step (the demonstration "TutorialManager", its key icons
-// "FirstIcon" .. "SeventhIcon", the hint "TutorialText" and the chime's glow
+// "FirstIcon" .. "SeventhIcon", the hint "TutorialText" naming the keys, and the chime's glow
 // "GlowPart") hangs at the top of the screen, on the interface layer, so it goes
 // with the hero. Every floor is solid down to y = -2600.
 //
@@ -28,6 +28,7 @@
 // "WallLeft" at 1450. No exit of its own (the tutorial's end leaves) and no stage
 // triggers.
 #include <algorithm>
+#include <string>
 
 #include "game/interface/TutorialManager.h"
 #include "graphics/SpriteRenderer.h"
@@ -128,14 +129,21 @@ void BuildSceneTutorial(SceneKit& kit) {
     for (int i = 0; i < 7; ++i) {
         GameObject& icon = kit.UiObject(icons[i], &manager, kBoardX + 260.0f, kBoardY, 120.0f, 120.0f);
         SceneKit::Depth(icon, 6.5f);
-        kit.Sprite(icon, "Tutorial_Icons.png", Faded(1.0f, {keys[i]}));
+        // The keys of the move, drawn from the game's font ("Key_Attack.png" ..),
+        // in the sorted pass: in the unsorted one the full-screen faders, made
+        // before them and nearer, would hide them.
+        std::string keyPicture = std::string("Key_") + keys[i] + ".png";
+        keyPicture.erase(std::remove(keyPicture.begin(), keyPicture.end(), ' '), keyPicture.end());
+        SpriteOptions keyLook = Faded(1.0f);
+        keyLook.mbTransparent = false;
+        kit.Sprite(icon, keyPicture, keyLook);
         // Each icon shows in its turn; the manager switches the first on.
         SceneKit::Inactive(icon);
     }
 
     GameObject& text = kit.UiObject("TutorialText", nullptr, kBoardX, kBoardY - 170.0f, 60.0f, 60.0f);
     SceneKit::Depth(text, 6.5f);
-    kit.Text(text, "(Attack)");
+    kit.Text(text, TutorialManager::GetHint(0));
 
     GameObject& glow = kit.UiObject("GlowPart", nullptr, kBoardX, kBoardY, 400.0f, 400.0f);
     SceneKit::Depth(glow, 5.5f);

@@ -1,7 +1,8 @@
 // The tutorial's seven steps: the hero reports each action with "TutorialComplete"
 // (int); when the last one reported is the current step's, the step completes with a
 // glow and its sound, the demonstration sprite, hint text "TutorialText" and the
-// step's icon cross-fade to the next step, and after the seventh the screen fades
+// step's icon cross-fade to the next step (an action done before its hint could be
+// read waits until the hint has stood two seconds), and after the seventh the screen fades
 // ("Fader"), the first level's start position is stored and "ForestFinal.qscene"
 // loads. The BehaviourSystem owns every instance; it is registered, stored in scene
 // files and cloned under its class name "TutorialManager".
@@ -35,6 +36,9 @@ public:
     // The action the hero just performed (1 to 7).
     void TutorialComplete(int action);
 
+    // The hint of step 0 to 6 (it names the keys of the move); "" for others.
+    static const char* GetHint(int step);
+
     // Reflected, in their stored order.
     float mfAttackDelayToMatch = 1.0f;
     // Seconds of the cross-fade between two steps.
@@ -47,6 +51,10 @@ public:
     // Run-time state.
     int mnLastAction = 0;
     bool mbFadeDone = false;
+    // Seconds the current hint has stood fully shown (no cross-fade running).
+    float mfHintShown = 0.0f;
+    // The last action came while the current hint stood fully shown.
+    bool mbActedOnHint = false;
     // Not owned: found in the scene at Init.
     GameObject* mpPlayer = nullptr;
     GameObject* mpFader = nullptr;

@@ -2,7 +2,8 @@
 // ("TakeForce") shake it, and a hit stronger than mfBreakThreshhold or a collision
 // with the slam rock (tag "Form_Slam_Rock") breaks it, once: "Activate" goes to the
 // objects "SwitchWall" and "Switch1", the stone drops 0.05 units, its child
-// "SwitchRockParticle" comes alive and its own sprite hides. The BehaviourSystem owns
+// "SwitchRockParticle" comes alive, its child "RunePrompt" (the key to press, when
+// it has one) is switched off and its own sprite hides. The BehaviourSystem owns
 // every instance; it is registered, stored in scene files and cloned under its class
 // name "RuneSwitch".
 #pragma once

@@ -23,11 +23,17 @@ struct Step {
     const char* mpIcon;
 };
 
+// Each hint names the keys of its move (Settings.quor's input block: Attack C,
+// Jump Space, Skill Y Z, Skill B X, Roll Ctrl, ChangeSkill Q), short enough to
+// fit the screen at the hint's size.
 constexpr Step kSteps[TutorialManager::kStepCount] = {
-    {"(Attack)", nullptr, "FirstIcon"},          {"(4-Hit Combo)", "Punch", "SecondIcon"},
-    {"(Jump)", "Jump", "ThirdIcon"},             {"(Skill)", "Skill", "FourthIcon"},
-    {"(Aerial Skill)", "Jump Skill", "FifthIcon"}, {"(Dodge)", "Roll", "SixthIcon"},
-    {"(Change Skill)", "Swap", "SeventhIcon"},
+    {"C: attack", nullptr, "FirstIcon"},
+    {"C C C C: 4-hit combo", "Punch", "SecondIcon"},
+    {"SPACE: jump", "Jump", "ThirdIcon"},
+    {"Z or X: skill", "Skill", "FourthIcon"},
+    {"SPACE, then Z: air skill", "Jump Skill", "FifthIcon"},
+    {"CTRL: dodge roll", "Roll", "SixthIcon"},
+    {"Q: change skill set", "Swap", "SeventhIcon"},
 };
 
 // Where the first level starts, world units.
@@ -38,6 +44,10 @@ constexpr float kForestSpawnY = 410.0f;
 constexpr float kIconOffAlpha = 0.1f;
 
 bool ActionMatches(int lastAction, int step) { return lastAction == step + 1; }
+
+// Seconds a hint stays fully shown before an action done while it was not yet
+// readable (before it, or during the cross-fade) may complete its step.
+constexpr float kHintReadSeconds = 2.0f;
 
 void SetTextAlpha(GameObject* object, float alpha) {
     if (TextRenderer* text = GameAccess::FirstText(object)) text->SetAlpha(alpha);
@@ -68,12 +78,22 @@ void TutorialManager::Init() {
     mnLastAction = 0;
     currentTutorial = 0;
     mfIntervalDt = 0.0f;
+    mfHintShown = 0.0f;
+    mbActedOnHint = false;
 
     if (TextRenderer* text = GameAccess::FirstText(mpText)) text->SetText(kSteps[0].mpHint);
     GameAccess::SetActive(mpCurrentIcon, true);
 }
 
-void TutorialManager::TutorialComplete(int action) { mnLastAction = action; }
+void TutorialManager::TutorialComplete(int action) {
+    mnLastAction = action;
+    // Done while the current hint stood fully shown: the player read it.
+    mbActedOnHint = mfIntervalDt <= 0.0f;
+}
+
+const char* TutorialManager::GetHint(int step) {
+    return step >= 0 && step < kStepCount ? kSteps[step].mpHint : "";
+}
 
 void TutorialManager::Update(float dt) {
     if (!mpPlayer || !mpInput || !mpFader) return;
@@ -84,7 +104,11 @@ void TutorialManager::Update(float dt) {
     }
 
     if (mfIntervalDt <= 0.0f) {
+        mfHintShown += dt;
         if (!maTests[currentTutorial](mnLastAction, currentTutorial)) return;
+        // An action that came before its hint could be read waits until it has
+        // been: the hint is never gone before the player saw it.
+        if (!mbActedOnHint && mfHintShown < kHintReadSeconds) return;
         CompleteStep();
         // Without a cross-fade time the next step shows at once.
         if (currentTutorial < kStepCount && mfIntervalDt <= 0.0f) ShowTransition(0.0f);
@@ -103,6 +127,8 @@ void TutorialManager::CompleteStep() {
     }
     ++currentTutorial;
     mfIntervalDt = mfDelayTutorialIntervals;
+    mfHintShown = 0.0f;
+    mbActedOnHint = false;
     if (currentTutorial < kStepCount) return;
 
     GameAccess::SetActive(mpFader, true);

@@ -73,6 +73,8 @@ void RuneSwitch::Break() {
         mbIsDown = true;
     }
     GameAccess::SetActive(GameAccess::FindChild(owner, "SwitchRockParticle"), true);
+    // Its prompt (the key that breaks it) has nothing left to ask.
+    GameAccess::SetActive(GameAccess::FindChild(owner, "RunePrompt"), false);
     if (SpriteRenderer* sprite = GameAccess::FirstSprite(owner)) sprite->SetActive(false);
 }
 

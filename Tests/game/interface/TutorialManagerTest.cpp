@@ -1,7 +1,8 @@
 // The tutorial through the engine loop (frames of 1/64 s), with the hero's
 // "TutorialComplete" broadcasts sent straight to the scene: only the last action
 // counts, each completed step flashes the glow and cross-fades the demonstration,
-// hint and icon; after the seventh the fader starts and "ForestFinal.qscene" is
+// hint and icon; an action done before its hint stood shown waits until the hint
+// has been on screen two seconds; each hint names the keys of its move; after the seventh the fader starts and "ForestFinal.qscene" is
 // asked for one frame after the fader is opaque, with the level's spawn stored.
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ protected:
 } // namespace
 
 TEST_F(TutorialManagerTest, StartsOnTheFirstStepWithItsHintAndIcon) {
-    EXPECT_EQ(Text(), "(Attack)");
+    EXPECT_EQ(Text(), TutorialManager::GetHint(0));
     EXPECT_TRUE(maIcons[0]->IsActive());
     EXPECT_FALSE(maIcons[1]->IsActive());
     mWorld.Frame(10);
@@ -126,7 +127,7 @@ TEST_F(TutorialManagerTest, TheFourthHitOfACombo) {
     EXPECT_EQ(mpTutorial->currentTutorial, 2);
 }
 
-TEST_F(TutorialManagerTest, ActionDuringATransitionCompletesTheNextStepWhenItEnds) {
+TEST_F(TutorialManagerTest, ActionDuringATransitionCompletesTheNextStepOnceItsHintHasBeenRead) {
     Report(1);
     mWorld.Frame();
     ASSERT_EQ(mpTutorial->currentTutorial, 1);
@@ -135,6 +136,11 @@ TEST_F(TutorialManagerTest, ActionDuringATransitionCompletesTheNextStepWhenItEnd
     mWorld.Frame(54);
     EXPECT_EQ(mpTutorial->currentTutorial, 1);
     EXPECT_FLOAT_EQ(mpTutorial->mfIntervalDt, 0.0f);
+    // The hint came after the action: it stands two seconds (128 frames) first.
+    mWorld.Frame(127);
+    EXPECT_EQ(mpTutorial->currentTutorial, 1);
+    EXPECT_EQ(Text(), TutorialManager::GetHint(1));
+    EXPECT_FLOAT_EQ(mpText->GetColor()[3], 1.0f);
     mWorld.Frame();
     EXPECT_EQ(mpTutorial->currentTutorial, 2);
     // Overtaken by a later action before the transition ends: not counted.
@@ -181,17 +187,16 @@ TEST_F(TutorialManagerTest, GlowAndCrossFadeAcrossATransition) {
         }
         EXPECT_EQ(maIcons[0]->IsActive(), row.icon0Active) << row.frame;
         EXPECT_EQ(maIcons[1]->IsActive(), row.icon1Active) << row.frame;
-        EXPECT_EQ(Text(), row.frame < 33 ? "(Attack)" : "(4-Hit Combo)") << row.frame;
+        EXPECT_EQ(Text(), TutorialManager::GetHint(row.frame < 33 ? 0 : 1)) << row.frame;
     }
     EXPECT_FLOAT_EQ(mpTutorial->mfIntervalDt, 0.0f);
 }
 
 TEST_F(TutorialManagerTest, AllSevenStepsFadeOutAndLoadTheForestOneFrameAfterTheFaderIsOpaque) {
-    const char* hints[] = {"(4-Hit Combo)", "(Jump)", "(Skill)", "(Aerial Skill)", "(Dodge)", "(Change Skill)"};
     for (int step = 0; step < 6; ++step) {
         Pass(step + 1);
         EXPECT_EQ(mpTutorial->currentTutorial, step + 1);
-        EXPECT_EQ(Text(), hints[step]);
+        EXPECT_EQ(Text(), TutorialManager::GetHint(step + 1));
         EXPECT_TRUE(maIcons[step + 1]->IsActive());
     }
     EXPECT_TRUE(FaderLog().empty());
@@ -217,14 +222,14 @@ TEST_F(TutorialManagerTest, ZeroTransitionTimeShowsTheNextStepAtOnce) {
     Report(1);
     mWorld.Frame();
     EXPECT_EQ(mpTutorial->currentTutorial, 1);
-    EXPECT_EQ(Text(), "(4-Hit Combo)");
+    EXPECT_EQ(Text(), TutorialManager::GetHint(1));
     EXPECT_TRUE(maIcons[1]->IsActive());
     EXPECT_FLOAT_EQ(IconAlpha(1), 1.0f);
     EXPECT_FLOAT_EQ(mpDemo->GetTint()[3], 1.0f);
     EXPECT_TRUE(std::isfinite(mpGlow->GetTint()[3]));
     Report(2);
     mWorld.Frame();
-    EXPECT_EQ(Text(), "(Jump)");
+    EXPECT_EQ(Text(), TutorialManager::GetHint(2));
 }
 
 TEST_F(TutorialManagerTest, FaderWithoutASpriteCountsAsOpaqueSoTheTutorialStillLeaves) {
@@ -248,4 +253,32 @@ TEST_F(TutorialManagerTest, WithoutTheHeroNothingRuns) {
     Report(1);
     mWorld.Frame(3);
     EXPECT_EQ(mpTutorial->currentTutorial, 0);
+}
+
+TEST(TutorialManagerHints, EachHintNamesTheKeysOfItsMove) {
+    // The keys of Settings.quor's input block: Attack C, Jump Space, Skill Y Z,
+    // Skill B X, Roll Ctrl, ChangeSkill Q.
+    const char* keys[TutorialManager::kStepCount][2] = {{"C", "attack"},      {"C C C C", "combo"}, {"SPACE", "jump"},
+                                                        {"Z or X", "skill"},  {"SPACE, then Z", "air skill"},
+                                                        {"CTRL", "roll"},     {"Q", "skill set"}};
+    for (int step = 0; step < TutorialManager::kStepCount; ++step) {
+        const std::string hint = TutorialManager::GetHint(step);
+        EXPECT_EQ(hint.rfind(std::string(keys[step][0]) + ":", 0), 0u) << hint;
+        EXPECT_NE(hint.find(keys[step][1]), std::string::npos) << hint;
+        // Short enough for the screen at the hint's size (60 units, 72 a letter).
+        EXPECT_LE(hint.size(), 24u) << hint;
+    }
+    EXPECT_STREQ(TutorialManager::GetHint(7), "");
+}
+
+TEST_F(TutorialManagerTest, AnActionOnAShownHintCompletesItsStepAtOnce) {
+    // The hint stood fully shown when the action came: no waiting.
+    mWorld.Frame(3);
+    Report(1);
+    mWorld.Frame();
+    EXPECT_EQ(mpTutorial->currentTutorial, 1);
+    mWorld.Frame(64);
+    Report(2);
+    mWorld.Frame();
+    EXPECT_EQ(mpTutorial->currentTutorial, 2);
 }

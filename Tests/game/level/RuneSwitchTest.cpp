@@ -222,3 +222,17 @@ TEST_F(RunePuzzleTest, CameraTargetFieldKeepsItsDefaultAndDuplicatesCarryTheLook
     EXPECT_EQ(GameTestWorld::MessageLogFor(*mpWall), (std::vector<std::string>{"Activate()"}));
     EXPECT_EQ(GameTestWorld::MessageLogFor(*mpRune), (std::vector<std::string>{"Activate()"}));
 }
+
+TEST_F(RunePuzzleTest, BreakingItSwitchesItsPromptOff) {
+    // The prompt over the stone names the key that breaks it; once broken it goes.
+    GameObject& prompt = mWorld.MakeObject("RunePrompt", mpSwitch);
+    Start();
+    EXPECT_TRUE(prompt.IsActive());
+    Push(0.5f, 1.0f);
+    mWorld.Frame();
+    EXPECT_TRUE(prompt.IsActive());
+    Push(1.5f, 1.0f);
+    mWorld.Frame();
+    ASSERT_TRUE(mpSwitchBehaviour->mbIsActivated);
+    EXPECT_FALSE(prompt.IsActive());
+}
