@@ -18,16 +18,18 @@ class Collider;
 
 class BoundingCircleTree {
 public:
+    // 64 bytes: the circle the insertion walk compares, then the links.
     struct Node {
+        BroadPhaseCircle mCircle;
         Node* mpFirst = nullptr;
         Node* mpSecond = nullptr;
         Node* mpParent = nullptr;
-        BroadPhaseCircle mCircle;
         // Non-null exactly for a leaf.
         Collider* mpCollider = nullptr;
 
         bool IsLeaf() const { return mpCollider != nullptr; }
     };
+    static_assert(sizeof(Node) == 64, "a node is the size of a cache line");
 
     BoundingCircleTree() = default;
     BoundingCircleTree(const BoundingCircleTree&) = delete;

@@ -25,6 +25,7 @@
 #include "physics/Circle.h"
 #include "physics/ColliderPair.h"
 #include "physics/Convex.h"
+#include "physics/ObjectPresence.h"
 #include "physics/PointCollider.h"
 #include "physics/RayCollider.h"
 #include "physics/eColLayer.h"
@@ -114,10 +115,17 @@ public:
 
 private:
     bool IsFiltered(const Collider& a, const Collider& b) const;
+    // Copies the map's mask of a single-bit key into the array the filters read.
+    void MirrorMask(uint32_t key);
 
     uint8_t mLayerMatrix[kLayerCount][kLayerCount];
     std::map<uint32_t, uint32_t> mIgnoreMasks;
+    // The masks of the 32 single-bit keys, by bit, mirrored from the map: the
+    // pair filter reads these, with no map lookup per pair.
+    uint32_t maBitMasks[kLayerCount];
     AutoArray<Collider*> mProcessed;
+    // Whether the objects of ended contacts still exist, for one delivery pass.
+    ObjectPresence mPresence;
     BoundingCircleTree mTree;
     uint32_t mnPairCount = 0;
     ColliderPair mPairs[kPairCapacity];
