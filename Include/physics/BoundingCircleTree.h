@@ -3,11 +3,11 @@
 // pairs, and torn down. No margin, no rotation, no rebalancing: the shape depends
 // on the insertion order, which is the collision system's pool order, so the
 // pairs come out in the same order on every run. The tree owns its nodes (kept in
-// a deque, whose elements never move); it does not own the colliders.
+// chunks that never move); it does not own the colliders.
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "physics/BroadPhaseCircle.h"
 #include "physics/ColliderPair.h"
@@ -46,13 +46,21 @@ public:
     bool IsEmpty() const { return !mRoot.mpCollider && !mRoot.mpFirst; }
     const Node& GetRoot() const { return mRoot; }
 
+    ~BoundingCircleTree();
+
 private:
     Node* NewNode();
+    // p and q overlap (the caller has tested them).
     static uint32_t PairsBetween(const Node* p, const Node* q, ColliderPair* out, uint32_t capacity);
     static uint32_t PairsInside(const Node* n, ColliderPair* out, uint32_t capacity);
 
+    // Nodes come from chunks of 64-byte aligned storage, each node on a cache line
+    // of its own and the two children of a split side by side. The chunks are kept
+    // from step to step; a tear-down only rewinds the count.
+    static constexpr uint32_t kChunkNodes = 1024;
     Node mRoot;
-    std::deque<Node> mNodes;
+    std::vector<Node*> mChunks;
+    uint64_t mnUsed = 0;
 };
 
 } // namespace Quorvane

@@ -1,8 +1,27 @@
 #include "physics/BoundingCircleTree.h"
 
+#include <new>
+
 namespace Quorvane {
 
-BoundingCircleTree::Node* BoundingCircleTree::NewNode() { return &mNodes.emplace_back(); }
+namespace {
+
+constexpr std::align_val_t kLineAlignment{64};
+
+} // namespace
+
+BoundingCircleTree::~BoundingCircleTree() {
+    for (Node* chunk : mChunks) ::operator delete[](chunk, kLineAlignment);
+}
+
+BoundingCircleTree::Node* BoundingCircleTree::NewNode() {
+    const uint64_t chunk = mnUsed / kChunkNodes;
+    if (chunk == mChunks.size())
+        mChunks.push_back(static_cast<Node*>(::operator new[](sizeof(Node) * kChunkNodes, kLineAlignment)));
+    Node* node = ::new (static_cast<void*>(mChunks[chunk] + mnUsed % kChunkNodes)) Node();
+    ++mnUsed;
+    return node;
+}
 
 void BoundingCircleTree::Insert(Collider* collider, const BroadPhaseCircle& circle) {
     Node* node = &mRoot;
@@ -47,35 +66,44 @@ void BoundingCircleTree::Insert(Collider* collider, const BroadPhaseCircle& circ
     }
 }
 
+namespace {
+
+bool Overlap(const BoundingCircleTree::Node* p, const BoundingCircleTree::Node* q) {
+    return p && q && p->mCircle.isOverlapping(q->mCircle);
+}
+
+} // namespace
+
 uint32_t BoundingCircleTree::PairsBetween(const Node* p, const Node* q, ColliderPair* out, uint32_t capacity) {
-    if (!p || !q || capacity == 0 || !p->mCircle.isOverlapping(q->mCircle)) return 0;
+    if (capacity == 0) return 0;
     if (p->IsLeaf() && q->IsLeaf()) {
         out[0] = ColliderPair{p->mpCollider, q->mpCollider};
         return 1;
     }
     uint32_t n = 0;
     if (q->IsLeaf()) {
-        n = PairsBetween(p->mpFirst, q, out, capacity);
-        if (n < capacity) n += PairsBetween(p->mpSecond, q, out + n, capacity - n);
+        if (Overlap(p->mpFirst, q)) n = PairsBetween(p->mpFirst, q, out, capacity);
+        if (n < capacity && Overlap(p->mpSecond, q)) n += PairsBetween(p->mpSecond, q, out + n, capacity - n);
         return n;
     }
     if (p->IsLeaf()) {
-        n = PairsBetween(p, q->mpFirst, out, capacity);
-        if (n < capacity) n += PairsBetween(p, q->mpSecond, out + n, capacity - n);
+        if (Overlap(p, q->mpFirst)) n = PairsBetween(p, q->mpFirst, out, capacity);
+        if (n < capacity && Overlap(p, q->mpSecond)) n += PairsBetween(p, q->mpSecond, out + n, capacity - n);
         return n;
     }
     const Node* const order[4][2] = {
         {p->mpFirst, q->mpFirst}, {p->mpFirst, q->mpSecond}, {p->mpSecond, q->mpFirst}, {p->mpSecond, q->mpSecond}};
     for (const auto& [a, b] : order) {
         if (n >= capacity) break;
-        n += PairsBetween(a, b, out + n, capacity - n);
+        if (Overlap(a, b)) n += PairsBetween(a, b, out + n, capacity - n);
     }
     return n;
 }
 
 uint32_t BoundingCircleTree::PairsInside(const Node* node, ColliderPair* out, uint32_t capacity) {
     if (!node || node->IsLeaf() || capacity == 0) return 0;
-    uint32_t n = PairsBetween(node->mpFirst, node->mpSecond, out, capacity);
+    uint32_t n =
+        Overlap(node->mpFirst, node->mpSecond) ? PairsBetween(node->mpFirst, node->mpSecond, out, capacity) : 0;
     if (n < capacity) n += PairsInside(node->mpFirst, out + n, capacity - n);
     if (n < capacity) n += PairsInside(node->mpSecond, out + n, capacity - n);
     return n;
@@ -87,7 +115,8 @@ uint32_t BoundingCircleTree::CollectPairs(ColliderPair* out, uint32_t capacity) 
 }
 
 void BoundingCircleTree::TearDown() {
-    mNodes.clear();
+    // Nodes hold plain data: rewinding frees them.
+    mnUsed = 0;
     mRoot = Node();
 }
 
