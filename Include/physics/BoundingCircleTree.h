@@ -40,6 +40,9 @@ public:
     // between the root's two subtrees, then those inside the first, then inside
     // the second. Each overlapping leaf pair appears once.
     uint32_t CollectPairs(ColliderPair* out, uint32_t capacity) const;
+    // The same, and *total receives how many overlapping leaf pairs the tree has
+    // in all (the walk goes on counting once the buffer is full).
+    uint32_t CollectPairs(ColliderPair* out, uint32_t capacity, uint64_t* total) const;
     // Frees every node below the root and leaves the root empty.
     void TearDown();
 
@@ -50,9 +53,20 @@ public:
 
 private:
     Node* NewNode();
+    // Where the walk writes its pairs: the first mnCapacity go to mpOut; with
+    // mbCountAll the walk goes on past them, only counting.
+    struct PairSink {
+        ColliderPair* mpOut;
+        uint32_t mnCapacity;
+        bool mbCountAll;
+        uint32_t mnWritten = 0;
+        uint64_t mnTotal = 0;
+
+        bool IsDone() const { return !mbCountAll && mnWritten >= mnCapacity; }
+    };
     // p and q overlap (the caller has tested them).
-    static uint32_t PairsBetween(const Node* p, const Node* q, ColliderPair* out, uint32_t capacity);
-    static uint32_t PairsInside(const Node* n, ColliderPair* out, uint32_t capacity);
+    static void PairsBetween(const Node* p, const Node* q, PairSink& sink);
+    static void PairsInside(const Node* n, PairSink& sink);
 
     // Nodes come from chunks of 64-byte aligned storage, each node on a cache line
     // of its own and the two children of a split side by side. The chunks are kept

@@ -74,44 +74,47 @@ bool Overlap(const BoundingCircleTree::Node* p, const BoundingCircleTree::Node* 
 
 } // namespace
 
-uint32_t BoundingCircleTree::PairsBetween(const Node* p, const Node* q, ColliderPair* out, uint32_t capacity) {
-    if (capacity == 0) return 0;
+void BoundingCircleTree::PairsBetween(const Node* p, const Node* q, PairSink& sink) {
+    if (sink.IsDone()) return;
     if (p->IsLeaf() && q->IsLeaf()) {
-        out[0] = ColliderPair{p->mpCollider, q->mpCollider};
-        return 1;
+        if (sink.mnWritten < sink.mnCapacity) sink.mpOut[sink.mnWritten++] = ColliderPair{p->mpCollider, q->mpCollider};
+        ++sink.mnTotal;
+        return;
     }
-    uint32_t n = 0;
     if (q->IsLeaf()) {
-        if (Overlap(p->mpFirst, q)) n = PairsBetween(p->mpFirst, q, out, capacity);
-        if (n < capacity && Overlap(p->mpSecond, q)) n += PairsBetween(p->mpSecond, q, out + n, capacity - n);
-        return n;
+        if (Overlap(p->mpFirst, q)) PairsBetween(p->mpFirst, q, sink);
+        if (!sink.IsDone() && Overlap(p->mpSecond, q)) PairsBetween(p->mpSecond, q, sink);
+        return;
     }
     if (p->IsLeaf()) {
-        if (Overlap(p, q->mpFirst)) n = PairsBetween(p, q->mpFirst, out, capacity);
-        if (n < capacity && Overlap(p, q->mpSecond)) n += PairsBetween(p, q->mpSecond, out + n, capacity - n);
-        return n;
+        if (Overlap(p, q->mpFirst)) PairsBetween(p, q->mpFirst, sink);
+        if (!sink.IsDone() && Overlap(p, q->mpSecond)) PairsBetween(p, q->mpSecond, sink);
+        return;
     }
     const Node* const order[4][2] = {
         {p->mpFirst, q->mpFirst}, {p->mpFirst, q->mpSecond}, {p->mpSecond, q->mpFirst}, {p->mpSecond, q->mpSecond}};
     for (const auto& [a, b] : order) {
-        if (n >= capacity) break;
-        if (Overlap(a, b)) n += PairsBetween(a, b, out + n, capacity - n);
+        if (sink.IsDone()) break;
+        if (Overlap(a, b)) PairsBetween(a, b, sink);
     }
-    return n;
 }
 
-uint32_t BoundingCircleTree::PairsInside(const Node* node, ColliderPair* out, uint32_t capacity) {
-    if (!node || node->IsLeaf() || capacity == 0) return 0;
-    uint32_t n =
-        Overlap(node->mpFirst, node->mpSecond) ? PairsBetween(node->mpFirst, node->mpSecond, out, capacity) : 0;
-    if (n < capacity) n += PairsInside(node->mpFirst, out + n, capacity - n);
-    if (n < capacity) n += PairsInside(node->mpSecond, out + n, capacity - n);
-    return n;
+void BoundingCircleTree::PairsInside(const Node* node, PairSink& sink) {
+    if (!node || node->IsLeaf() || sink.IsDone()) return;
+    if (Overlap(node->mpFirst, node->mpSecond)) PairsBetween(node->mpFirst, node->mpSecond, sink);
+    PairsInside(node->mpFirst, sink);
+    PairsInside(node->mpSecond, sink);
 }
 
 uint32_t BoundingCircleTree::CollectPairs(ColliderPair* out, uint32_t capacity) const {
-    if (!mRoot.mpFirst && !mRoot.mpSecond) return 0;
-    return PairsInside(&mRoot, out, capacity);
+    return CollectPairs(out, capacity, nullptr);
+}
+
+uint32_t BoundingCircleTree::CollectPairs(ColliderPair* out, uint32_t capacity, uint64_t* total) const {
+    PairSink sink{out, capacity, total != nullptr};
+    if (mRoot.mpFirst || mRoot.mpSecond) PairsInside(&mRoot, sink);
+    if (total) *total = sink.mnTotal;
+    return sink.mnWritten;
 }
 
 void BoundingCircleTree::TearDown() {

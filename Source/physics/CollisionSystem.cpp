@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "objects/GameObject.h"
+#include "objects/Scene.h"
+#include "objects/SceneSystem.h"
 #include "physics/RigidBody.h"
+#include "runtime/EngineCore.h"
 #include "runtime/LoggerSystem.h"
+#include "runtime/Profiler.h"
 #include "runtime/ScopedTimer.h"
 #include "runtime/TextSerialiser.h"
 
@@ -137,7 +141,27 @@ void CollisionSystem::Gather(float dt) {
     GatherPool(ComponentDonor<PointCollider>::mComponents, false, dt, mProcessed, mTree);
 }
 
-void CollisionSystem::FindPairs() { mnPairCount = mTree.IsEmpty() ? 0 : mTree.CollectPairs(mPairs, kPairCapacity); }
+void CollisionSystem::FindPairs() {
+    uint64_t nOverlapping = 0;
+    mnPairCount = mTree.IsEmpty() ? 0 : mTree.CollectPairs(mPairs, kPairCapacity, &nOverlapping);
+    mnLostPairs = nOverlapping - mnPairCount;
+    if (mnLostPairs == 0) return;
+    // The buffer keeps its size: the pairs past it are not tested in this step.
+    if (Profiler* profiler = Profiler::GetInstance())
+        profiler->RecordCount("Collision System", "Lost Pairs", mnLostPairs);
+    const SceneSystem* scenes =
+        EngineCore::GetInstance() ? EngineCore::GetInstance()->GetSystem<SceneSystem>() : nullptr;
+    const Scene* scene = scenes ? scenes->GetCurrentScenePtr() : nullptr;
+    const uint64_t nSceneID = scene ? scene->GetID() : 0;
+    if (mbWarnedLostPairs && nSceneID == mnLostPairsSceneID) return;
+    mbWarnedLostPairs = true;
+    mnLostPairsSceneID = nSceneID;
+    LoggerSystem::Log(
+        eLogKind_Warning,
+        "CollisionSystem: %llu overlapping pairs this step, beyond the %u the pair buffer holds; the %llu "
+        "past it are not tested (said once per scene)\n",
+        static_cast<unsigned long long>(nOverlapping), kPairCapacity, static_cast<unsigned long long>(mnLostPairs));
+}
 
 bool CollisionSystem::IsFiltered(const Collider& a, const Collider& b) const {
     const eColLayer la = a.GetColLayer();
