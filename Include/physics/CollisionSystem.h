@@ -120,6 +120,7 @@ public:
 
 private:
     bool IsFiltered(const Collider& a, const Collider& b) const;
+    void TestPairList();
     // Copies the map's mask of a single-bit key into the array the filters read.
     void MirrorMask(uint32_t key);
 

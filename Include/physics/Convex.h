@@ -90,6 +90,12 @@ public:
     static bool ContainOrigin(SimplexVertex* simplex, uint32_t& nPoints, Math::Vector4& direction);
     static Edge GetClosestEdge(const SimplexVertex* polytope, uint32_t nPoints);
 
+    // Makes sure the world outline is the current placement's and keeps it, unchecked,
+    // until ReleaseWorldOutline: the collision system holds every polygon's outline
+    // while its pair tests run, which change no placement.
+    void HoldWorldOutline();
+    void ReleaseWorldOutline() { mbWorldOutlineHeld = false; }
+
     // The pair tests. Each appends at most one event, to this collider's list.
     bool isColliding(Convex& other);
     bool isColliding(Convex* const& other) { return isColliding(*other); }
@@ -125,7 +131,10 @@ protected:
     WorldOutline GetWorldOutline() const;
     // Whoever changes the vertex list calls this (the placement is checked on
     // every use, the list is not).
-    void ForgetWorldOutline() { mbWorldPointsValid = false; }
+    void ForgetWorldOutline() {
+        mbWorldPointsValid = false;
+        mbWorldOutlineHeld = false;
+    }
 
     AutoArray<Vertice> mVertices;
 
@@ -143,6 +152,7 @@ private:
     mutable Math::Matrix4 mPlacedMatrix;
     mutable bool mbPlacedMatrixValid = false;
     mutable bool mbWorldPointsValid = false;
+    bool mbWorldOutlineHeld = false;
     mutable AutoArray<Math::Vector4> mWorldPoints;
 };
 

@@ -46,9 +46,21 @@ void BoundingCircleTree::Insert(Collider* collider, const BroadPhaseCircle& circ
             node->mCircle = circle;
             break;
         }
+        const Node* first = node->mpFirst;
+        const Node* second = node->mpSecond;
+        // Whichever child wins, its children are read next: ask for them while the
+        // growths are worked out (children of a split lie side by side).
+        if (first->mpFirst) {
+            __builtin_prefetch(first->mpFirst);
+            __builtin_prefetch(first->mpSecond);
+        }
+        if (second->mpFirst) {
+            __builtin_prefetch(second->mpFirst);
+            __builtin_prefetch(second->mpSecond);
+        }
         // Internal circles are refitted on the way back up, not on the way down.
-        const float fGrowFirst = node->mpFirst->mCircle.GetRadiusGrowth(circle);
-        const float fGrowSecond = node->mpSecond->mCircle.GetRadiusGrowth(circle);
+        const float fGrowFirst = first->mCircle.GetRadiusGrowth(circle);
+        const float fGrowSecond = second->mCircle.GetRadiusGrowth(circle);
         node = fGrowSecond > fGrowFirst ? node->mpFirst : node->mpSecond;
     }
     for (Node* up = node->mpParent; up; up = up->mpParent) {

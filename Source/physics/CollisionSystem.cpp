@@ -173,7 +173,26 @@ bool CollisionSystem::IsFiltered(const Collider& a, const Collider& b) const {
     return a.IsGatheredStatic() && b.IsGatheredStatic();
 }
 
+namespace {
+
+Convex* AsPolygon(Collider* collider) {
+    const eColliderType type = collider->GetColliderType();
+    return type == eColliderType_Convex || type == eColliderType_AABB ? static_cast<Convex*>(collider) : nullptr;
+}
+
+} // namespace
+
 void CollisionSystem::TestPairs() {
+    // Each polygon's outline is checked against its placement once here, not in
+    // every test that reads it.
+    for (Collider* collider : mProcessed)
+        if (Convex* polygon = AsPolygon(collider)) polygon->HoldWorldOutline();
+    TestPairList();
+    for (Collider* collider : mProcessed)
+        if (Convex* polygon = AsPolygon(collider)) polygon->ReleaseWorldOutline();
+}
+
+void CollisionSystem::TestPairList() {
     for (uint32_t i = 0; i < mnPairCount; ++i) {
         Collider* a = mPairs[i].mpA;
         Collider* b = mPairs[i].mpB;

@@ -89,7 +89,18 @@ const Math::Matrix4& Convex::GetPlacedMatrix() const {
     return mPlacedMatrix;
 }
 
+void Convex::HoldWorldOutline() {
+    GetWorldOutline();
+    mbWorldOutlineHeld = true;
+}
+
 Convex::WorldOutline Convex::GetWorldOutline() const {
+    if (mbWorldOutlineHeld) {
+        WorldOutline outline;
+        outline.mpPoints = mWorldPoints.begin();
+        outline.mnSize = mWorldPoints.size();
+        return outline;
+    }
     const Math::Matrix4& world = GetPlacedMatrix();
     if (!mbWorldPointsValid) {
         mWorldPoints.clear();
