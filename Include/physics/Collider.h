@@ -174,6 +174,10 @@ protected:
     // The first body of the owner (family 3), or null.
     RigidBody* GetOwnerBody() const;
     static bool IsStaticBody(const RigidBody& body);
+    // The material mixing with the own body given (0 when it is null).
+    static float MixRestitution(const RigidBody* own, const RigidBody& other);
+    static float MixStaticFriction(const RigidBody* own, const RigidBody& other);
+    static float MixKineticFriction(const RigidBody* own, const RigidBody& other);
 
     bool mbColliding = false;
     bool mbTrigger = false;

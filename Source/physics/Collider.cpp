@@ -267,19 +267,26 @@ void Collider::InformOtherComponents(bool entering, const CollisionEvent& event)
 
 // ---- materials --------------------------------------------------------------------
 
-float Collider::DetermineRestitution(const RigidBody& other) const {
-    const RigidBody* own = GetOwnerBody();
+float Collider::DetermineRestitution(const RigidBody& other) const { return MixRestitution(GetOwnerBody(), other); }
+
+float Collider::DetermineStaticFriction(const RigidBody& other) const {
+    return MixStaticFriction(GetOwnerBody(), other);
+}
+
+float Collider::DetermineKineticFriction(const RigidBody& other) const {
+    return MixKineticFriction(GetOwnerBody(), other);
+}
+
+float Collider::MixRestitution(const RigidBody* own, const RigidBody& other) {
     if (!own) return 0.0f;
     return own->GetRestitution() < other.GetRestitution() ? own->GetRestitution() : other.GetRestitution();
 }
 
-float Collider::DetermineStaticFriction(const RigidBody& other) const {
-    const RigidBody* own = GetOwnerBody();
+float Collider::MixStaticFriction(const RigidBody* own, const RigidBody& other) {
     return own ? std::sqrt(own->GetStaticFriction() * other.GetStaticFriction()) : 0.0f;
 }
 
-float Collider::DetermineKineticFriction(const RigidBody& other) const {
-    const RigidBody* own = GetOwnerBody();
+float Collider::MixKineticFriction(const RigidBody* own, const RigidBody& other) {
     return own ? std::sqrt(own->GetKineticFriction() * other.GetKineticFriction()) : 0.0f;
 }
 

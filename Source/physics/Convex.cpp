@@ -429,7 +429,12 @@ CollisionEvent Convex::GetCollisionEvent(AutoArray<SimplexVertex> polytope, cons
 
 CollisionEvent Convex::Expand(SimplexVertex* polytope, uint32_t nPoints, const Convex& other,
                               const WorldOutline& outlineA, const WorldOutline& outlineB) {
-    const RigidBody* otherBody = other.mpOwner ? other.mpOwner->GetComponent<RigidBody>() : nullptr;
+    // While the collision system holds both outlines, the bodies it noted at
+    // gathering are the owners' bodies: nothing has changed since.
+    const bool bGathered = mbWorldOutlineHeld && other.mbWorldOutlineHeld;
+    const RigidBody* otherBody = bGathered       ? other.GetGatheredBody()
+                                 : other.mpOwner ? other.mpOwner->GetComponent<RigidBody>()
+                                                 : nullptr;
     CollisionEvent event;
     event.mpThisObject = mpOwner;
     event.mpOtherObject = other.mpOwner;
@@ -483,9 +488,10 @@ CollisionEvent Convex::Expand(SimplexVertex* polytope, uint32_t nPoints, const C
     event.mfPenetrationDepth = depth;
 
     if (otherBody) {
-        event.mfRestitution = DetermineRestitution(*otherBody);
-        event.mfKineticFriction = DetermineKineticFriction(*otherBody);
-        event.mfStaticFriction = DetermineStaticFriction(*otherBody);
+        const RigidBody* ownBody = bGathered ? GetGatheredBody() : GetOwnerBody();
+        event.mfRestitution = MixRestitution(ownBody, *otherBody);
+        event.mfKineticFriction = MixKineticFriction(ownBody, *otherBody);
+        event.mfStaticFriction = MixStaticFriction(ownBody, *otherBody);
     }
     return event;
 }
