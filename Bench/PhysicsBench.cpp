@@ -6,9 +6,10 @@
 // Box2D's damping set to ln 2 so that both halve a free velocity in a second as
 // the engine's default damping does. Every case runs the same fixed number of
 // steps from the same start. Each case reports ms per step, the broad-phase
-// pairs and the awake bodies (averaged over the steps); after the run the
-// engine / Box2D ratio of each scene is printed. The broad phase alone is timed
-// for random, grid and sorted insertion against a brute-force all-pairs test.
+// pairs, the engine's pairs lost past its pair buffer and the awake bodies
+// (averaged over the steps); after the run the engine / Box2D ratio of each
+// scene is printed. The broad phase alone is timed for random, grid and sorted
+// insertion against a brute-force all-pairs test.
 #include "BenchFolder.h"
 #include <benchmark/benchmark.h>
 
@@ -52,6 +53,8 @@ struct Result {
     double mdMsPerStep = 0.0;
     double mdPairs = 0.0;
     double mdAwake = 0.0;
+    // Overlapping pairs past the engine's pair buffer, per step (the engine only).
+    double mdLost = 0.0;
 };
 // scene name -> engine name -> result, for the ratio table after the run.
 std::map<std::string, std::map<std::string, Result>>& Results() {
@@ -68,11 +71,13 @@ std::string SceneName(const std::string& scene, int count) { return scene + std:
 using Clock = std::chrono::steady_clock;
 
 void Record(benchmark::State& state, const std::string& scene, const char* engine, double seconds, double pairs,
-            double awake, int steps) {
+            double awake, int steps, double lost = 0.0) {
     Result result;
     result.mdMsPerStep = 1000.0 * seconds / steps;
     result.mdPairs = pairs / steps;
     result.mdAwake = awake / steps;
+    result.mdLost = lost / steps;
+    state.counters["lost_pairs"] = result.mdLost;
     Results()[scene][engine] = result;
     state.counters["ms_per_step"] = result.mdMsPerStep;
     state.counters["pairs"] = result.mdPairs;
@@ -87,7 +92,7 @@ void BM_Quorvane(benchmark::State& state, std::string scene, int count) {
     QuorvaneTest::BuildScene(engine->Scenes().GetCurrentScene(), SceneSpecs(scene, count));
     Quorvane::PhysicsSystem& physics = *engine->Engine().GetSystem<Quorvane::PhysicsSystem>();
     Quorvane::CollisionSystem& collision = *engine->Engine().GetSystem<Quorvane::CollisionSystem>();
-    double seconds = 0.0, pairs = 0.0, awake = 0.0;
+    double seconds = 0.0, pairs = 0.0, awake = 0.0, lost = 0.0;
     int steps = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -95,11 +100,12 @@ void BM_Quorvane(benchmark::State& state, std::string scene, int count) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         pairs += collision.GetPairCount();
+        lost += double(collision.GetLostPairCount());
         awake += QuorvaneTest::CountAwake(physics);
         ++steps;
         state.ResumeTiming();
     }
-    Record(state, SceneName(scene, count), "Quorvane", seconds, pairs, awake, steps);
+    Record(state, SceneName(scene, count), "Quorvane", seconds, pairs, awake, steps, lost);
 }
 
 #ifdef QUORVANE_HAVE_BOX2D
@@ -176,9 +182,8 @@ std::vector<Quorvane::BroadPhaseCircle> Circles(const std::string& layout) {
         circles.emplace_back(71.0f, Math::Vector4(x, y, 0.0f, 1.0f));
     }
     if (layout == "Sorted")
-        std::sort(circles.begin(), circles.end(), [](const auto& a, const auto& b) {
-            return a.GetOrigin()[0] < b.GetOrigin()[0];
-        });
+        std::sort(circles.begin(), circles.end(),
+                  [](const auto& a, const auto& b) { return a.GetOrigin()[0] < b.GetOrigin()[0]; });
     return circles;
 }
 
@@ -237,15 +242,16 @@ void RegisterBroadPhase() {
 }
 
 void PrintRatios() {
-    std::printf("\n%-12s %14s %12s %10s %14s %12s %10s %12s\n", "scene", "Quorvane ms", "pairs", "awake",
+    std::printf("\n%-12s %14s %12s %10s %10s %14s %12s %10s %12s\n", "scene", "Quorvane ms", "pairs", "lost", "awake",
                 "Box2D ms", "pairs", "awake", "ratio");
     for (const auto& [scene, engines] : Results()) {
         const auto q = engines.find("Quorvane");
         const auto b = engines.find("Box2D");
         if (q == engines.end() || b == engines.end()) continue;
-        std::printf("%-12s %14.3f %12.0f %10.1f %14.3f %12.0f %10.1f %12.2f\n", scene.c_str(), q->second.mdMsPerStep,
-                    q->second.mdPairs, q->second.mdAwake, b->second.mdMsPerStep, b->second.mdPairs,
-                    b->second.mdAwake, q->second.mdMsPerStep / b->second.mdMsPerStep);
+        std::printf("%-12s %14.3f %12.0f %10.1f %10.1f %14.3f %12.0f %10.1f %12.2f\n", scene.c_str(),
+                    q->second.mdMsPerStep, q->second.mdPairs, q->second.mdLost, q->second.mdAwake,
+                    b->second.mdMsPerStep, b->second.mdPairs, b->second.mdAwake,
+                    q->second.mdMsPerStep / b->second.mdMsPerStep);
     }
 }
 

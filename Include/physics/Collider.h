@@ -27,6 +27,7 @@ namespace Quorvane {
 
 class GameObject;
 class Mesh;
+class ObjectPresence;
 class RigidBody;
 
 class Collider : public Component {
@@ -123,8 +124,21 @@ public:
     // other id, calls enter, stay and exit on the owner's active behaviours
     // (trigger callbacks for a trigger), then reports this step's events.
     void InformOtherComponents();
+    // The same, asking presence whether each ended contact's object still exists
+    // (one presence serves a whole delivery pass).
+    void InformOtherComponents(ObjectPresence& presence);
     // Reports one event at once (enter or stay when entering, else exit).
     void InformOtherComponents(bool entering, const CollisionEvent& event);
+
+    // ---- what the collision system's gathering noted for this step ----
+    // The owner's first body (or null) and whether it is static, as they were
+    // when the step gathered this collider; read by that step's pair filter.
+    void NoteGatheredBody(RigidBody* body) {
+        mpGatheredBody = body;
+        mbGatheredStatic = body && IsStaticBody(*body);
+    }
+    RigidBody* GetGatheredBody() const { return mpGatheredBody; }
+    bool IsGatheredStatic() const { return mbGatheredStatic; }
 
     // ---- material mixing with the other owner's body (0 without an own body) ----
     float DetermineRestitution(const RigidBody& other) const;
@@ -159,6 +173,11 @@ protected:
     void DropStaleDebugMesh();
     // The first body of the owner (family 3), or null.
     RigidBody* GetOwnerBody() const;
+    static bool IsStaticBody(const RigidBody& body);
+    // The material mixing with the own body given (0 when it is null).
+    static float MixRestitution(const RigidBody* own, const RigidBody& other);
+    static float MixStaticFriction(const RigidBody* own, const RigidBody& other);
+    static float MixKineticFriction(const RigidBody* own, const RigidBody& other);
 
     bool mbColliding = false;
     bool mbTrigger = false;
@@ -177,6 +196,8 @@ protected:
     BroadPhaseCircle mBroadPhaseCircle;
     Math::Matrix4 mOwnerTransform;
     Math::Quaternion mRotation;
+    RigidBody* mpGatheredBody = nullptr;
+    bool mbGatheredStatic = false;
 };
 
 } // namespace Quorvane

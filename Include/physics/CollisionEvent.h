@@ -11,6 +11,7 @@
 namespace Quorvane {
 
 class GameObject;
+class RigidBody;
 
 class CollisionEvent {
 public:
@@ -36,6 +37,10 @@ public:
     // (0.48 / iterations) of the depth beyond a fixed 0.01 slop, shared in
     // proportion to the inverse masses. Changes the bodies, not the event.
     void ApplyPenetrationCorrection(int iterations) const;
+    // The same with the two objects' bodies already looked up (this object's and
+    // the other object's first RigidBody, null when there is none).
+    void ApplyImpulse(RigidBody* thisBody, RigidBody* otherBody);
+    void ApplyPenetrationCorrection(int iterations, RigidBody* thisBody, RigidBody* otherBody) const;
 
     GameObject* mpThisObject = nullptr;
     GameObject* mpOtherObject = nullptr;

@@ -1,6 +1,7 @@
 // Engine system 3: owns the five collider pools and finds the contacts of every
 // fixed step. It refreshes each active collider's world placement, builds the
-// bounding-circle tree, takes the overlapping pairs (at most kPairCapacity),
+// bounding-circle tree, takes the overlapping pairs (at most kPairCapacity; the
+// excess is counted, and warned about once per scene),
 // filters them by layer, owner and static bodies, runs the shape test of each
 // pair from a table keyed by the two collider types (in both directions, so each
 // side gets its own event) and lets every collider deliver its enter, stay and
@@ -25,6 +26,7 @@
 #include "physics/Circle.h"
 #include "physics/ColliderPair.h"
 #include "physics/Convex.h"
+#include "physics/ObjectPresence.h"
 #include "physics/PointCollider.h"
 #include "physics/RayCollider.h"
 #include "physics/eColLayer.h"
@@ -104,6 +106,10 @@ public:
     static PairTest GetPairTest(eColliderType a, eColliderType b);
     // The pairs that the last step's broad phase reported (before the filters).
     uint32_t GetPairCount() const { return mnPairCount; }
+    // The overlapping pairs of the last step that did not fit the pair buffer and
+    // were not tested (also counted in the profiler as "Lost Pairs" of
+    // "Collision System"; the first step of a scene that loses any logs a warning).
+    uint64_t GetLostPairCount() const { return mnLostPairs; }
     const ColliderPair* GetPairs() const { return mPairs; }
 
     // The stages of FixedUpdate, public so that tests and benchmarks can time them.
@@ -114,12 +120,24 @@ public:
 
 private:
     bool IsFiltered(const Collider& a, const Collider& b) const;
+    void TestPairList();
+    // Copies the map's mask of a single-bit key into the array the filters read.
+    void MirrorMask(uint32_t key);
 
     uint8_t mLayerMatrix[kLayerCount][kLayerCount];
     std::map<uint32_t, uint32_t> mIgnoreMasks;
+    // The masks of the 32 single-bit keys, by bit, mirrored from the map: the
+    // pair filter reads these, with no map lookup per pair.
+    uint32_t maBitMasks[kLayerCount];
     AutoArray<Collider*> mProcessed;
+    // Whether the objects of ended contacts still exist, for one delivery pass.
+    ObjectPresence mPresence;
     BoundingCircleTree mTree;
     uint32_t mnPairCount = 0;
+    uint64_t mnLostPairs = 0;
+    // The warning about lost pairs is given once per scene (by the scene's id).
+    bool mbWarnedLostPairs = false;
+    uint64_t mnLostPairsSceneID = 0;
     ColliderPair mPairs[kPairCapacity];
 };
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "foundation/AutoArray.h"
+#include "foundation/Matrix4.h"
+#include "foundation/Quaternion.h"
 #include "foundation/Vector4.h"
 #include "objects/ComponentTypes.h"
 #include "physics/Collider.h"
@@ -29,6 +31,8 @@ public:
     // The expansion keeps the closest edge found after this many rounds: on a
     // degenerate outline the tolerance may never be reached.
     static constexpr uint32_t kMaxExpansionRounds = 64;
+    // Room for the expanding polytope: the GJK triangle and one point a round.
+    static constexpr uint32_t kPolytopeCapacity = 3 + kMaxExpansionRounds;
 
     // Offset 0 and the unit square (0.5, 0.5), (-0.5, 0.5), (-0.5, -0.5), (0.5, -0.5).
     Convex();
@@ -81,6 +85,16 @@ public:
     // and writes the next search direction.
     static bool ContainOrigin(AutoArray<SimplexVertex>& simplex, Math::Vector4& direction);
     static Edge GetClosestEdge(AutoArray<SimplexVertex>& polytope);
+    // The same on a plain array of nPoints points (the simplex of a test lives on
+    // the stack); ContainOrigin updates nPoints when it drops one.
+    static bool ContainOrigin(SimplexVertex* simplex, uint32_t& nPoints, Math::Vector4& direction);
+    static Edge GetClosestEdge(const SimplexVertex* polytope, uint32_t nPoints);
+
+    // Makes sure the world outline is the current placement's and keeps it, unchecked,
+    // until ReleaseWorldOutline: the collision system holds every polygon's outline
+    // while its pair tests run, which change no placement.
+    void HoldWorldOutline();
+    void ReleaseWorldOutline() { mbWorldOutlineHeld = false; }
 
     // The pair tests. Each appends at most one event, to this collider's list.
     bool isColliding(Convex& other);
@@ -98,17 +112,48 @@ public:
 protected:
     // EPA from a GJK simplex that holds the origin.
     CollisionEvent GetCollisionEvent(AutoArray<SimplexVertex> polytope, const Convex& other);
-    // The world vertices of one polygon, made once per test.
+    // The world vertices of one polygon: a view of the outline kept for the
+    // current placement.
     struct WorldOutline;
-    // The expansion itself, on outlines the caller has already made.
-    CollisionEvent Expand(AutoArray<SimplexVertex>& polytope, const Convex& other, const WorldOutline& outlineA,
+    // The expansion itself, on a polytope of nPoints points in an array with room
+    // for kPolytopeCapacity, and outlines the caller has already made.
+    CollisionEvent Expand(SimplexVertex* polytope, uint32_t nPoints, const Convex& other, const WorldOutline& outlineA,
                           const WorldOutline& outlineB);
     static AutoArray<Vertice> DefaultSquare();
     void RebuildVertexBuffer();
     // What Awake does, callable without reaching a derived class's Awake.
     void RefreshOutline();
+    // GetWorldMatrix, made once for each placement (owner matrix, offset,
+    // rotation, scale) and kept until one of them changes.
+    const Math::Matrix4& GetPlacedMatrix() const;
+    // W x v for every vertex, made once for each placement and vertex list: every
+    // pair test of a step reads the outline that the gathering made.
+    WorldOutline GetWorldOutline() const;
+    // Whoever changes the vertex list calls this (the placement is checked on
+    // every use, the list is not).
+    void ForgetWorldOutline() {
+        mbWorldPointsValid = false;
+        mbWorldOutlineHeld = false;
+    }
 
     AutoArray<Vertice> mVertices;
+
+private:
+    // What the kept world matrix was made from, compared bit for bit.
+    struct Placement {
+        Math::Matrix4 mOwner;
+        Math::Vector4 mOffset;
+        Math::Quaternion mRotation;
+        Math::Vector4 mScale;
+    };
+    bool IsPlacedAt(const Placement& placement) const;
+
+    mutable Placement mPlacement;
+    mutable Math::Matrix4 mPlacedMatrix;
+    mutable bool mbPlacedMatrixValid = false;
+    mutable bool mbWorldPointsValid = false;
+    bool mbWorldOutlineHeld = false;
+    mutable AutoArray<Math::Vector4> mWorldPoints;
 };
 
 } // namespace Quorvane

@@ -14,6 +14,7 @@
 
 #include "foundation/AutoArray.h"
 #include "objects/ComponentDonor.h"
+#include "physics/CollisionEvent.h"
 #include "physics/RigidBody.h"
 #include "runtime/Systems.h"
 
@@ -66,8 +67,24 @@ public:
     bool GetDebugPrint() const { return mbDebugPrint; }
 
 private:
+    // One reported contact of a non-trigger collider of an eligible body, with the
+    // two bodies its event names, looked up once per step.
+    struct Contact {
+        CollisionEvent* mpEvent;
+        RigidBody* mpThisBody;
+        RigidBody* mpOtherBody;
+        // The other object's first collider exists and is not a trigger.
+        bool mbOtherSolid;
+        // The first contact of its collider: the position passes' running maximum
+        // starts again there.
+        bool mbFirstOfCollider;
+    };
+
     static bool IsEligible(const RigidBody& body);
     void Step(float dt);
+    // This step's contacts in the order the passes visit them: eligible bodies in
+    // pool order, their non-trigger colliders, each collider's events in order.
+    void GatherContacts();
 
     bool mbDebugPrint = false;
     float mfGravity = 400.0f;
@@ -79,6 +96,7 @@ private:
     int32_t mnPositionIterations = 4;
     // The eligible bodies PreFixedUpdate found asleep, for IntegrateWoken.
     AutoArray<RigidBody*> maSkippedBodies;
+    AutoArray<Contact> maContacts;
 };
 
 } // namespace Quorvane

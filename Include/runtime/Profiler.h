@@ -1,6 +1,7 @@
 // Engine system 17: reports the processor at start-up through the logger, samples
 // processor and memory figures every 0.0625 s, and sums the microseconds that the
-// systems spend in named sections during one frame (cleared in PostUpdate).
+// systems spend in named sections during one frame, and the systems' named
+// counters of that frame (both cleared in PostUpdate).
 // Owned by EngineCore; ScopedTimer records into the profiler that exists.
 #pragma once
 
@@ -42,6 +43,12 @@ public:
     // Adds microseconds to (system, section) and to the system's total.
     void RecordTime(const std::string& system, const std::string& section, uint64_t microseconds);
 
+    // Adds n to the counter (system, name) of the current frame: how often
+    // something a system wants seen happened (pairs the collision system lost).
+    void RecordCount(const std::string& system, const std::string& name, uint64_t n);
+    // 0 when nothing was counted under the names in the current frame.
+    uint64_t GetCount(const std::string& system, const std::string& name) const;
+
     const std::map<std::string, SystemTimes>& GetSectionTimes() const { return mSectionTimes; }
     // 0 when nothing was recorded under the names.
     uint64_t GetSectionTime(const std::string& system, const std::string& section) const;
@@ -74,6 +81,8 @@ private:
     uint64_t mnWorkingSet = 0;
     uint64_t mnAvailableMemory = 0;
     std::map<std::string, SystemTimes> mSectionTimes;
+    // system -> counter name -> count in the current frame.
+    std::map<std::string, std::map<std::string, uint64_t>> mCounts;
 
     // Sample state: steady-clock time of the last sample (ns) and the counters of
     // the previous sample (100-ns units, kernel without idle).

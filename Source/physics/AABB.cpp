@@ -33,12 +33,14 @@ Component* AABB::Duplicate() const {
 
 void AABB::Awake() {
     mVertices = DefaultSquare();
+    ForgetWorldOutline();
     RebuildVertexBuffer();
     Collider::Awake();
 }
 
 void AABB::Init() {
     mVertices.clear();
+    ForgetWorldOutline();
     if (!mpOwner) return;
     mVertices = BoxCorners(0.5f, 0.5f, 0.0f, 0.0f);
 }

@@ -1,8 +1,27 @@
 #include "physics/BoundingCircleTree.h"
 
+#include <new>
+
 namespace Quorvane {
 
-BoundingCircleTree::Node* BoundingCircleTree::NewNode() { return &mNodes.emplace_back(); }
+namespace {
+
+constexpr std::align_val_t kLineAlignment{64};
+
+} // namespace
+
+BoundingCircleTree::~BoundingCircleTree() {
+    for (Node* chunk : mChunks) ::operator delete[](chunk, kLineAlignment);
+}
+
+BoundingCircleTree::Node* BoundingCircleTree::NewNode() {
+    const uint64_t chunk = mnUsed / kChunkNodes;
+    if (chunk == mChunks.size())
+        mChunks.push_back(static_cast<Node*>(::operator new[](sizeof(Node) * kChunkNodes, kLineAlignment)));
+    Node* node = ::new (static_cast<void*>(mChunks[chunk] + mnUsed % kChunkNodes)) Node();
+    ++mnUsed;
+    return node;
+}
 
 void BoundingCircleTree::Insert(Collider* collider, const BroadPhaseCircle& circle) {
     Node* node = &mRoot;
@@ -27,9 +46,21 @@ void BoundingCircleTree::Insert(Collider* collider, const BroadPhaseCircle& circ
             node->mCircle = circle;
             break;
         }
+        const Node* first = node->mpFirst;
+        const Node* second = node->mpSecond;
+        // Whichever child wins, its children are read next: ask for them while the
+        // growths are worked out (children of a split lie side by side).
+        if (first->mpFirst) {
+            __builtin_prefetch(first->mpFirst);
+            __builtin_prefetch(first->mpSecond);
+        }
+        if (second->mpFirst) {
+            __builtin_prefetch(second->mpFirst);
+            __builtin_prefetch(second->mpSecond);
+        }
         // Internal circles are refitted on the way back up, not on the way down.
-        const float fGrowFirst = node->mpFirst->mCircle.GetRadiusGrowth(circle);
-        const float fGrowSecond = node->mpSecond->mCircle.GetRadiusGrowth(circle);
+        const float fGrowFirst = first->mCircle.GetRadiusGrowth(circle);
+        const float fGrowSecond = second->mCircle.GetRadiusGrowth(circle);
         node = fGrowSecond > fGrowFirst ? node->mpFirst : node->mpSecond;
     }
     for (Node* up = node->mpParent; up; up = up->mpParent) {
@@ -47,47 +78,60 @@ void BoundingCircleTree::Insert(Collider* collider, const BroadPhaseCircle& circ
     }
 }
 
-uint32_t BoundingCircleTree::PairsBetween(const Node* p, const Node* q, ColliderPair* out, uint32_t capacity) {
-    if (!p || !q || capacity == 0 || !p->mCircle.isOverlapping(q->mCircle)) return 0;
+namespace {
+
+bool Overlap(const BoundingCircleTree::Node* p, const BoundingCircleTree::Node* q) {
+    return p && q && p->mCircle.isOverlapping(q->mCircle);
+}
+
+} // namespace
+
+void BoundingCircleTree::PairsBetween(const Node* p, const Node* q, PairSink& sink) {
+    if (sink.IsDone()) return;
     if (p->IsLeaf() && q->IsLeaf()) {
-        out[0] = ColliderPair{p->mpCollider, q->mpCollider};
-        return 1;
+        if (sink.mnWritten < sink.mnCapacity) sink.mpOut[sink.mnWritten++] = ColliderPair{p->mpCollider, q->mpCollider};
+        ++sink.mnTotal;
+        return;
     }
-    uint32_t n = 0;
     if (q->IsLeaf()) {
-        n = PairsBetween(p->mpFirst, q, out, capacity);
-        if (n < capacity) n += PairsBetween(p->mpSecond, q, out + n, capacity - n);
-        return n;
+        if (Overlap(p->mpFirst, q)) PairsBetween(p->mpFirst, q, sink);
+        if (!sink.IsDone() && Overlap(p->mpSecond, q)) PairsBetween(p->mpSecond, q, sink);
+        return;
     }
     if (p->IsLeaf()) {
-        n = PairsBetween(p, q->mpFirst, out, capacity);
-        if (n < capacity) n += PairsBetween(p, q->mpSecond, out + n, capacity - n);
-        return n;
+        if (Overlap(p, q->mpFirst)) PairsBetween(p, q->mpFirst, sink);
+        if (!sink.IsDone() && Overlap(p, q->mpSecond)) PairsBetween(p, q->mpSecond, sink);
+        return;
     }
     const Node* const order[4][2] = {
         {p->mpFirst, q->mpFirst}, {p->mpFirst, q->mpSecond}, {p->mpSecond, q->mpFirst}, {p->mpSecond, q->mpSecond}};
     for (const auto& [a, b] : order) {
-        if (n >= capacity) break;
-        n += PairsBetween(a, b, out + n, capacity - n);
+        if (sink.IsDone()) break;
+        if (Overlap(a, b)) PairsBetween(a, b, sink);
     }
-    return n;
 }
 
-uint32_t BoundingCircleTree::PairsInside(const Node* node, ColliderPair* out, uint32_t capacity) {
-    if (!node || node->IsLeaf() || capacity == 0) return 0;
-    uint32_t n = PairsBetween(node->mpFirst, node->mpSecond, out, capacity);
-    if (n < capacity) n += PairsInside(node->mpFirst, out + n, capacity - n);
-    if (n < capacity) n += PairsInside(node->mpSecond, out + n, capacity - n);
-    return n;
+void BoundingCircleTree::PairsInside(const Node* node, PairSink& sink) {
+    if (!node || node->IsLeaf() || sink.IsDone()) return;
+    if (Overlap(node->mpFirst, node->mpSecond)) PairsBetween(node->mpFirst, node->mpSecond, sink);
+    PairsInside(node->mpFirst, sink);
+    PairsInside(node->mpSecond, sink);
 }
 
 uint32_t BoundingCircleTree::CollectPairs(ColliderPair* out, uint32_t capacity) const {
-    if (!mRoot.mpFirst && !mRoot.mpSecond) return 0;
-    return PairsInside(&mRoot, out, capacity);
+    return CollectPairs(out, capacity, nullptr);
+}
+
+uint32_t BoundingCircleTree::CollectPairs(ColliderPair* out, uint32_t capacity, uint64_t* total) const {
+    PairSink sink{out, capacity, total != nullptr};
+    if (mRoot.mpFirst || mRoot.mpSecond) PairsInside(&mRoot, sink);
+    if (total) *total = sink.mnTotal;
+    return sink.mnWritten;
 }
 
 void BoundingCircleTree::TearDown() {
-    mNodes.clear();
+    // Nodes hold plain data: rewinding frees them.
+    mnUsed = 0;
     mRoot = Node();
 }
 

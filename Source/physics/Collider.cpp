@@ -1,11 +1,13 @@
 #include "physics/Collider.h"
 
 #include <cmath>
+#include <utility>
 
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MeshSystem.h"
 #include "objects/GameObject.h"
 #include "objects/SceneSystem.h"
+#include "physics/ObjectPresence.h"
 #include "physics/RigidBody.h"
 #include "runtime/EngineCore.h"
 #include "runtime/TextSerialiser.h"
@@ -22,15 +24,6 @@ Math::Matrix4 Translation(const Math::Vector4& v) {
 Math::Matrix4 Scaling(const Math::Vector4& v) {
     return Math::Matrix4(v[0], 0.0f, 0.0f, 0.0f, 0.0f, v[1], 0.0f, 0.0f, 0.0f, 0.0f, v[2], 0.0f, 0.0f, 0.0f, 0.0f,
                          1.0f);
-}
-
-// Whether the object an ended contact names is still in the scene. An object
-// removed since has been freed (its slot perhaps taken by another): its exit is
-// not delivered, so no behaviour is handed a stale pointer. Without a scene
-// system there is nothing to ask and the contact is trusted.
-bool OtherStillThere(const CollisionEvent& event) {
-    const SceneSystem* scenes = EngineCore::GetInstance()->GetSystem<SceneSystem>();
-    return !scenes || scenes->FindGameObject(event.mnOtherID) == event.mpOtherObject;
 }
 
 } // namespace
@@ -127,6 +120,8 @@ float Collider::ReadStored(TextSerialiser& serial) {
 
 RigidBody* Collider::GetOwnerBody() const { return mpOwner ? mpOwner->GetComponent<RigidBody>() : nullptr; }
 
+bool Collider::IsStaticBody(const RigidBody& body) { return body.Get_IsStaticState(); }
+
 bool Collider::IsSleeping() const {
     const RigidBody* body = GetOwnerBody();
     if (body && body->Get_IsStaticState()) return false;
@@ -199,6 +194,11 @@ AutoArray<GameObject*> Collider::GetCollidingObjects() const {
 }
 
 void Collider::InformOtherComponents() {
+    ObjectPresence presence;
+    InformOtherComponents(presence);
+}
+
+void Collider::InformOtherComponents(ObjectPresence& presence) {
     GameObject* owner = mpOwner;
     for (const CollisionEvent& event : mCurrentCollisionEvents) {
         const bool bStay = HasCollisionWith(event.mnOtherID);
@@ -219,14 +219,16 @@ void Collider::InformOtherComponents() {
     }
     if (owner) {
         for (const CollisionEvent& ended : mCollisionEvents) {
-            if (!OtherStillThere(ended)) continue;
+            if (!presence.IsThere(ended.mpOtherObject, ended.mnOtherID)) continue;
             if (mbTrigger)
                 owner->OnTriggerExit(ended.mpOtherObject);
             else
                 owner->OnCollisionExit(ended);
         }
     }
-    mCollisionEvents = mCurrentCollisionEvents;
+    // The lists trade storage: this step's events become the reported ones and
+    // the old list's room serves the next step.
+    mCollisionEvents = std::move(mCurrentCollisionEvents);
     mCurrentCollisionEvents.clear();
 }
 
@@ -265,19 +267,26 @@ void Collider::InformOtherComponents(bool entering, const CollisionEvent& event)
 
 // ---- materials --------------------------------------------------------------------
 
-float Collider::DetermineRestitution(const RigidBody& other) const {
-    const RigidBody* own = GetOwnerBody();
+float Collider::DetermineRestitution(const RigidBody& other) const { return MixRestitution(GetOwnerBody(), other); }
+
+float Collider::DetermineStaticFriction(const RigidBody& other) const {
+    return MixStaticFriction(GetOwnerBody(), other);
+}
+
+float Collider::DetermineKineticFriction(const RigidBody& other) const {
+    return MixKineticFriction(GetOwnerBody(), other);
+}
+
+float Collider::MixRestitution(const RigidBody* own, const RigidBody& other) {
     if (!own) return 0.0f;
     return own->GetRestitution() < other.GetRestitution() ? own->GetRestitution() : other.GetRestitution();
 }
 
-float Collider::DetermineStaticFriction(const RigidBody& other) const {
-    const RigidBody* own = GetOwnerBody();
+float Collider::MixStaticFriction(const RigidBody* own, const RigidBody& other) {
     return own ? std::sqrt(own->GetStaticFriction() * other.GetStaticFriction()) : 0.0f;
 }
 
-float Collider::DetermineKineticFriction(const RigidBody& other) const {
-    const RigidBody* own = GetOwnerBody();
+float Collider::MixKineticFriction(const RigidBody* own, const RigidBody& other) {
     return own ? std::sqrt(own->GetKineticFriction() * other.GetKineticFriction()) : 0.0f;
 }
 

@@ -22,8 +22,11 @@ bool CollisionEvent::operator==(const CollisionEvent& other) const {
 
 void CollisionEvent::ApplyImpulse() {
     if (mbThisIsTrigger || mbOtherIsTrigger || !mpThisObject || !mpOtherObject) return;
-    RigidBody* a = mpThisObject->GetComponent<RigidBody>();
-    RigidBody* b = mpOtherObject->GetComponent<RigidBody>();
+    ApplyImpulse(mpThisObject->GetComponent<RigidBody>(), mpOtherObject->GetComponent<RigidBody>());
+}
+
+void CollisionEvent::ApplyImpulse(RigidBody* a, RigidBody* b) {
+    if (mbThisIsTrigger || mbOtherIsTrigger || !mpThisObject || !mpOtherObject) return;
     if (!a || !b) return;
     mNormal[2] = 0.0f;
     mfPenetrationDepth = std::fabs(mfPenetrationDepth);
@@ -58,8 +61,12 @@ void CollisionEvent::ApplyImpulse() {
 
 void CollisionEvent::ApplyPenetrationCorrection(int iterations) const {
     if (mbThisIsTrigger || mbOtherIsTrigger || !mpThisObject || !mpOtherObject || iterations <= 0) return;
-    RigidBody* a = mpThisObject->GetComponent<RigidBody>();
-    RigidBody* b = mpOtherObject->GetComponent<RigidBody>();
+    ApplyPenetrationCorrection(iterations, mpThisObject->GetComponent<RigidBody>(),
+                               mpOtherObject->GetComponent<RigidBody>());
+}
+
+void CollisionEvent::ApplyPenetrationCorrection(int iterations, RigidBody* a, RigidBody* b) const {
+    if (mbThisIsTrigger || mbOtherIsTrigger || !mpThisObject || !mpOtherObject || iterations <= 0) return;
     if (!a || !b) return;
     const float s = a->GetInverseMass() + b->GetInverseMass();
     if (!(s > 0.0f)) return; // neither body may move

@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "objects/GameObject.h"
+#include "objects/Scene.h"
+#include "objects/SceneSystem.h"
 #include "physics/RigidBody.h"
+#include "runtime/EngineCore.h"
 #include "runtime/LoggerSystem.h"
+#include "runtime/Profiler.h"
 #include "runtime/ScopedTimer.h"
 #include "runtime/TextSerialiser.h"
 
@@ -15,9 +19,7 @@ namespace {
 
 bool BoxOnBox(Collider& a, Collider& b) { return static_cast<AABB&>(a).isColliding(static_cast<AABB&>(b)); }
 // Boxes meet polygons, and each other's polygons, through their Convex part.
-bool PolygonOnPolygon(Collider& a, Collider& b) {
-    return static_cast<Convex&>(a).isColliding(static_cast<Convex&>(b));
-}
+bool PolygonOnPolygon(Collider& a, Collider& b) { return static_cast<Convex&>(a).isColliding(static_cast<Convex&>(b)); }
 bool CircleOnCircle(Collider& a, Collider& b) {
     Circle& other = static_cast<Circle&>(b);
     return static_cast<Circle&>(a).isColliding(other, other.GetGlobalPosition());
@@ -58,11 +60,6 @@ const PairTable& GetTable() {
 
 uint32_t HighestBit(uint32_t v) { return 31u - static_cast<uint32_t>(__builtin_clz(v)); }
 
-bool IsStaticBody(const GameObject* owner) {
-    const RigidBody* body = owner ? owner->GetComponent<RigidBody>() : nullptr;
-    return body && body->Get_IsStaticState();
-}
-
 template <typename T>
 void GatherPool(MagicArray<T>& pool, bool callUpdate, float dt, AutoArray<Collider*>& processed,
                 BoundingCircleTree& tree) {
@@ -73,6 +70,7 @@ void GatherPool(MagicArray<T>& pool, bool callUpdate, float dt, AutoArray<Collid
         collider.ClearCurrentCollisionEvent();
         collider.SetOwnerTransform(owner->GetTransform().GetTransformMatrix());
         collider.SetColliding(false);
+        collider.NoteGatheredBody(owner->GetComponent<RigidBody>());
         processed.push_back(&collider);
         tree.Insert(&collider, collider.GetBroadPhaseCircle());
     }
@@ -113,6 +111,12 @@ CollisionSystem::CollisionSystem() {
     for (uint32_t i = 0; i < kLayerCount; ++i) mIgnoreMasks[1u << i] = 0;
     // Layer 0 is "no layer": it ignores everything.
     mIgnoreMasks[0] = 0xFFFFFFFFu;
+    for (uint32_t& mask : maBitMasks) mask = 0;
+}
+
+void CollisionSystem::MirrorMask(uint32_t key) {
+    // Only single-bit keys are ever read by the filters.
+    if (key != 0 && (key & (key - 1)) == 0) maBitMasks[HighestBit(key)] = mIgnoreMasks[key];
 }
 
 CollisionSystem::PairTest CollisionSystem::GetPairTest(eColliderType a, eColliderType b) {
@@ -137,7 +141,27 @@ void CollisionSystem::Gather(float dt) {
     GatherPool(ComponentDonor<PointCollider>::mComponents, false, dt, mProcessed, mTree);
 }
 
-void CollisionSystem::FindPairs() { mnPairCount = mTree.IsEmpty() ? 0 : mTree.CollectPairs(mPairs, kPairCapacity); }
+void CollisionSystem::FindPairs() {
+    uint64_t nOverlapping = 0;
+    mnPairCount = mTree.IsEmpty() ? 0 : mTree.CollectPairs(mPairs, kPairCapacity, &nOverlapping);
+    mnLostPairs = nOverlapping - mnPairCount;
+    if (mnLostPairs == 0) return;
+    // The buffer keeps its size: the pairs past it are not tested in this step.
+    if (Profiler* profiler = Profiler::GetInstance())
+        profiler->RecordCount("Collision System", "Lost Pairs", mnLostPairs);
+    const SceneSystem* scenes =
+        EngineCore::GetInstance() ? EngineCore::GetInstance()->GetSystem<SceneSystem>() : nullptr;
+    const Scene* scene = scenes ? scenes->GetCurrentScenePtr() : nullptr;
+    const uint64_t nSceneID = scene ? scene->GetID() : 0;
+    if (mbWarnedLostPairs && nSceneID == mnLostPairsSceneID) return;
+    mbWarnedLostPairs = true;
+    mnLostPairsSceneID = nSceneID;
+    LoggerSystem::Log(
+        eLogKind_Warning,
+        "CollisionSystem: %llu overlapping pairs this step, beyond the %u the pair buffer holds; the %llu "
+        "past it are not tested (said once per scene)\n",
+        static_cast<unsigned long long>(nOverlapping), kPairCapacity, static_cast<unsigned long long>(mnLostPairs));
+}
 
 bool CollisionSystem::IsFiltered(const Collider& a, const Collider& b) const {
     const eColLayer la = a.GetColLayer();
@@ -146,10 +170,29 @@ bool CollisionSystem::IsFiltered(const Collider& a, const Collider& b) const {
     // Only the first collider's masks are consulted.
     if (la != kColLayerGlobal && lb != kColLayerGlobal && ToIgnore(la, lb)) return true;
     if (a.GetOwner() == b.GetOwner()) return true;
-    return IsStaticBody(a.GetOwner()) && IsStaticBody(b.GetOwner());
+    return a.IsGatheredStatic() && b.IsGatheredStatic();
 }
 
+namespace {
+
+Convex* AsPolygon(Collider* collider) {
+    const eColliderType type = collider->GetColliderType();
+    return type == eColliderType_Convex || type == eColliderType_AABB ? static_cast<Convex*>(collider) : nullptr;
+}
+
+} // namespace
+
 void CollisionSystem::TestPairs() {
+    // Each polygon's outline is checked against its placement once here, not in
+    // every test that reads it.
+    for (Collider* collider : mProcessed)
+        if (Convex* polygon = AsPolygon(collider)) polygon->HoldWorldOutline();
+    TestPairList();
+    for (Collider* collider : mProcessed)
+        if (Convex* polygon = AsPolygon(collider)) polygon->ReleaseWorldOutline();
+}
+
+void CollisionSystem::TestPairList() {
     for (uint32_t i = 0; i < mnPairCount; ++i) {
         Collider* a = mPairs[i].mpA;
         Collider* b = mPairs[i].mpB;
@@ -165,11 +208,12 @@ void CollisionSystem::TestPairs() {
 }
 
 void CollisionSystem::Deliver() {
+    mPresence.Reset();
     for (Collider* collider : mProcessed) {
         const GameObject* owner = collider->GetOwner();
         // A collider without a body to push becomes (and stays) a trigger.
         if (owner && !owner->GetComponent<RigidBody>()) collider->SetTrigger(true);
-        collider->InformOtherComponents();
+        collider->InformOtherComponents(mPresence);
     }
     mTree.TearDown();
 }
@@ -191,8 +235,8 @@ AutoArray<Collider*> CollisionSystem::GetAllColliders() {
 
 // ---- ray queries --------------------------------------------------------------------
 
-bool CollisionSystem::RaycastFirstHit(const Math::Vector4& direction, const Math::Vector4& origin,
-                                      CollisionEvent* out, float maxLength, eColLayer layer, bool skipGlobal) const {
+bool CollisionSystem::RaycastFirstHit(const Math::Vector4& direction, const Math::Vector4& origin, CollisionEvent* out,
+                                      float maxLength, eColLayer layer, bool skipGlobal) const {
     CollisionEvent nearest;
     nearest.mfRayDistance = RayCollider::kFarAway;
     bool bHit = false;
@@ -218,11 +262,10 @@ bool CollisionSystem::RaycastAllHits(const Math::Vector4& direction, const Math:
         if (!collider.GetOwner() || ToIgnore(collider.GetColLayer(), layer)) return;
         CollisionEvent event(nullptr, collider.GetOwner());
         event.mfRayDistance = RayCollider::kFarAway;
-        const bool bThis =
-            isCircle ? RayCollider::Raycast_Circle(direction, origin, static_cast<const Circle*>(&collider), &event,
-                                                   maxLength)
-                     : RayCollider::Raycast_Convex(direction, origin, static_cast<const Convex*>(&collider), &event,
-                                                   maxLength);
+        const bool bThis = isCircle ? RayCollider::Raycast_Circle(
+                                          direction, origin, static_cast<const Circle*>(&collider), &event, maxLength)
+                                    : RayCollider::Raycast_Convex(
+                                          direction, origin, static_cast<const Convex*>(&collider), &event, maxLength);
         if (!bThis) return;
         hits.push_back(event);
         bHit = true;
@@ -237,10 +280,8 @@ bool CollisionSystem::RaycastAllHits(const Math::Vector4& direction, const Math:
 bool CollisionSystem::ToIgnore(eColLayer a, eColLayer b) const {
     if (a == 0 || b == 0) return true;
     if (a == kColLayerGlobal || b == kColLayerGlobal) return false;
-    for (uint32_t bits = a; bits; bits &= bits - 1) {
-        const uint32_t bit = bits & (~bits + 1);
-        if (b & GetIgnoreMask(bit)) return true;
-    }
+    for (uint32_t bits = a; bits; bits &= bits - 1)
+        if (b & maBitMasks[__builtin_ctz(bits)]) return true;
     return false;
 }
 
@@ -252,6 +293,8 @@ void CollisionSystem::SetIgnore(uint32_t a, uint32_t b, bool ignore) {
         mIgnoreMasks[a] &= ~b;
         mIgnoreMasks[b] &= ~a;
     }
+    MirrorMask(a);
+    MirrorMask(b);
     if (a == 0 || b == 0) return;
     const uint32_t i = HighestBit(a);
     const uint32_t j = HighestBit(b);
@@ -280,7 +323,10 @@ void CollisionSystem::LoadSettings(TextSerialiser& serial) {
             int32_t nCell = 1;
             serial >> nCell;
             mLayerMatrix[i][j] = nCell != 0 ? 1 : 0;
-            if (nCell == 0) mIgnoreMasks[1u << i] |= 1u << j;
+            if (nCell == 0) {
+                mIgnoreMasks[1u << i] |= 1u << j;
+                MirrorMask(1u << i);
+            }
         }
     }
     if (nMissing > 0)

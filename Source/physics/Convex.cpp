@@ -34,24 +34,9 @@ bool IsFinite(const Math::Vector4& v) {
 
 } // namespace
 
-// The world outline of one polygon, computed once per test. Outlines of up to
-// kInline vertices (every box) stay on the stack.
+// A view of one polygon's world outline (Convex::GetWorldOutline), valid until
+// the polygon's placement or vertex list changes.
 struct Convex::WorldOutline {
-    static constexpr size_t kInline = 8;
-
-    explicit WorldOutline(const Convex& convex) {
-        const Math::Matrix4 world = convex.GetWorldMatrix();
-        const AutoArray<Vertice>& vertices = convex.GetVertices();
-        mnSize = vertices.size();
-        if (mnSize > kInline) {
-            mHeap.resize(mnSize);
-            mpPoints = mHeap.data();
-        }
-        for (size_t i = 0; i < mnSize; ++i) mpPoints[i] = world * vertices[i].mPoint;
-    }
-    WorldOutline(const WorldOutline&) = delete;
-    WorldOutline& operator=(const WorldOutline&) = delete;
-
     // Ties keep the earliest vertex; the index is written only when a later one wins.
     const Math::Vector4& Farthest(const Math::Vector4& direction, uint32_t& index) const {
         float best = mpPoints[0].Dot(direction);
@@ -64,24 +49,70 @@ struct Convex::WorldOutline {
         }
         return mpPoints[index];
     }
-    SimplexVertex MinkowskiPoint(const WorldOutline& b, const Math::Vector4& direction) const {
-        SimplexVertex point;
-        const Math::Vector4 pa = Farthest(direction, point.mnIndexA);
-        const Math::Vector4 pb = b.Farthest(-direction, point.mnIndexB);
+    // Writes the support point of this outline along direction minus that of b
+    // against it into point (both indices start at 0).
+    void MinkowskiPoint(const WorldOutline& b, const Math::Vector4& direction, SimplexVertex& point) const {
+        point.mnIndexA = 0;
+        point.mnIndexB = 0;
+        const Math::Vector4& pa = Farthest(direction, point.mnIndexA);
+        const Math::Vector4& pb = b.Farthest(-direction, point.mnIndexB);
         point.mPoint = pa - pb;
         point.mPoint[3] = 1.0f;
-        return point;
     }
     size_t size() const { return mnSize; }
     const Math::Vector4& operator[](size_t i) const { return mpPoints[i]; }
     const Math::Vector4* begin() const { return mpPoints; }
     const Math::Vector4* end() const { return mpPoints + mnSize; }
 
-    Math::Vector4 mInline[kInline];
-    std::vector<Math::Vector4> mHeap;
-    Math::Vector4* mpPoints = mInline;
+    const Math::Vector4* mpPoints = nullptr;
     size_t mnSize = 0;
 };
+
+bool Convex::IsPlacedAt(const Placement& placement) const {
+    // Bits, not values: the kept matrix is reused only for exactly these inputs.
+    const __m128 rotation = mRotation.GetRaw();
+    const __m128 kept = placement.mRotation.GetRaw();
+    return std::memcmp(&placement.mOwner, &mOwnerTransform, sizeof(Math::Matrix4)) == 0 &&
+           SameBits(placement.mOffset, mOffset) && SameBits(placement.mScale, mScale) &&
+           std::memcmp(&rotation, &kept, sizeof(rotation)) == 0;
+}
+
+const Math::Matrix4& Convex::GetPlacedMatrix() const {
+    if (mbPlacedMatrixValid && IsPlacedAt(mPlacement)) return mPlacedMatrix;
+    mPlacedMatrix = GetWorldMatrix();
+    mPlacement.mOwner = mOwnerTransform;
+    mPlacement.mOffset = mOffset;
+    mPlacement.mRotation = mRotation;
+    mPlacement.mScale = mScale;
+    mbPlacedMatrixValid = true;
+    mbWorldPointsValid = false;
+    return mPlacedMatrix;
+}
+
+void Convex::HoldWorldOutline() {
+    GetWorldOutline();
+    mbWorldOutlineHeld = true;
+}
+
+Convex::WorldOutline Convex::GetWorldOutline() const {
+    if (mbWorldOutlineHeld) {
+        WorldOutline outline;
+        outline.mpPoints = mWorldPoints.begin();
+        outline.mnSize = mWorldPoints.size();
+        return outline;
+    }
+    const Math::Matrix4& world = GetPlacedMatrix();
+    if (!mbWorldPointsValid) {
+        mWorldPoints.clear();
+        mWorldPoints.reserve(mVertices.size());
+        for (const Vertice& v : mVertices) mWorldPoints.push_back(world * v.mPoint);
+        mbWorldPointsValid = true;
+    }
+    WorldOutline outline;
+    outline.mpPoints = mWorldPoints.begin();
+    outline.mnSize = mWorldPoints.size();
+    return outline;
+}
 
 AutoArray<Vertice> Convex::DefaultSquare() {
     AutoArray<Vertice> square;
@@ -106,6 +137,7 @@ Convex& Convex::operator=(const Convex& other) {
     if (this == &other) return *this;
     Collider::operator=(other);
     mVertices = other.mVertices;
+    ForgetWorldOutline();
     return *this;
 }
 
@@ -123,6 +155,7 @@ void Convex::Awake() { RefreshOutline(); }
 
 void Convex::RefreshOutline() {
     if (mVertices.IsEmpty()) mVertices = DefaultSquare();
+    ForgetWorldOutline();
     RebuildVertexBuffer();
     DropStaleDebugMesh();
     Collider::Awake();
@@ -136,20 +169,26 @@ void Convex::SetVertices(const AutoArray<Vertice>& vertices) {
 void Convex::Reorder() {
     const uint64_t n = mVertices.size();
     for (uint64_t i = 0; i < n / 2; ++i) std::swap(mVertices[i], mVertices[n - 1 - i]);
+    // Each world point depends on its own vertex only: the kept outline turns round too.
+    if (mbWorldPointsValid && mWorldPoints.size() == n)
+        for (uint64_t i = 0; i < n / 2; ++i) std::swap(mWorldPoints[i], mWorldPoints[n - 1 - i]);
+    else
+        ForgetWorldOutline();
 }
 
 void Convex::SetOwnerTransform(const Math::Matrix4& ownerWorld) {
-    const Math::Matrix4 before = GetWorldMatrix();
+    const Math::Matrix4& before = GetPlacedMatrix();
     const float p0 = before.GetRow(0)[0] * before.GetRow(1)[1];
+    // Makes the new world matrix and outline (the bounding circle reads them).
     Collider::SetOwnerTransform(ownerWorld);
-    const Math::Matrix4 after = GetWorldMatrix();
+    const Math::Matrix4& after = GetPlacedMatrix();
     const float p1 = after.GetRow(0)[0] * after.GetRow(1)[1];
     if (p0 * p1 < 0.0f) Reorder();
 }
 
 BroadPhaseCircle Convex::GenerateBoardPhaseCircle() const {
     if (mVertices.IsEmpty()) return BroadPhaseCircle(0.0f, Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f));
-    const WorldOutline outline(*this);
+    const WorldOutline outline = GetWorldOutline();
     Math::Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
     for (const Math::Vector4& p : outline) origin += p;
     origin /= float(outline.size());
@@ -162,7 +201,7 @@ BroadPhaseCircle Convex::GenerateBoardPhaseCircle() const {
 }
 
 uint32_t Convex::GetConvexEdges(Edge* edges, uint32_t capacity) const {
-    const WorldOutline outline(*this);
+    const WorldOutline outline = GetWorldOutline();
     const size_t n = outline.size();
     for (size_t i = 0; i < n && i < capacity; ++i) {
         Edge& edge = edges[i];
@@ -198,7 +237,7 @@ Vertice Convex::GetFarthestPoint(const Convex& convex, const Math::Vector4& dire
 
 Math::Vector4 Convex::GetFarthestPoint(const Convex& convex, const Math::Vector4& direction, unsigned& index) {
     if (convex.mVertices.IsEmpty()) return Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
-    const WorldOutline outline(convex);
+    const WorldOutline outline = convex.GetWorldOutline();
     // Only a later winner is written to index.
     uint32_t found = 0;
     float best = outline[0].Dot(direction);
@@ -260,26 +299,63 @@ bool Convex::ContainOrigin(AutoArray<SimplexVertex>& simplex, Math::Vector4& dir
     return false;
 }
 
+bool Convex::ContainOrigin(SimplexVertex* simplex, uint32_t& nPoints, Math::Vector4& direction) {
+    const Math::Vector4& a = simplex[nPoints - 1].mPoint;
+    const Math::Vector4 ao = -a;
+    if (nPoints == 3) {
+        const Math::Vector4& b = simplex[0].mPoint;
+        const Math::Vector4& c = simplex[1].mPoint;
+        Math::Vector4 n = Perp(b - a);
+        if (n.Dot(c) > 0.0f) n = -n;
+        direction = n;
+        if (n.Dot(ao) > 0.0f) {
+            // Drops the first point.
+            simplex[0] = simplex[1];
+            simplex[1] = simplex[2];
+            nPoints = 2;
+            return false;
+        }
+        n = Perp(c - a);
+        if (n.Dot(b) > 0.0f) n = -n;
+        direction = n;
+        if (n.Dot(ao) > 0.0f) {
+            // Drops the second point.
+            simplex[1] = simplex[2];
+            nPoints = 2;
+            return false;
+        }
+        return true;
+    }
+    const Math::Vector4& b = simplex[0].mPoint;
+    Math::Vector4 n = Perp(a - b);
+    if (n.Dot(ao) < 0.0f) n = -n;
+    direction = n;
+    return false;
+}
+
 bool Convex::isColliding(Convex& other) { return isColliding(other, Math::Vector4(1.0f, 1.0f, 0.0f, 0.0f)); }
 
 bool Convex::isColliding(Convex& other, const Math::Vector4& startDirection) {
     if (mVertices.IsEmpty() || other.mVertices.IsEmpty()) return false;
-    const WorldOutline outlineA(*this);
-    const WorldOutline outlineB(other);
+    const WorldOutline outlineA = GetWorldOutline();
+    const WorldOutline outlineB = other.GetWorldOutline();
     const uint64_t nRounds = uint64_t(outlineA.size()) * outlineB.size();
 
-    AutoArray<SimplexVertex> simplex(3);
+    // The simplex, then the polytope the expansion grows from it.
+    SimplexVertex points[kPolytopeCapacity];
+    uint32_t n = 0;
     Math::Vector4 d = startDirection;
-    simplex.push_back(outlineA.MinkowskiPoint(outlineB, d));
+    outlineA.MinkowskiPoint(outlineB, d, points[n++]);
     d = -d;
     for (uint64_t r = 0;; ++r) {
-        simplex.push_back(outlineA.MinkowskiPoint(outlineB, d));
-        if (!(simplex.back().mPoint.Dot(d) > 0.0f)) return false; // the origin lies beyond the new point
-        if (ContainOrigin(simplex, d)) break;
+        SimplexVertex& added = points[n++];
+        outlineA.MinkowskiPoint(outlineB, d, added);
+        if (!(added.mPoint.Dot(d) > 0.0f)) return false; // the origin lies beyond the new point
+        if (ContainOrigin(points, n, d)) break;
         if (r > nRounds) return false;
     }
 
-    CollisionEvent event = Expand(simplex, other, outlineA, outlineB);
+    CollisionEvent event = Expand(points, n, other, outlineA, outlineB);
     // A degenerate outline can leave no usable contact; moving bodies by it
     // would spread NaN through the world.
     if (!IsFinite(event.mNormal) || !std::isfinite(event.mfPenetrationDepth) || !IsFinite(event.mContactPoint))
@@ -297,9 +373,13 @@ bool Convex::isColliding(Circle& circle) { return Circle::TestPolygon(circle, *t
 bool Convex::isColliding(PointCollider& point) { return PointCollider::TestPolygon(point, *this, true); }
 
 Edge Convex::GetClosestEdge(AutoArray<SimplexVertex>& polytope) {
+    return GetClosestEdge(polytope.begin(), static_cast<uint32_t>(polytope.size()));
+}
+
+Edge Convex::GetClosestEdge(const SimplexVertex* polytope, uint32_t nPoints) {
     Edge closest;
     double dBest = 1.7976931348623157e308;
-    const uint64_t n = polytope.size();
+    const uint64_t n = nPoints;
     // The polytope's mean point, inside it: it tells an edge through the origin
     // which of its sides is outward.
     Math::Vector4 centre(0.0f, 0.0f, 0.0f, 0.0f);
@@ -339,14 +419,22 @@ Edge Convex::GetClosestEdge(AutoArray<SimplexVertex>& polytope) {
 // ---- EPA ----------------------------------------------------------------------------
 
 CollisionEvent Convex::GetCollisionEvent(AutoArray<SimplexVertex> polytope, const Convex& other) {
-    const WorldOutline outlineA(*this);
-    const WorldOutline outlineB(other);
-    return Expand(polytope, other, outlineA, outlineB);
+    SimplexVertex points[kPolytopeCapacity];
+    uint32_t n = 0;
+    // A polytope larger than the expansion's room is cut to it.
+    for (const SimplexVertex& point : polytope)
+        if (n < kPolytopeCapacity) points[n++] = point;
+    return Expand(points, n, other, GetWorldOutline(), other.GetWorldOutline());
 }
 
-CollisionEvent Convex::Expand(AutoArray<SimplexVertex>& polytope, const Convex& other, const WorldOutline& outlineA,
-                              const WorldOutline& outlineB) {
-    const RigidBody* otherBody = other.mpOwner ? other.mpOwner->GetComponent<RigidBody>() : nullptr;
+CollisionEvent Convex::Expand(SimplexVertex* polytope, uint32_t nPoints, const Convex& other,
+                              const WorldOutline& outlineA, const WorldOutline& outlineB) {
+    // While the collision system holds both outlines, the bodies it noted at
+    // gathering are the owners' bodies: nothing has changed since.
+    const bool bGathered = mbWorldOutlineHeld && other.mbWorldOutlineHeld;
+    const RigidBody* otherBody = bGathered       ? other.GetGatheredBody()
+                                 : other.mpOwner ? other.mpOwner->GetComponent<RigidBody>()
+                                                 : nullptr;
     CollisionEvent event;
     event.mpThisObject = mpOwner;
     event.mpOtherObject = other.mpOwner;
@@ -357,19 +445,23 @@ CollisionEvent Convex::Expand(AutoArray<SimplexVertex>& polytope, const Convex& 
     SimplexVertex support;
     float depth = 0.0f;
     for (uint32_t round = 0; round < kMaxExpansionRounds; ++round) {
-        edge = GetClosestEdge(polytope);
+        edge = GetClosestEdge(polytope, nPoints);
         const Math::Vector4 n = edge.mNormal;
         // The same normal twice: look the other way once.
         if (SameBits(n, remembered)) {
-            support = outlineA.MinkowskiPoint(outlineB, -n);
             remembered = -n;
+            outlineA.MinkowskiPoint(outlineB, remembered, support);
         } else {
-            support = outlineA.MinkowskiPoint(outlineB, n);
+            outlineA.MinkowskiPoint(outlineB, n, support);
             remembered = n;
         }
         depth = n.Dot(support.mPoint);
         if (std::fabs(double(depth) - edge.mdDistance) <= kExpansionTolerance) break;
-        polytope.Insert(support, edge.mnIndex);
+        if (nPoints >= kPolytopeCapacity) break;
+        // The new point goes in where the closest edge was, the later ones move up.
+        for (uint32_t k = nPoints; k > edge.mnIndex; --k) polytope[k] = polytope[k - 1];
+        polytope[edge.mnIndex] = support;
+        ++nPoints;
     }
 
     const size_t nA = outlineA.size();
@@ -396,9 +488,10 @@ CollisionEvent Convex::Expand(AutoArray<SimplexVertex>& polytope, const Convex& 
     event.mfPenetrationDepth = depth;
 
     if (otherBody) {
-        event.mfRestitution = DetermineRestitution(*otherBody);
-        event.mfKineticFriction = DetermineKineticFriction(*otherBody);
-        event.mfStaticFriction = DetermineStaticFriction(*otherBody);
+        const RigidBody* ownBody = bGathered ? GetGatheredBody() : GetOwnerBody();
+        event.mfRestitution = MixRestitution(ownBody, *otherBody);
+        event.mfKineticFriction = MixKineticFriction(ownBody, *otherBody);
+        event.mfStaticFriction = MixStaticFriction(ownBody, *otherBody);
     }
     return event;
 }
@@ -434,6 +527,7 @@ void Convex::Unserialise(TextSerialiser& serial) {
             mVertices.push_back(Vertice(Math::Vector4(x, y, z, 1.0f)));
         }
     }
+    ForgetWorldOutline();
     mVertexBuffer.clear();
     mScale[0] = ReadStored(serial);
     mScale[1] = ReadStored(serial);

@@ -69,35 +69,48 @@ void PhysicsSystem::IntegrateWoken(float dt) {
     maSkippedBodies.clear();
 }
 
-void PhysicsSystem::ResolveContacts(float dt) {
-    for (int32_t pass = 0; pass < mnVelocityIterations; ++pass) {
-        for (RigidBody& body : mComponents) {
-            if (!IsEligible(body)) continue;
-            for (Collider* collider : body.GetColliders()) {
-                if (collider->IsTrigger()) continue;
-                for (CollisionEvent& event : collider->GetCollisionEvents()) event.ApplyImpulse();
+void PhysicsSystem::GatherContacts() {
+    maContacts.clear();
+    for (RigidBody& body : mComponents) {
+        if (!IsEligible(body)) continue;
+        for (Collider* collider : body.GetColliders()) {
+            if (collider->IsTrigger()) continue;
+            bool bFirst = true;
+            for (CollisionEvent& event : collider->GetCollisionEvents()) {
+                Contact contact;
+                contact.mpEvent = &event;
+                contact.mpThisBody = event.mpThisObject ? event.mpThisObject->GetComponent<RigidBody>() : nullptr;
+                contact.mpOtherBody = event.mpOtherObject ? event.mpOtherObject->GetComponent<RigidBody>() : nullptr;
+                const Collider* other = event.mpOtherObject ? event.mpOtherObject->GetComponent<Collider>() : nullptr;
+                contact.mbOtherSolid = other && !other->IsTrigger();
+                contact.mbFirstOfCollider = bFirst;
+                bFirst = false;
+                maContacts.push_back(contact);
             }
         }
     }
+}
+
+void PhysicsSystem::ResolveContacts(float dt) {
+    // Nothing the passes do adds or removes an event, a body or a collider, or
+    // changes a trigger flag or an eligibility: the list holds for the whole step.
+    GatherContacts();
+    for (int32_t pass = 0; pass < mnVelocityIterations; ++pass)
+        for (const Contact& contact : maContacts)
+            contact.mpEvent->ApplyImpulse(contact.mpThisBody, contact.mpOtherBody);
     for (RigidBody& body : mComponents)
         if (IsEligible(body) && !body.Get_IsStaticState() && body.GetIsAwake() && !body.Get_IsKinematic())
             body.PreUpdatePosition(dt);
     for (int32_t pass = 0; pass < mnPositionIterations; ++pass) {
-        for (RigidBody& body : mComponents) {
-            if (!IsEligible(body)) continue;
-            for (Collider* collider : body.GetColliders()) {
-                if (collider->IsTrigger()) continue;
-                // Only the contacts deeper than every corrected one before them in
-                // the list are corrected in a pass.
-                float fDeepest = mfPenetrationSlop;
-                for (const CollisionEvent& event : collider->GetCollisionEvents()) {
-                    const Collider* other =
-                        event.mpOtherObject ? event.mpOtherObject->GetComponent<Collider>() : nullptr;
-                    if (!other || other->IsTrigger() || !(event.mfPenetrationDepth > fDeepest)) continue;
-                    event.ApplyPenetrationCorrection(mnPositionIterations);
-                    fDeepest = event.mfPenetrationDepth;
-                }
-            }
+        // Only the contacts deeper than every corrected one before them in their
+        // collider's list are corrected in a pass.
+        float fDeepest = mfPenetrationSlop;
+        for (const Contact& contact : maContacts) {
+            if (contact.mbFirstOfCollider) fDeepest = mfPenetrationSlop;
+            const CollisionEvent& event = *contact.mpEvent;
+            if (!contact.mbOtherSolid || !(event.mfPenetrationDepth > fDeepest)) continue;
+            event.ApplyPenetrationCorrection(mnPositionIterations, contact.mpThisBody, contact.mpOtherBody);
+            fDeepest = event.mfPenetrationDepth;
         }
     }
 }
@@ -134,8 +147,7 @@ void PhysicsSystem::LoadSettings(TextSerialiser& serial) {
     ReadOrKeep(serial, mfSleepBias, nMissing);
     mbDebugPrint = nDebug != 0;
     if (nMissing > 0)
-        LoggerSystem::Log(eLogKind_Warning,
-                          "%s: physics block lacks %d of its 8 values; they keep their defaults\n",
+        LoggerSystem::Log(eLogKind_Warning, "%s: physics block lacks %d of its 8 values; they keep their defaults\n",
                           serial.GetPath().c_str(), nMissing);
 }
 

@@ -115,6 +115,21 @@ void Profiler::PostUpdate() {
         for (auto& [section, microseconds] : times.mSections)
             microseconds = 0;
     }
+    for (auto& [system, counts] : mCounts)
+        for (auto& [name, count] : counts)
+            count = 0;
+}
+
+void Profiler::RecordCount(const std::string& system, const std::string& name, uint64_t n) {
+    mCounts[system][name] += n;
+}
+
+uint64_t Profiler::GetCount(const std::string& system, const std::string& name) const {
+    const auto found = mCounts.find(system);
+    if (found == mCounts.end())
+        return 0;
+    const auto entry = found->second.find(name);
+    return entry == found->second.end() ? 0 : entry->second;
 }
 
 void Profiler::RecordTime(const std::string& system, const std::string& section, uint64_t microseconds) {
