@@ -160,13 +160,20 @@ GameObject* SceneSystem::InstantiatePrefab(const OString& fileName, const Math::
         for (GameObject* object : objects) DropMarkedObject(*object);
         return nullptr;
     }
-    for (GameObject* object : objects) {
-        if (!(object->GetFlags() & eObjFlag_Remove)) continue;
+    AutoArray<GameObject*> marked;
+    for (GameObject* object : objects)
+        if (object->GetFlags() & eObjFlag_Remove) marked.push_back(object);
+    for (GameObject* object : marked) {
         LoggerSystem::Log(eLogKind_Warning,
-                          "SceneSystem: prefab \"%s\" stores object \"%s\" with the removal mark; it is dropped\n",
+                          "SceneSystem: prefab \"%s\" stores object \"%s\" with the removal mark; it is dropped "
+                          "with its children\n",
                           strPath.c_str(), Text(object->GetName()));
-        DropMarkedObject(*object);
+        object->Destroy();
     }
+    // The children went with them, wherever they stand in the file.
+    if (!marked.IsEmpty())
+        for (GameObject* object : objects)
+            if (object->GetFlags() & eObjFlag_Remove) object->PurgeComponents();
 
     for (GameObject* object : objects) {
         object->Awake();
