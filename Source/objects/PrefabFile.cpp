@@ -64,13 +64,6 @@ private:
     static inline const char* spPath = nullptr;
 };
 
-// What Destroy does to an object of the running game, and its lists emptied, as
-// the scene reader drops a marked object.
-void DropMarkedObject(GameObject& object) {
-    object.Destroy();
-    object.PurgeComponents();
-}
-
 } // namespace
 
 void SceneSystem::ReportPrefabOnce(const std::string& file, const char* format) {
@@ -152,14 +145,6 @@ GameObject* SceneSystem::InstantiatePrefab(const OString& fileName, const Math::
     // An object stored with the removal mark (a damaged flag word: none is saved
     // so) goes with what the file attached to it and its children, as a destroyed
     // object does, before anything is woken; the scene frees it at the frame's end.
-    // Without its root the prefab is nothing the caller can use.
-    if (root->GetFlags() & eObjFlag_Remove) {
-        LoggerSystem::Log(eLogKind_Warning,
-                          "SceneSystem: prefab \"%s\" stores its root with the removal mark; nothing is made\n",
-                          strPath.c_str());
-        for (GameObject* object : objects) DropMarkedObject(*object);
-        return nullptr;
-    }
     AutoArray<GameObject*> marked;
     for (GameObject* object : objects)
         if (object->GetFlags() & eObjFlag_Remove) marked.push_back(object);
@@ -170,10 +155,24 @@ GameObject* SceneSystem::InstantiatePrefab(const OString& fileName, const Math::
                           strPath.c_str(), Text(object->GetName()));
         object->Destroy();
     }
-    // The children went with them, wherever they stand in the file.
-    if (!marked.IsEmpty())
-        for (GameObject* object : objects)
-            if (object->GetFlags() & eObjFlag_Remove) object->PurgeComponents();
+    // Without its root (marked itself, or stored as the child of a marked object)
+    // the prefab is nothing the caller can use: all of it goes.
+    if (root->GetFlags() & eObjFlag_Remove) {
+        LoggerSystem::Log(eLogKind_Warning, "SceneSystem: prefab \"%s\" loses its root that way; nothing is made\n",
+                          strPath.c_str());
+        for (GameObject* object : objects) object->Destroy();
+    }
+    // The children went with them, wherever they stand in the file. Their
+    // components forget them: a type whose system keeps marked components (ray
+    // colliders) would otherwise keep the address of an object the scene frees.
+    if (!marked.IsEmpty() || (root->GetFlags() & eObjFlag_Remove)) {
+        for (GameObject* object : objects) {
+            if (!(object->GetFlags() & eObjFlag_Remove)) continue;
+            for (Component* component : object->GetAllComponents()) component->SetOwner(nullptr);
+            object->PurgeComponents();
+        }
+    }
+    if (root->GetFlags() & eObjFlag_Remove) return nullptr;
 
     for (GameObject* object : objects) {
         object->Awake();
@@ -223,14 +222,16 @@ void SceneSystem::ReadPrefabComponents(GameObject* object, uint32_t count, TextS
         component->Awake();
         component->Unserialise(serial);
         if (component->GetFlags() & eObjFlag_Remove) {
-            // Stored with the removal mark (a damaged flag word): its system frees
-            // it at the frame's end, so no object may list it. It names the object
-            // as owner all the same, since some systems free only owned components.
+            // Stored with the removal mark (a damaged flag word): no object may list
+            // it, since its system frees it. It stays without an owner, as the scene
+            // reader leaves such a component, so that no pass ever reaches an object
+            // through it (systems that free only owned components keep it until the
+            // next scene).
             LoggerSystem::Log(eLogKind_Warning,
                               "SceneSystem: prefab \"%s\" stores a %s component with the removal mark; it is "
                               "dropped\n",
                               ReadingPrefab::Path(), ComponentRegistry::GetTypeName(nType));
-            component->SetOwner(object);
+            component->SetOwner(nullptr);
             serial.ConsumeEndBlock();
             continue;
         }

@@ -286,14 +286,16 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // A rigid body stored with the removal mark would be freed by its system at the
 // frame's end while its object still listed it.
-TEST_F(PrefabTest, ComponentStoredWithTheRemovalMarkIsLeftToItsSystemAndListedNowhere) {
+TEST_F(PrefabTest, ComponentStoredWithTheRemovalMarkIsListedNowhereAndOwnsNothing) {
     mDir.Write("Resource/Marked.qobj", Data("PrefabFile-component-marked-for-removal-freed-while-listed.qobj"));
     GameObject* root = Instantiate("Marked", 0.0f, 0.0f);
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->GetAllComponents().IsEmpty());
     EXPECT_EQ(LinesHolding("Marked.qobj\" stores a RigidBody component with the removal mark"), 1u);
     mpEngine->EndFrame();
-    EXPECT_TRUE(ComponentDonor<RigidBody>::GetDonor()->GetComponentPool().IsEmpty());
+    // Left without an owner: nothing reaches the object through it.
+    for (const RigidBody& body : ComponentDonor<RigidBody>::GetDonor()->GetComponentPool())
+        EXPECT_EQ(body.GetOwner(), nullptr);
     ASSERT_EQ(Current().GetAllObjects().size(), 1u);
     EXPECT_TRUE(root->GetAllComponents().IsEmpty());
 }
@@ -310,7 +312,8 @@ TEST_F(PrefabTest, RootStoredWithTheRemovalMarkGivesNothingAndTakesItsBehaviours
         gLog.clear();
         mDir.Write("Resource/MarkedRoot.qobj", file);
         EXPECT_EQ(Instantiate("MarkedRoot", 0.0f, 0.0f), nullptr);
-        EXPECT_EQ(LinesHolding("MarkedRoot.qobj\" stores its root with the removal mark"), 1u);
+        EXPECT_EQ(LinesHolding("MarkedRoot.qobj\" stores object \"Root\" with the removal mark"), 1u);
+        EXPECT_EQ(LinesHolding("MarkedRoot.qobj\" loses its root that way; nothing is made"), 1u);
         for (GameObject& object : Current().GetAllObjects()) {
             EXPECT_NE(object.GetFlags() & eObjFlag_Remove, 0u);
             EXPECT_TRUE(object.GetAllBehaviours().IsEmpty());

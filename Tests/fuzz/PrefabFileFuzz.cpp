@@ -3,8 +3,8 @@
 // classes on the fake platform (one engine for the whole run, as a level spawns
 // prefab after prefab). After the instantiation every object lists only
 // components and behaviours it owns and none marked for removal; then one fixed
-// step, one frame and its end run the game's behaviours on what was made, and the
-// scene is emptied for the next input.
+// step, one frame and its end run the game's behaviours on what was made, and a
+// change to an empty scene clears everything for the next input.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,6 +34,12 @@ ObjectsEngine& Engine() {
     return *spEngine;
 }
 
+const std::string& EmptyScene() {
+    static const std::string sPath = QuorvaneFuzz::WriteInput(
+        "Resource/Empty.qscene", QuorvaneFuzz::ReadFile(QUORVANE_SOURCE_DIR "/Tests/fuzz/seeds/SceneFile/EmptyScene.qscene"));
+    return sPath;
+}
+
 void CheckLists(Quorvane::Scene& scene) {
     for (GameObject& object : scene.GetAllObjects()) {
         const bool bMarked = (object.GetFlags() & Quorvane::eObjFlag_Remove) != 0;
@@ -61,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     behaviours.Update(0.02f);
     engine.EndFrame();
     CheckLists(scenes.GetCurrentScene());
-    scenes.GetCurrentScene().Shutdown();
+    // A change to an empty scene frees every pool, as a level exit does.
+    scenes.LoadScene(EmptyScene());
     engine.EndFrame();
     return 0;
 }
