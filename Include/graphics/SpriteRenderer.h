@@ -56,9 +56,7 @@ public:
     void Init() override;
     // A copy in the GraphicsSystem's sprite pool; null when that system does not exist.
     Component* Duplicate() const override;
-    // The "Renderer" block, then the "Sprite Renderer" block. A stored sheet that
-    // starts past its grid starts on its last cell, and a negative end becomes 0,
-    // each with one log line naming the file.
+    // The "Renderer" block, then the "Sprite Renderer" block.
     void Serialise(TextSerialiser& serial) const override;
     void Unserialise(TextSerialiser& serial) override;
 

@@ -42,9 +42,8 @@ public:
     Texture* FindTextureByFileName(const OString& fileName) const;
 
     // The atlas of the texture, found or made (from "<file name>.qmap" below the
-    // working folder, else one section over the whole texture). A texture from a
-    // file whose atlas file is missing or damaged gets the one section and one log
-    // line. Null makes a new empty atlas without texture.
+    // working folder, else one section over the whole texture). Null makes a new
+    // empty atlas without texture.
     TextureAtlas* GetAtlas(Texture* texture);
     // The first atlas whose texture's file name equals the name; null when none.
     TextureAtlas* FindAtlas(const OString& fileName) const;

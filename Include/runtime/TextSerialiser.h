@@ -27,9 +27,7 @@ public:
 
     // Mode 1 reads the file, mode 2 writes it. A written file replaces the old one
     // only when the serialiser is closed (through a temporary file in the same
-    // folder and a rename), so an interrupted save never leaves a torn file. The
-    // temporary file is flushed to the disk before the rename and the folder after
-    // it, so that a power cut too leaves the old file or the whole new one.
+    // folder and a rename), so an interrupted save never leaves a torn file.
     // A file that cannot be opened is logged and IsOpen() is false: reads then
     // behave as on an empty file (values 0, no blocks) and writes are dropped.
     TextSerialiser(const char* path, int mode);
