@@ -34,6 +34,9 @@ fi
 cmake --build "$build" -j "${FUZZ_JOBS:-4}" --target "${targets[@]}"
 
 export SDL_AUDIODRIVER=dummy
+# The targets with a GL context (run under Xvfb): no driver worker threads for
+# LeakSanitizer to stop at exit, and none to slow thousands of short runs.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}"

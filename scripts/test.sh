@@ -47,6 +47,11 @@ if [ "$builds" != asan ]; then
 fi
 if [ "$builds" != plain ]; then
     echo "== ASan + UBSan build =="
+    # LeakSanitizer stops every thread at a test's exit; the software GL driver's
+    # worker threads and its shader cache's writer are not started for it (the
+    # GL tests get LP_NUM_THREADS=0 from CTest as well). Leak checking stays on.
+    export LP_NUM_THREADS=0
+    export MESA_SHADER_CACHE_DISABLE=true
     run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF \
         -DQUORVANE_WERROR=ON
 fi

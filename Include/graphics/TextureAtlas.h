@@ -36,7 +36,9 @@ public:
     // The "ATLAS" block: the count, then u0, v0, u1, v1, height, width per section.
     void Serialise(TextSerialiser& serial) const;
     // Replaces the sections with the block's; reading stops where its value line ends.
-    void Unserialise(TextSerialiser& serial);
+    // False when the block is damaged: no sections, fewer than its count announces,
+    // or a value that is not a finite number (what was read is kept).
+    bool Unserialise(TextSerialiser& serial);
 
     Texture* GetTexture() const { return mpTexture; }
     void SetTexture(Texture* texture) { mpTexture = texture; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "foundation/AutoArray.h"
@@ -86,7 +87,8 @@ public:
     // Reads the prefab into the current scene (".qobj" is appended when the name
     // holds none) and places its root at the world position. Every object gets a
     // new id, the parent links among them are rebuilt, and they are woken and
-    // initialised. Null when no such file exists; nothing is created then.
+    // initialised. Null when no such file exists (logged once per file) or when its
+    // root is stored with the removal mark; nothing lasting is created then.
     GameObject* Instantiate(const OString& prefab, const Math::Vector4& position);
     // A copy of the name with ".qobj" appended, unless it holds ".qobj" already.
     static OString AppendPrefabExtension(const OString& name);
@@ -96,7 +98,8 @@ public:
     uint32_t ReadPrefabObject(GameObject* object, TextSerialiser& serial);
     // That many component records, each created in its system's pool and attached
     // to the object. A record of an unknown type index (outside 0..14, or a type
-    // whose system does not exist) is skipped whole.
+    // whose system does not exist) is skipped whole; one stored with the removal
+    // mark is left to its system, which frees it, and attached to nothing.
     void ReadPrefabComponents(GameObject* object, uint32_t count, TextSerialiser& serial);
     // One behaviour list: each behaviour of a registered class is created, given
     // its stored member values and attached; any other is skipped.
@@ -134,6 +137,11 @@ private:
     OString mStrLoadedPath;
     AudioComponentPools* mpAudio = nullptr;
     LoadFailedHandler mpLoadFailed = nullptr;
+
+    // Logs the line (one "%s" for the file) the first time that file is reported.
+    void ReportPrefabOnce(const std::string& file, const char* format);
+    // Prefab files already reported missing or empty.
+    std::set<std::string> mReportedPrefabs;
 };
 
 } // namespace Quorvane

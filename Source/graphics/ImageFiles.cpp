@@ -46,7 +46,30 @@ Image* TakeOrMake(const std::string& path, Image* settings) {
 }
 
 // The RGBA readers keep formats from a settings file only when it gives them.
-void SetRgbaFormats(Image& image) {
+bool IsS3tcFormat(uint32_t format) {
+    switch (format) {
+    case GL_COMPRESSED_RGBA_S3TC_DXT1_EXT:
+    case GL_COMPRESSED_RGBA_S3TC_DXT3_EXT:
+    case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT:
+    case GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT:
+    case GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT:
+    case GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT: return true;
+    default: return false;
+    }
+}
+
+// PNG and BMP always give plain 8-bit RGBA: a settings file that calls the pixels
+// compressed (or names a block format) would send them down the compressed upload,
+// which reads them as blocks of another size.
+void SetRgbaFormats(Image& image, const std::string& path) {
+    if (image.mbCompressed || IsS3tcFormat(image.mnInternalFormat)) {
+        LoggerSystem::Log(eLogKind_Warning,
+                          "Image: the settings of \"%s\" call its pixels compressed, but the file holds plain RGBA; "
+                          "they are used as RGBA\n",
+                          path.c_str());
+        image.mbCompressed = false;
+        if (IsS3tcFormat(image.mnInternalFormat)) image.mnInternalFormat = 0;
+    }
     if (image.mnInternalFormat == 0) image.mnInternalFormat = kDefaultInternalFormat;
     if (image.mnPixelFormat == 0) image.mnPixelFormat = kDefaultPixelFormat;
     image.mnBytesPerPixel = 4;
@@ -153,7 +176,7 @@ Image* LoadPNG(const std::string& path, Image* settings) {
     Image* image = TakeOrMake(path, settings);
     image->mnWidth = width;
     image->mnHeight = height;
-    SetRgbaFormats(*image);
+    SetRgbaFormats(*image, path);
     image->mnPixelBytes = uint64_t(width) * height * 4;
     image->mpPixels = static_cast<uint8_t*>(DefaultAllocator<void>::Alloc(image->mnPixelBytes));
     std::memcpy(image->mpPixels, decoded, image->mnPixelBytes);
@@ -306,7 +329,7 @@ Image* LoadBMP(const std::string& path, Image* settings) {
     Image* image = TakeOrMake(path, settings);
     image->mnWidth = static_cast<uint32_t>(width);
     image->mnHeight = static_cast<uint32_t>(rows);
-    SetRgbaFormats(*image);
+    SetRgbaFormats(*image, path);
     const uint64_t w = static_cast<uint64_t>(width);
     image->mnPixelBytes = w * rows * 4;
     image->mpPixels = AllocatePixels(image->mnPixelBytes);

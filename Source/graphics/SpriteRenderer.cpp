@@ -1,6 +1,9 @@
 #include "graphics/SpriteRenderer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Mesh.h"
@@ -11,6 +14,7 @@
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
 #include "runtime/EngineCore.h"
+#include "runtime/LoggerSystem.h"
 #include "runtime/TextSerialiser.h"
 
 namespace Quorvane {
@@ -38,6 +42,30 @@ void EnsureWholeSection(TextureAtlas* atlas, const Texture* texture) {
 }
 
 bool HasGrid(const SpriteRenderer::SpriteSheet& sheet) { return sheet.mnColumns > 0 && sheet.mnRows > 0; }
+
+// A stored sheet whose start lies past its grid, or whose end is negative, would put
+// the current cell off the sheet: the start is clamped to the grid's last cell and a
+// negative end becomes 0 (the grid's end), each with one line.
+void KeepOnGrid(SpriteRenderer::SpriteSheet& sheet, const std::string& file) {
+    if (!HasGrid(sheet)) return;
+    const int64_t nCells = int64_t{sheet.mnColumns} * sheet.mnRows;
+    const char* name = sheet.mStrName.length() ? sheet.mStrName.c_str() : "";
+    if (sheet.mnStart < 0 || sheet.mnStart >= nCells) {
+        const int32_t nClamped =
+            sheet.mnStart < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(nCells - 1, INT32_MAX));
+        LoggerSystem::Log(eLogKind_Warning,
+                          "SpriteRenderer: \"%s\": sprite sheet \"%s\" starts at cell %d of a %d x %d grid; it "
+                          "starts at %d\n",
+                          file.c_str(), name, sheet.mnStart, sheet.mnColumns, sheet.mnRows, nClamped);
+        sheet.mnStart = nClamped;
+    }
+    if (sheet.mnEnd < 0) {
+        LoggerSystem::Log(eLogKind_Warning,
+                          "SpriteRenderer: \"%s\": sprite sheet \"%s\" ends at cell %d; it runs to the grid's end\n",
+                          file.c_str(), name, sheet.mnEnd);
+        sheet.mnEnd = 0;
+    }
+}
 } // namespace
 
 SpriteRenderer::SpriteRenderer() : mSheets(1) {}
@@ -131,8 +159,10 @@ void SpriteRenderer::Advance(float dt) {
     const SpriteSheet& sheet = *CurrentSheet();
     // A sheet without cells has nothing to step through (and would divide by 0).
     if (!HasGrid(sheet)) return;
-    const int32_t nCells = sheet.mnColumns * sheet.mnRows;
-    const int32_t nEnd = sheet.mnEnd != 0 ? sheet.mnEnd : nCells;
+    // A grid may hold 2^31 cells or more (65 536 x 65 536): counts and frame
+    // numbers are 64-bit.
+    const int64_t nCells = int64_t{sheet.mnColumns} * sheet.mnRows;
+    const int64_t nEnd = sheet.mnEnd != 0 ? sheet.mnEnd : nCells;
     const int32_t nStartCol = GetStartCol();
     const int32_t nStartRow = GetStartRow();
     const float p = mfSecondsPerFrame;
@@ -152,7 +182,7 @@ void SpriteRenderer::Advance(float dt) {
                 bWrapped = true;
             }
         }
-        const int32_t f = mnRow * sheet.mnColumns + mnColumn;
+        const int64_t f = int64_t{mnRow} * sheet.mnColumns + mnColumn;
         if (sheet.mbLoop) {
             if (f == 0 || (sheet.mnEnd != 0 && sheet.mnEnd == sheet.mnStart) || f > nEnd - 1) {
                 mnColumn = nStartCol;
@@ -163,7 +193,7 @@ void SpriteRenderer::Advance(float dt) {
         }
         // Played once: a sheet with an end stops on that frame; one without stops on
         // the grid's last cell, as does any run that wraps past it.
-        const int32_t nLast = sheet.mnEnd != 0 ? nEnd : nCells - 1;
+        const int64_t nLast = sheet.mnEnd != 0 ? nEnd : nCells - 1;
         if (bWrapped || f >= nLast) {
             if (sheet.mnEnd != 0 && sheet.mnEnd == sheet.mnStart) {
                 mnColumn = nStartCol;
@@ -172,8 +202,8 @@ void SpriteRenderer::Advance(float dt) {
                 mnColumn = sheet.mnColumns - 1;
                 mnRow = sheet.mnRows - 1;
             } else {
-                mnColumn = nLast % sheet.mnColumns;
-                mnRow = nLast / sheet.mnColumns;
+                mnColumn = static_cast<int32_t>(nLast % sheet.mnColumns);
+                mnRow = static_cast<int32_t>(nLast / sheet.mnColumns);
             }
             mbPlaying = false;
             mfFrameTimer = 0.0f;
@@ -235,7 +265,8 @@ unsigned int SpriteRenderer::GetFrameSize(unsigned int i) const {
 unsigned int SpriteRenderer::GetCurrentIndex() const {
     const SpriteSheet* sheet = CurrentSheet();
     if (!sheet) return 0;
-    return static_cast<unsigned int>(sheet->mnColumns * mnRow + mnColumn);
+    // Up to 65 535 x 65 536 + 65 535 on the largest grid: past a signed 32-bit count.
+    return static_cast<unsigned int>(int64_t{sheet->mnColumns} * mnRow + mnColumn);
 }
 
 OString SpriteRenderer::GetCurrentAnimation() const {
@@ -307,6 +338,7 @@ void SpriteRenderer::Unserialise(TextSerialiser& serial) {
         serial >> sheet.mnSection >> strName >> sheet.mnColumns >> sheet.mnRows >> sheet.mbLoop >> sheet.mnStart >>
             sheet.mnEnd;
         sheet.mStrName = OString(strName.c_str());
+        KeepOnGrid(sheet, serial.GetPath());
         mSheets.push_back(sheet);
     }
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;

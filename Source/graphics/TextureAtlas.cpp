@@ -1,6 +1,7 @@
 #include "graphics/TextureAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/Texture.h"
 #include "runtime/LoggerSystem.h"
@@ -42,7 +43,7 @@ void TextureAtlas::Serialise(TextSerialiser& serial) const {
     serial.InsertEndBlock("ATLAS");
 }
 
-void TextureAtlas::Unserialise(TextSerialiser& serial) {
+bool TextureAtlas::Unserialise(TextSerialiser& serial) {
     serial.ConsumeStartBlock();
     unsigned long long count = 0;
     serial >> count;
@@ -50,11 +51,18 @@ void TextureAtlas::Unserialise(TextSerialiser& serial) {
     // The count comes from the file: what is reserved is bounded, and the reading
     // stops where the value line ends.
     mSections.reserve(std::min<uint64_t>(count, kReserveLimit));
+    bool bWhole = count != 0;
     for (unsigned long long i = 0; i < count && !serial.IsEndOfValues(); ++i) {
         SubTexture& section = mSections.EmplaceBack(SubTexture{});
         serial >> section.u0 >> section.v0 >> section.u1 >> section.v1 >> section.height >> section.width;
+        // A section cut by the end of the line reads its missing values as 0.
+        if (!serial.IsLastValueComplete()) bWhole = false;
+        for (const float value : {section.u0, section.v0, section.u1, section.v1, section.height, section.width})
+            bWhole = bWhole && std::isfinite(value);
     }
+    bWhole = bWhole && mSections.size() == count;
     serial.ConsumeStartBlock();
+    return bWhole;
 }
 
 } // namespace Quorvane

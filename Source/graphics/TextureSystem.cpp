@@ -130,12 +130,21 @@ TextureAtlas* TextureSystem::GetAtlas(Texture* texture) {
     const FileSystem* files = fileName.size() ? Files() : nullptr;
     const std::string found =
         files ? files->GetFullPath(std::string(fileName.c_str()) + ".qmap", eFileDir_WorkingRelative) : std::string();
-    if (!found.empty()) {
+    // A sprite sheet without its atlas file draws as the whole sheet: said once, as
+    // the atlas is kept for every later user of the texture.
+    if (found.empty()) {
+        LoggerSystem::Log(eLogKind_Warning,
+                          "TextureSystem: no atlas file \"%s.qmap\" for \"%s\"; it is drawn as one section\n",
+                          fileName.c_str(), texture->GetPath().c_str());
+    } else {
         TextSerialiser serial(ResolveWorkingPath(found).c_str(), TextSerialiser::eMode_Read);
-        if (serial.IsOpen()) {
-            atlas->Unserialise(serial);
-            return atlas;
-        }
+        if (serial.IsOpen() && atlas->Unserialise(serial)) return atlas;
+        LoggerSystem::Log(eLogKind_Warning,
+                          "TextureSystem: atlas file \"%s\" is %s; \"%s\" is drawn as one section\n", found.c_str(),
+                          serial.IsOpen() ? "damaged (no sections, fewer than its count, or a value that is no number)"
+                                          : "unreadable",
+                          texture->GetPath().c_str());
+        atlas->GetSections().clear();
     }
     atlas->AddSection(Math::Vector2(0.0f, 0.0f), texture->GetWidth(), texture->GetHeight());
     return atlas;

@@ -3,6 +3,7 @@
 #include <cpuid.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Platform.h"
@@ -10,6 +11,19 @@
 namespace Quorvane {
 
 namespace {
+
+// The figures come from the kernel's text: sums and products stop at the largest
+// value instead of wrapping (a wrapped total would, for one, put the kernel time
+// below the idle time it includes).
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+    uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
+uint64_t SaturatingMultiply(uint64_t a, uint64_t b) {
+    uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
 
 // Reads the next unsigned decimal number after skipping blanks; false at the end
 // of the line or on anything else.
@@ -51,12 +65,17 @@ bool KilobyteValue(std::string_view text, std::string_view key, uint64_t& bytes)
     if (rest.empty() || !NextNumber(rest, kilobytes)) {
         return false;
     }
-    bytes = kilobytes * 1024u;
+    bytes = SaturatingMultiply(kilobytes, 1024u);
     return true;
 }
 
+// Above about 1.8e12 ticks per 100-ns step the whole seconds overflow: saturated.
 uint64_t TicksTo100ns(uint64_t ticks, uint64_t ticksPerSecond) {
-    return ticks / ticksPerSecond * 10000000u + ticks % ticksPerSecond * 10000000u / ticksPerSecond;
+    const uint64_t whole = SaturatingMultiply(ticks / ticksPerSecond, 10000000u);
+    // The remainder is below ticksPerSecond, so this product overflows only for a
+    // rate above 1.8e12 ticks per second.
+    const uint64_t part = SaturatingMultiply(ticks % ticksPerSecond, 10000000u) / ticksPerSecond;
+    return SaturatingAdd(whole, part);
 }
 
 } // namespace
@@ -89,12 +108,12 @@ bool PlatformSystemInfo::ParseProcStat(std::string_view text, long ticksPerSecon
         return false;
     }
     const uint64_t tps = static_cast<uint64_t>(ticksPerSecond);
-    const uint64_t user = fields[0] + fields[1];
-    const uint64_t idle = fields[3] + fields[4];
-    const uint64_t kernelBusy = fields[2] + fields[5] + fields[6] + fields[7];
+    const uint64_t user = SaturatingAdd(fields[0], fields[1]);
+    const uint64_t idle = SaturatingAdd(fields[3], fields[4]);
+    const uint64_t kernelBusy = SaturatingAdd(SaturatingAdd(fields[2], fields[5]), SaturatingAdd(fields[6], fields[7]));
     times.mnUser = TicksTo100ns(user, tps);
     times.mnIdle = TicksTo100ns(idle, tps);
-    times.mnKernel = TicksTo100ns(kernelBusy + idle, tps);
+    times.mnKernel = TicksTo100ns(SaturatingAdd(kernelBusy, idle), tps);
     return true;
 }
 
@@ -112,7 +131,7 @@ bool PlatformSystemInfo::ParseMemInfo(std::string_view text, MemoryStatus& statu
         KilobyteValue(text, "MemFree:", memFree);
         KilobyteValue(text, "Buffers:", buffers);
         KilobyteValue(text, "Cached:", cached);
-        available = memFree + buffers + cached;
+        available = SaturatingAdd(SaturatingAdd(memFree, buffers), cached);
     }
     if (available > total) {
         available = total;
@@ -126,9 +145,10 @@ bool PlatformSystemInfo::ParseMemInfo(std::string_view text, MemoryStatus& statu
     }
     status.mnTotalPhysical = total;
     status.mnAvailablePhysical = available;
-    status.mnTotalPageFile = total + swapTotal;
-    status.mnAvailablePageFile = available + swapFree;
-    status.mnMemoryLoad = static_cast<uint32_t>((total - available) * 100u / total);
+    status.mnTotalPageFile = SaturatingAdd(total, swapTotal);
+    status.mnAvailablePageFile = SaturatingAdd(available, swapFree);
+    // In 128-bit: (total - available) * 100 passes 2^64 for totals above 1.8e17 bytes.
+    status.mnMemoryLoad = static_cast<uint32_t>(static_cast<unsigned __int128>(total - available) * 100u / total);
     return true;
 }
 
@@ -162,7 +182,7 @@ bool PlatformSystemInfo::ParseProcessStatus(std::string_view statusText, std::st
             if (index == 7 || index == 9) {
                 uint64_t value = 0;
                 std::from_chars(rest.data() + position, rest.data() + end, value);
-                faults += value;
+                faults = SaturatingAdd(faults, value);
             }
             position = end;
             ++index;

@@ -1,5 +1,8 @@
 #include "runtime/TextSerialiser.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -43,6 +46,20 @@ bool ReadWholeFile(std::FILE* file, std::string& out) {
     }
     out.resize(write);
     return true;
+}
+
+// The rename is an entry of the folder: flushed too, so that it outlasts a power
+// cut. The file is already whole under its new name; a folder that cannot be
+// flushed (some file systems refuse) changes nothing else.
+void SyncFolderOf(const std::string& path) {
+    const size_t cut = path.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/")
+                                                                                        : path.substr(0, cut);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
 }
 
 } // namespace
@@ -89,6 +106,10 @@ bool TextSerialiser::Close() {
     if (!mpFile)
         return !mbWriteFailed;
     bool ok = FlushWrites();
+    // The bytes reach the disk before the rename makes them the file: after a power
+    // cut the name holds the old file or the whole new one, never a short one.
+    if (ok && (std::fflush(mpFile) != 0 || ::fsync(::fileno(mpFile)) != 0))
+        ok = false;
     if (std::fclose(mpFile) != 0)
         ok = false;
     mpFile = nullptr;
@@ -100,6 +121,8 @@ bool TextSerialiser::Close() {
         LoggerSystem::Log(eLogKind_Error, "TextSerialiser: cannot replace \"%s\": %s\n", mPath.c_str(),
                           std::strerror(errno));
         ok = false;
+    } else {
+        SyncFolderOf(mPath);
     }
     if (!ok) {
         std::remove(mTempPath.c_str());

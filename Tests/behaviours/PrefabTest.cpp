@@ -20,6 +20,7 @@
 #include "objects/GameObject.h"
 #include "objects/Scene.h"
 #include "objects/SceneSystem.h"
+#include "physics/RigidBody.h"
 #include "runtime/LoggerSystem.h"
 #include "support/BehaviourTestClasses.h"
 #include "support/ObjectsEngine.h"
@@ -265,4 +266,96 @@ TEST_F(PrefabTest, ComponentsGoToTheObjectReadEvenWhenASceneObjectCarriesTheStor
     EXPECT_EQ(controller->GetOwner(), Child(root));
     for (GameObject& object : Current().GetAllObjects())
         for (Component* component : object.GetAllComponents()) EXPECT_EQ(component->GetOwner(), &object);
+}
+
+namespace {
+
+size_t LinesHolding(const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : gLog) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+// A rigid body stored with the removal mark would be freed by its system at the
+// frame's end while its object still listed it.
+TEST_F(PrefabTest, ComponentStoredWithTheRemovalMarkIsListedNowhereAndOwnsNothing) {
+    mDir.Write("Resource/Marked.qobj", Data("PrefabFile-component-marked-for-removal-freed-while-listed.qobj"));
+    GameObject* root = Instantiate("Marked", 0.0f, 0.0f);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->GetAllComponents().IsEmpty());
+    EXPECT_EQ(LinesHolding("Marked.qobj\" stores a RigidBody component with the removal mark"), 1u);
+    mpEngine->EndFrame();
+    // Left without an owner: nothing reaches the object through it.
+    for (const RigidBody& body : ComponentDonor<RigidBody>::GetDonor()->GetComponentPool())
+        EXPECT_EQ(body.GetOwner(), nullptr);
+    ASSERT_EQ(Current().GetAllObjects().size(), 1u);
+    EXPECT_TRUE(root->GetAllComponents().IsEmpty());
+}
+
+// A root stored with the removal mark would be freed by the scene under its
+// behaviour, which the next pass would then run: the prefab gives nothing, and
+// what it made goes at the frame's end, behaviours with it.
+TEST_F(PrefabTest, RootStoredWithTheRemovalMarkGivesNothingAndTakesItsBehavioursAlong) {
+    const std::string text = Data("PrefabFile-object-marked-for-removal-freed-under-its-behaviour.qobj");
+    // As found (a game class the engine's tests do not know), then with a class
+    // they know, so that a live behaviour is made.
+    const std::vector<std::string> files{text, Replaced(text, "\"SkillRelay\"", "\"TestProbe\"")};
+    for (const std::string& file : files) {
+        gLog.clear();
+        mDir.Write("Resource/MarkedRoot.qobj", file);
+        EXPECT_EQ(Instantiate("MarkedRoot", 0.0f, 0.0f), nullptr);
+        EXPECT_EQ(LinesHolding("MarkedRoot.qobj\" stores object \"Root\" with the removal mark"), 1u);
+        EXPECT_EQ(LinesHolding("MarkedRoot.qobj\" loses its root that way; nothing is made"), 1u);
+        for (GameObject& object : Current().GetAllObjects()) {
+            EXPECT_NE(object.GetFlags() & eObjFlag_Remove, 0u);
+            EXPECT_TRUE(object.GetAllBehaviours().IsEmpty());
+        }
+        mpEngine->EndFrame();
+        EXPECT_TRUE(Current().GetAllObjects().IsEmpty());
+        System().Update(0.016f);
+        if (BehaviourSystem::ClassList* probes = System().FindClassList(Probe::kName)) {
+            for (const auto& entry : probes->second) EXPECT_EQ(entry.second, nullptr);
+        }
+    }
+}
+
+TEST_F(PrefabTest, ChildStoredWithTheRemovalMarkIsDroppedWithItsOwnChildren) {
+    mDir.Write("Resource/MarkedFloor.qobj", Replaced(Data("Tower.qobj"), "502,1,\"Floor\"", "502,2147483649,\"Floor\""));
+    GameObject* root = Instantiate("MarkedFloor", 0.0f, 0.0f);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(LinesHolding("MarkedFloor.qobj\" stores object \"Floor\" with the removal mark"), 1u);
+    mpEngine->EndFrame();
+    ASSERT_EQ(Current().GetAllObjects().size(), 1u);
+    EXPECT_EQ(&*Current().GetAllObjects().begin(), root);
+    EXPECT_TRUE(root->GetTransform().GetAllChild().IsEmpty());
+    ASSERT_EQ(root->GetAllComponents().size(), 1u);
+    EXPECT_EQ(root->GetAllComponents()[0]->GetOwner(), root);
+}
+
+// A skill whose prefab is gone does nothing: one line says which file, however
+// often it is cast.
+TEST_F(PrefabTest, MissingPrefabIsReportedOnceNamingTheFile) {
+    EXPECT_EQ(Instantiate("Force_Blast_Relay", 1.0f, 1.0f), nullptr);
+    EXPECT_EQ(Instantiate("Force_Blast_Relay", 1.0f, 1.0f), nullptr);
+    EXPECT_EQ(LinesHolding("no prefab file \"Force_Blast_Relay.qobj\""), 1u);
+    EXPECT_TRUE(Current().GetAllObjects().IsEmpty());
+}
+
+TEST_F(PrefabTest, EmptyPrefabIsReportedOnceAndStillGivesItsEmptyRoot) {
+    mDir.Write("Resource/SlashInd.qobj", "");
+    for (int cast = 0; cast < 2; ++cast) {
+        GameObject* root = Instantiate("SlashInd", 0.0f, 0.0f);
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->GetAllComponents().IsEmpty());
+        EXPECT_TRUE(root->GetAllBehaviours().IsEmpty());
+    }
+    EXPECT_EQ(LinesHolding("SlashInd.qobj\" is empty"), 1u);
 }

@@ -8,6 +8,7 @@
 #include "graphics/Image.h"
 #include "graphics/ImageFiles.h"
 #include "runtime/LoggerSystem.h"
+#include "runtime/TextSerialiser.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 
@@ -425,4 +426,44 @@ TEST_F(ImageFiles, WriteBmpRefusesOtherPixelSizesAndLeavesNoFile) {
     image.mpPixels = nullptr;
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
+// PNG and BMP give plain RGBA whatever the settings file says: a compressed flag
+// (or a block format) from it would send the pixels down the compressed upload.
+TEST_F(ImageFiles, RgbaReadersClearACompressedFlagFromTheSettings) {
+    // The damaged settings file as found: compressed set, no formats.
+    TextSerialiser meta((std::string(QUORVANE_TEST_DATA) + "/TextureMeta-compressed-flag-kept-on-rgba-png.qmeta").c_str(),
+                        TextSerialiser::eMode_Read);
+    ASSERT_TRUE(meta.IsOpen());
+    meta.ConsumeStartBlock();
+    int compressed = 0;
+    std::string name;
+    meta >> name >> compressed;
+    ASSERT_EQ(compressed, 1);
+    struct Case {
+        const char* mpWhat;
+        uint32_t mnInternalFormat;
+        uint32_t mnExpected;
+    };
+    const Case cases[] = {
+        {"flag only", 0, kSrgb8Alpha8},
+        {"flag and a DXT5 format", 0x83F3, kSrgb8Alpha8},
+        {"flag and a plain format", 0x8058, 0x8058},
+    };
+    const std::string png = std::string(QUORVANE_TEST_DATA) + "/Quadrants.png";
+    for (const Case& c : cases) {
+        for (const bool bPng : {true, false}) {
+            SCOPED_TRACE(std::string(c.mpWhat) + (bPng ? " on a PNG" : " on a BMP"));
+            Image* settings = Image::Create();
+            settings->mbCompressed = compressed != 0;
+            settings->mnInternalFormat = c.mnInternalFormat;
+            BmpSpec spec;
+            spec.mPixels = {1, 2, 3, 0};
+            ImagePtr image = bPng ? ImagePtr(LoadPNG(png, settings)) : Bmp(spec, settings);
+            ASSERT_EQ(image.get(), settings);
+            EXPECT_FALSE(image->mbCompressed);
+            EXPECT_EQ(image->mnInternalFormat, c.mnExpected);
+            EXPECT_EQ(image->mnBytesPerPixel, 4u);
+        }
+    }
 }

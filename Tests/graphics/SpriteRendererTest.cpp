@@ -3,6 +3,8 @@
 // frame counts, tints and the "Sprite Renderer" block.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "objects/ComponentDonor.h"
+#include "runtime/LoggerSystem.h"
 #include "support/ComponentText.h"
 #include "support/ObjectsEngine.h"
 #include "support/TempDir.h"
@@ -212,4 +215,77 @@ TEST_F(SpriteRendererTest, CopyTakesTheSheetsAndTheAnimationState) {
     EXPECT_EQ(copy->GetCurrentIndex(), sprite.GetCurrentIndex());
     EXPECT_TRUE(copy->IsPlaying());
     EXPECT_NE(copy->GetID(), sprite.GetID());
+}
+
+namespace {
+
+std::vector<std::string> gSpriteLog;
+void CaptureSpriteLog(const std::string& line) { gSpriteLog.push_back(line); }
+
+std::string TestData(const std::string& name) {
+    std::ifstream in(std::string(QUORVANE_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// Damaged sprite records: the current cell stays on the grid through a long run,
+// and a clamped value is said once, naming the file.
+TEST_F(SpriteRendererTest, DamagedSheetsKeepTheCurrentCellOnTheGrid) {
+    struct Case {
+        const char* mpFile;
+        const char* mpLine; // "" when nothing is wrong with the values
+        int mnStart;        // the start cell after reading
+        int mnEnd;
+    };
+    const Case cases[] = {
+        {"SpriteAtlas-sprite-start-past-grid.txt", "starts at cell 7 of a 2 x 2 grid; it starts at 3", 3, 0},
+        {"SpriteAtlas-sprite-negative-end.txt", "ends at cell -3; it runs to the grid's end", 0, 0},
+        {"SpriteAtlas-sprite-grid-cell-count-overflow.txt", "", 0, 0},
+    };
+    const Quorvane::LoggerSystem::OutputFunc previous =
+        Quorvane::LoggerSystem::GetInstance()->SetOutput(&CaptureSpriteLog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpFile);
+        gSpriteLog.clear();
+        SpriteRenderer* sprite = Quorvane::ComponentDonor<SpriteRenderer>::GetDonor()->CreateComponent();
+        QuorvaneTest::ReadComponentText(mDir, *sprite, TestData(c.mpFile));
+        size_t nLines = 0;
+        for (const std::string& line : gSpriteLog)
+            nLines += line.find("Component.txt") != std::string::npos && line.find(c.mpLine) != std::string::npos;
+        EXPECT_EQ(nLines, *c.mpLine ? 1u : 0u);
+        ASSERT_EQ(sprite->GetSheets().size(), 1u);
+        const SpriteRenderer::SpriteSheet& sheet = sprite->GetSheets()[0];
+        EXPECT_EQ(sheet.mnStart, c.mnStart);
+        EXPECT_EQ(sheet.mnEnd, c.mnEnd);
+        sprite->Init();
+        sprite->Play();
+        const uint64_t nCells = uint64_t(sheet.mnColumns) * uint64_t(sheet.mnRows);
+        for (int step = 0; step < 12; ++step) {
+            sprite->Update(0.15f);
+            EXPECT_GE(sprite->GetColumn(), 0);
+            EXPECT_LT(sprite->GetColumn(), sheet.mnColumns);
+            EXPECT_GE(sprite->GetRow(), 0);
+            EXPECT_LT(sprite->GetRow(), sheet.mnRows);
+            EXPECT_LT(uint64_t{sprite->GetCurrentIndex()}, nCells);
+        }
+    }
+    Quorvane::LoggerSystem::GetInstance()->SetOutput(previous);
+}
+
+// 65 536 x 65 536 cells: 2^32, past a signed 32-bit count. The cells still step
+// one by one and the index of a cell in the last row is exact.
+TEST_F(SpriteRendererTest, GridOf65536By65536CellsCountsWithoutOverflow) {
+    SpriteRenderer& sprite = Sprite({{65536, 65536, 0, 0, true}});
+    sprite.Play();
+    for (unsigned step = 1; step <= 3; ++step) {
+        sprite.Update(0.1001f);
+        EXPECT_EQ(sprite.GetCurrentIndex(), step);
+    }
+    SpriteRenderer& late = Sprite({{65536, 65536, 65536 * 32767 + 5, 0, false}});
+    late.Play();
+    EXPECT_EQ(late.GetCurrentIndex(), 65536u * 32767u + 5u);
+    late.Update(0.15f);
+    EXPECT_EQ(late.GetCurrentIndex(), 65536u * 32767u + 6u);
+    EXPECT_TRUE(late.IsPlaying());
 }

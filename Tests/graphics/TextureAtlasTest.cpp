@@ -81,3 +81,27 @@ TEST(TextureAtlas, ReadingStopsWhereTheValueLineEnds) {
         EXPECT_EQ(atlas.GetSectionCount(), c.sections) << c.text;
     }
 }
+
+// Only a block that holds every section it announces, each of six numbers, is
+// whole; a damaged one makes the texture system fall back to one section.
+TEST(TextureAtlas, ReadingSaysWhetherTheBlockWasWhole) {
+    TempDir dir;
+    struct Case {
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"[START_ATLAS]\n2,0,0,0.5,1,1,0.5,0.5,0,1,1,1,0.5,\n[END_ATLAS]\n", true},
+        {"[START_ATLAS]\n3,0,0,1,1,1,1,0.5,\n[END_ATLAS]\n", false},
+        {"[START_ATLAS]\n1,0,0,1,1,1,\n[END_ATLAS]\n", false},
+        {"[START_ATLAS]\n1,0,0,nan,1,1,1,\n[END_ATLAS]\n", false},
+        {"[START_ATLAS]\n1,0,0,inf,1,1,1,\n[END_ATLAS]\n", false},
+        {"[START_ATLAS]\n0,\n[END_ATLAS]\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.Write("a.qmap", c.text).string();
+        TextSerialiser in(path.c_str(), TextSerialiser::eMode_Read);
+        TextureAtlas atlas;
+        EXPECT_EQ(atlas.Unserialise(in), c.whole) << c.text;
+    }
+}

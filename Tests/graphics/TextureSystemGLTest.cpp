@@ -3,6 +3,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "graphics/Image.h"
 #include "graphics/TextureSystem.h"
 #include "runtime/LoggerSystem.h"
@@ -197,6 +200,45 @@ TEST_F(TextureSystemGL, AtlasOfATextureIsFoundOrMadeOnce) {
     EXPECT_EQ(cells->GetSection(1).u0, 0.5f);
     EXPECT_EQ(cells->GetSection(1).height, 1.0f);
     EXPECT_EQ(cells->GetSection(1).width, 0.5f);
+}
+
+namespace {
+std::vector<std::string> gAtlasLog;
+void CaptureAtlasLog(const std::string& line) { gAtlasLog.push_back(line); }
+} // namespace
+
+// A sprite sheet without its atlas file, or with a damaged one, is drawn whole (the
+// hero as the whole sheet): one line names the file and what was wrong.
+TEST_F(TextureSystemGL, MissingOrDamagedAtlasFileIsReportedOnceAndGivesOneSection) {
+    LoggerSystem::GetInstance()->SetOutput(&CaptureAtlasLog);
+    struct Case {
+        const char* mpSheet;
+        const char* mpAtlas; // null: no atlas file
+        const char* mpLine;
+    };
+    const Case cases[] = {
+        {"Kemu.png", nullptr, "no atlas file \"Kemu.png.qmap\""},
+        {"Cut.png", "[START_ATLAS]\n3,0,0,0.5,1,1,0.5,\n[END_ATLAS]\n", "Cut.png.qmap\" is damaged"},
+        {"Empty.png", "", "Empty.png.qmap\" is damaged"},
+        {"NotANumber.png", "[START_ATLAS]\n1,0,0,nan,1,1,1,\n[END_ATLAS]\n", "NotANumber.png.qmap\" is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpSheet);
+        gAtlasLog.clear();
+        const std::string relative = std::string("Resource/") + c.mpSheet;
+        Png(relative);
+        if (c.mpAtlas) mDir.Write(relative + ".qmap", c.mpAtlas);
+        Texture* sheet = Textures().LoadTexture(relative.c_str());
+        ASSERT_NE(sheet, nullptr);
+        TextureAtlas* atlas = Textures().GetAtlas(sheet);
+        EXPECT_EQ(Textures().GetAtlas(sheet), atlas);
+        ASSERT_EQ(atlas->GetSectionCount(), 1u);
+        EXPECT_EQ(atlas->GetSection(0).width, 1.0f);
+        EXPECT_EQ(atlas->GetSection(0).height, 1.0f);
+        size_t nLines = 0;
+        for (const std::string& line : gAtlasLog) nLines += line.find(c.mpLine) != std::string::npos;
+        EXPECT_EQ(nLines, 1u);
+    }
 }
 
 TEST_F(TextureSystemGL, RemovedTextureIsGoneFromThePoolAndGL) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/fake/PlatformFake.h"
@@ -160,4 +163,56 @@ TEST(PlatformSystemInfo, CpuidGivesVendorAndBrand) {
     // Above the maximum standard leaf: all zero.
     PlatformSystemInfo::Cpuid(0x7FFFFFFFu, 0, regs);
     EXPECT_EQ(regs[0] | regs[1] | regs[2] | regs[3], 0u);
+}
+
+namespace {
+
+std::string PlatformData(const char* name) {
+    std::ifstream in(std::string(QUORVANE_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// Tick counts past about 10^14 would wrap in 100-ns units (and in the sums), which
+// can put the kernel time below the idle time it includes: every figure stops at
+// the largest value instead.
+TEST(PlatformSystemInfo, HugeTickCountsSaturateInsteadOfWrapping) {
+    const uint64_t kMax = UINT64_MAX;
+    struct Case {
+        std::string mText;
+        uint64_t mnUser, mnIdle, mnKernel;
+    };
+    const Case cases[] = {
+        {PlatformData("ProcFiles-tick-count-near-2to64-wraps-kernel-below-idle.txt"), 0, kMax, kMax},
+        {"cpu  200000000000000 0 0 0\n", kMax, 0, 0},                           // 2e14 ticks
+        {"cpu  18446744073709551615 18446744073709551615 0 1\n", kMax, 100000, 100000},
+        {"cpu  0 0 18446744073709551615 1 0 18446744073709551615 0 0\n", 0, 100000, kMax},
+        {"cpu  1 0 0 2\n", 100000, 200000, 200000},
+    };
+    for (const Case& c : cases) {
+        PlatformSystemInfo::ProcessorTimes times;
+        ASSERT_TRUE(PlatformSystemInfo::ParseProcStat(c.mText, 100, times)) << c.mText;
+        EXPECT_EQ(times.mnUser, c.mnUser) << c.mText;
+        EXPECT_EQ(times.mnIdle, c.mnIdle) << c.mText;
+        EXPECT_EQ(times.mnKernel, c.mnKernel) << c.mText;
+        EXPECT_GE(times.mnKernel, times.mnIdle) << c.mText;
+    }
+}
+
+TEST(PlatformSystemInfo, HugeMemoryFiguresSaturateInsteadOfWrapping) {
+    PlatformSystemInfo::MemoryStatus status;
+    ASSERT_TRUE(PlatformSystemInfo::ParseMemInfo("MemTotal: 18446744073709551615 kB\nMemAvailable: 1 kB\n"
+                                                 "SwapTotal: 18446744073709551615 kB\nSwapFree: 5 kB\n",
+                                                 status));
+    EXPECT_EQ(status.mnTotalPhysical, UINT64_MAX);
+    EXPECT_EQ(status.mnTotalPageFile, UINT64_MAX);
+    EXPECT_EQ(status.mnAvailablePageFile, 6u * 1024u);
+    EXPECT_LE(status.mnMemoryLoad, 100u);
+    PlatformSystemInfo::ProcessMemory memory;
+    ASSERT_TRUE(PlatformSystemInfo::ParseProcessStatus(
+        "VmRSS: 18446744073709551615 kB\n",
+        "1 (a) S 1 1 1 0 -1 0 18446744073709551615 0 18446744073709551615 0\n", memory));
+    EXPECT_EQ(memory.mnWorkingSetSize, UINT64_MAX);
+    EXPECT_EQ(memory.mnPageFaultCount, UINT64_MAX);
 }

@@ -644,3 +644,55 @@ TEST_F(TextSerialiserTest, SaveLoadSaveIsByteForByteEqual) {
 }
 
 } // namespace
+
+// A save is flushed to the disk before it replaces the old file: a large one (more
+// than one write chunk) arrives whole, and no temporary file is left.
+TEST_F(TextSerialiserTest, LargeSaveArrivesWholeUnderItsName) {
+    WriteFile("big.txt", "old");
+    std::string expected;
+    {
+        TextSerialiser s(PathOf("big.txt").c_str(), TextSerialiser::eMode_Write);
+        for (int block = 0; block < 40000; ++block) {
+            s.InsertStartBlock("Row");
+            s << block << "a value of some length to pass a write chunk";
+            s.InsertEndBlock("Row");
+            expected += "[START_Row]\n" + std::to_string(block) +
+                        ",\"a value of some length to pass a write chunk\",\n[END_Row]\n";
+        }
+        EXPECT_TRUE(s.Close());
+    }
+    EXPECT_GT(expected.size(), size_t{1} << 20);
+    EXPECT_EQ(mDir.Read("big.txt"), expected);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("big.txt.tmp")));
+}
+
+// A save that cannot be written (its temporary file cannot be made, or the disk
+// is full) leaves the old file as it was.
+TEST_F(TextSerialiserTest, FailedSaveKeepsTheOldFile) {
+    WriteFile("kept.txt", "old");
+    // A folder where the temporary file would go.
+    std::filesystem::create_directory(PathOf("kept.txt.tmp"));
+    {
+        TextSerialiser s(PathOf("kept.txt").c_str(), TextSerialiser::eMode_Write);
+        s.InsertStartBlock("A");
+        s << 1;
+        s.InsertEndBlock("A");
+        EXPECT_FALSE(s.Close());
+    }
+    EXPECT_EQ(mDir.Read("kept.txt"), "old");
+    std::filesystem::remove(PathOf("kept.txt.tmp"));
+
+    // The temporary file fills up before it is closed; /dev/full plays a full disk.
+    if (std::filesystem::exists("/dev/full")) {
+        std::filesystem::create_symlink("/dev/full", PathOf("full.txt.tmp"));
+        WriteFile("full.txt", "old");
+        {
+            TextSerialiser s(PathOf("full.txt").c_str(), TextSerialiser::eMode_Write);
+            s.InsertStartBlock("A");
+            s << 1;
+            s.InsertEndBlock("A");
+            EXPECT_FALSE(s.Close());
+        }
+        EXPECT_EQ(mDir.Read("full.txt"), "old");
+    }
+}
