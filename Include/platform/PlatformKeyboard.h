@@ -26,7 +26,8 @@ public:
     void GetKeyboardState(uint8_t (&state)[256]) const;
     // The same layout for the keys that went down since the last call, whether or
     // not they are still down: a tap that went down and up again between two reads
-    // of the state is seen here and nowhere else. The record then starts again.
+    // of the state is seen here and nowhere else. A key-down for a key already down
+    // (a repeat) is no press. The record then starts again.
     void TakePressedKeys(uint8_t (&pressed)[256]);
     // Releases every key and button and forgets the presses not yet taken (the
     // cursor stays).

@@ -15,14 +15,17 @@ void PlatformKeyboard::SetKey(uint16_t virtualKey, bool down) {
         return;
     }
     const uint16_t sided = PlatformKeyMap::ToSided(virtualKey);
+    // Only a key that goes down counts as pressed: the repeats of a held key (and a
+    // key-down applied again to one already down) are no new press.
+    if (down && !maKeys[sided]) maPressed[sided] = true;
     maKeys[sided] = down;
-    if (down) maPressed[sided] = true;
     const uint16_t generic = PlatformKeyMap::ToGeneric(sided);
     if (generic != sided) {
         // The generic code stays down while either side is.
         const uint16_t left = PlatformKeyMap::ToSided(generic);
-        maKeys[generic] = maKeys[left] || maKeys[left + 1];
-        if (down) maPressed[generic] = true;
+        const bool bGenericDown = maKeys[left] || maKeys[left + 1];
+        if (bGenericDown && !maKeys[generic]) maPressed[generic] = true;
+        maKeys[generic] = bGenericDown;
     }
 }
 

@@ -48,10 +48,14 @@ void WindowManager::PreInit() {
     desc.mStrTitle = mStrTitle;
     desc.mnWidth = mnWidth;
     desc.mnHeight = mnHeight;
+    // The settings are read later, and the window may be shown before PostInit
+    // sizes it: it is made no larger than the display's work area from the start.
+    const PlatformRect workArea = Platform::Get().GetWorkArea();
+    FitClientSize(desc.mnWidth, desc.mnHeight, workArea.mnWidth, workArea.mnHeight);
     // Centred by the requested client size; PostInit centres the outer window.
     const PlatformRect screen = Platform::Get().GetScreenBounds();
-    desc.mnX = screen.mnX + ((screen.mnWidth - mnWidth) >> 1);
-    desc.mnY = screen.mnY + ((screen.mnHeight - mnHeight) >> 1);
+    desc.mnX = screen.mnX + ((screen.mnWidth - desc.mnWidth) >> 1);
+    desc.mnY = screen.mnY + ((screen.mnHeight - desc.mnHeight) >> 1);
     desc.mbHidden = true;
     desc.mbBordered = (mnStyle & Window::kStyleCaption) != 0;
     desc.mbResizable = (mnStyle & Window::kStyleSizingBorder) != 0;

@@ -401,7 +401,9 @@ TEST_F(EngineRunTest, ClosingTheWindowEndsTheGameWithStatusZero) {
     Launch();
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
-    // The settings in the repository ask for a 1280 x 720 client area.
+    // The settings in the repository ask for a 1280 x 720 client area, which the
+    // window has once the game runs its frames.
+    ASSERT_TRUE(WaitForPings(window, 2));
     XWindowAttributes attributes;
     ASSERT_TRUE(mX.GetWindowAttributes(mpDisplay, window, &attributes));
     EXPECT_EQ(attributes.width, 1280);

@@ -175,6 +175,20 @@ TEST_F(PlatformEventsFixture, PressedKeysKeepATapUntilTheyAreTaken) {
     EXPECT_TRUE(Keys().IsDown(eVirtualKey_Space));
 }
 
+TEST_F(PlatformEventsFixture, RepeatsOfAHeldKeyAreNoNewPress) {
+    mFake.InjectKeyDown('C');
+    Pump();
+    uint8_t pressed[256];
+    Keys().TakePressedKeys(pressed);
+    EXPECT_EQ(pressed[static_cast<int>('C')], 0x80);
+    // Held, repeated, then let go in one pump: it was down all along, never tapped.
+    mFake.InjectKeyDown('C', true);
+    mFake.InjectKeyUp('C');
+    Pump();
+    Keys().TakePressedKeys(pressed);
+    EXPECT_EQ(pressed[static_cast<int>('C')], 0x00);
+}
+
 TEST_F(PlatformEventsFixture, LosingTheFocusForgetsPressesNotYetTaken) {
     mFake.InjectKeyPress('C');
     mFake.InjectFocusLost();

@@ -125,6 +125,17 @@ TEST_F(InputManagerTest, TwoTapsInTwoFramesAreTwoPresses) {
     EXPECT_EQ(downs, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST_F(InputManagerTest, AHeldKeyLetGoAfterARepeatIsUpInTheNextFrame) {
+    mPlatform.InjectKeyDown(Quorvane::eVirtualKey_Space);
+    Frame();
+    Frame();
+    EXPECT_EQ(JumpEdges(mInput), (Edges{false, true, false}));
+    mPlatform.InjectKeyDown(Quorvane::eVirtualKey_Space, true);
+    mPlatform.InjectKeyUp(Quorvane::eVirtualKey_Space);
+    Frame();
+    EXPECT_EQ(JumpEdges(mInput), (Edges{false, false, true}));
+}
+
 TEST_F(InputManagerTest, AKeyPressedAndHeldIsNoTap) {
     mPlatform.InjectKeyDown(KEYBOARD_ENTER);
     Frame();
