@@ -16,7 +16,10 @@
 //   cpu_cores     processor time of the whole process (the driver's threads
 //                 included) over real time
 // The "/1920x1080" cases run the same frames at the window and render targets
-// the game shipped with before (1920 x 1080 both), for comparison.
+// the game shipped with before (1920 x 1080 both; the blur targets are held to
+// 160 x 90 there too, as now), for comparison. BM_EmptyFramePart times the
+// empty frame's parts alone: the clears (the graphics system's Update), the blur
+// with its merge, and the composite with the swap.
 //
 //   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" build/Bench/FrameBench
 #include <GL/glew.h>
