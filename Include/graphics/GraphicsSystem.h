@@ -23,6 +23,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "objects/ComponentDonor.h"
+#include "platform/PlatformFramePacer.h"
 #include "runtime/Systems.h"
 
 namespace Quorvane {
@@ -63,6 +64,11 @@ public:
     static constexpr int32_t kDrawPoints = 0;    // GL_POINTS
     static constexpr int32_t kDrawTriangles = 4; // GL_TRIANGLES
     static constexpr uint32_t kVsyncBit = 0x10;
+    // The largest blur targets, pixels. The glow is soft: more texels than these
+    // change nothing a player sees and cost each of the blur's 18 passes, which on
+    // a machine without a GPU is most of the frame.
+    static constexpr uint32_t kMaxBlurWidth = 160;
+    static constexpr uint32_t kMaxBlurHeight = 90;
 
     GraphicsSystem();
     // Empties what is left of the framebuffer pool, frees the GraphicsAPI record,
@@ -108,6 +114,11 @@ public:
     void DrawFinalStage();
     // The six render targets from the resolution (none without a context).
     void CreateFramebuffers();
+    // The size of the two blur targets for render targets of width x height
+    // (pixels): half of it each way (rounding down), scaled down further, keeping
+    // the shape, to fit kMaxBlurWidth x kMaxBlurHeight. So the glow spreads over the
+    // same part of the picture at every render size of 320 x 180 and above.
+    static void GetBlurTargetSize(uint32_t width, uint32_t height, uint32_t& blurWidth, uint32_t& blurHeight);
 
     // ---- rules of the drawing ----
     // Has an owner, and the component and its owner are active.
@@ -125,6 +136,19 @@ public:
     // Stores the bit whatever the driver allows; sets the swap interval when it can.
     void ToggleVsync(bool on);
     bool GetVsync() const { return (mnFlags & kVsyncBit) != 0; }
+    // The swap interval the driver took when vertical sync was last set: 1 (or -1,
+    // adaptive) synchronised, 0 off, -2 none could be set (no swap control, or no
+    // context).
+    int32_t GetSwapInterval() const { return mnSwapInterval; }
+    // Whether the frames are paced to 60 a second after the swap: vertical sync is
+    // asked for but the driver gives none, and the frames follow the wall clock
+    // (not in fixed-frame mode, where a frame's time is not the time it takes).
+    bool IsPacingFrames() const;
+    PlatformFramePacer& GetFramePacer() { return mPacer; }
+    // Whether the window is the same whole multiple of the render targets in both
+    // directions; the composite is then scaled to the window texel by texel
+    // (nearest), which keeps the pixel art sharp, and filtered (linear) otherwise.
+    static bool IsWholeScale(int32_t windowWidth, int32_t windowHeight, uint32_t targetWidth, uint32_t targetHeight);
     // The texture of that file (loaded on first use); null headless or when it cannot be read.
     Texture* LoadTexture(const char* path);
     // Every ".png" and ".dds" below "<resource folder>/Asset/".
@@ -201,6 +225,8 @@ private:
     Mesh* mpFinalQuad = nullptr;
     bool mbFinalQuadLooked = false;
     uint32_t mnDrawCalls = 0;
+    int32_t mnSwapInterval = -2;
+    PlatformFramePacer mPacer;
     // Renderer::GetDestroyedCount when the lists were gathered.
     uint64_t mnDestroyedAtGather = 0;
     PreSwapCallback mpPreSwap = nullptr;

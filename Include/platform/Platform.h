@@ -53,6 +53,9 @@ public:
     virtual uint64_t GetPerformanceFrequency() = 0;
     // Wall-clock time in 100-ns ticks since 1 January 1970 (UTC).
     virtual uint64_t GetSystemTime100ns() = 0;
+    // Gives the processor away for about that long (nothing for 0 or less); the
+    // fake back end moves its counter on instead of waiting.
+    virtual void SleepNanoseconds(int64_t nanoseconds) = 0;
 
     // Windows and display. OpenDisplay connects to the display the windows go on
     // (CreateWindow and the screen queries do it themselves when needed); false,

@@ -21,6 +21,8 @@ public:
     static uint64_t GetPerformanceFrequency();
     // System clock now, 100-ns ticks since 1 January 1970 (UTC).
     static uint64_t SystemTime100ns();
+    // Waits about that many nanoseconds on the installed back end.
+    static void SleepNanoseconds(int64_t nanoseconds);
 };
 
 } // namespace Quorvane

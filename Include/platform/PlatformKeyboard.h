@@ -24,7 +24,13 @@ public:
     bool IsDown(uint16_t virtualKey) const;
     // GetKeyboardState layout: byte n has its top bit (0x80) set while key n is down.
     void GetKeyboardState(uint8_t (&state)[256]) const;
-    // Releases every key and button (the cursor stays).
+    // The same layout for the keys that went down since the last call, whether or
+    // not they are still down: a tap that went down and up again between two reads
+    // of the state is seen here and nowhere else. A key-down for a key already down
+    // (a repeat) is no press. The record then starts again.
+    void TakePressedKeys(uint8_t (&pressed)[256]);
+    // Releases every key and button and forgets the presses not yet taken (the
+    // cursor stays).
     void ReleaseAll();
 
     // Last known cursor position in client pixels of the window (x right, y down).
@@ -36,6 +42,7 @@ private:
     void SetKey(uint16_t virtualKey, bool down);
 
     std::array<bool, 256> maKeys;
+    std::array<bool, 256> maPressed;
     int32_t mnCursorX = 0;
     int32_t mnCursorY = 0;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Quorvane {
 
@@ -27,6 +28,20 @@ public:
 
     // Creates the folder and its parents when missing; true when it exists afterwards.
     static bool EnsureFolder(const std::string& folder);
+
+    // The folder of this process's executable (from /proc/self/exe), no trailing
+    // "/"; empty when it cannot be read.
+    static std::string GetExecutableFolder();
+
+    // The folders where the game looks for its data, in order, each once: the
+    // working folder, the executable's folder and the one above it (where a build
+    // folder sits in the repository). Empty entries are left out.
+    static std::vector<std::string> DataFolderCandidates(const std::string& workingFolder,
+                                                         const std::string& executableFolder);
+    // The first of folders that holds the file fileName and the folder
+    // subfolderName; empty when none does.
+    static std::string FindDataFolder(const std::vector<std::string>& folders, const char* fileName,
+                                      const char* subfolderName);
 };
 
 } // namespace Quorvane

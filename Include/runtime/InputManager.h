@@ -87,8 +87,10 @@ public:
     void SaveSettings(TextSerialiser& serial) override;
 
     // One physical button. Keys and mouse buttons count as held from their second
-    // frame down; a gamepad button is held from its first. Codes that name no key
-    // or pad button are never pressed.
+    // frame down; a gamepad button is held from its first. A key tapped between two
+    // frames (down and up again before the snapshot) is down and held for one frame,
+    // then up, so a short press at a low frame rate is never lost. Codes that name
+    // no key or pad button are never pressed.
     bool GetKey(eButton button) const;     // held
     bool GetKeyDown(eButton button) const; // went down this frame
     bool GetKeyUp(eButton button) const;   // went up this frame
@@ -145,9 +147,12 @@ public:
     float GetVibrationDecayRate() const { return mfVibrationDecayRate; }
     void SetVibrationDecayRate(float decayRate) { mfVibrationDecayRate = decayRate; }
 
-    // The key snapshots, kKeyWords words each; game code reads them directly.
+    // The key snapshots, kKeyWords words each; game code reads them directly. The
+    // current one holds the keys down at the snapshot and the keys tapped since the
+    // last one; the tapped ones alone are kept apart as well.
     const uint32_t* GetCurrentKeys() const { return maCurrentKeys; }
     const uint32_t* GetPreviousKeys() const { return maPreviousKeys; }
+    const uint32_t* GetTappedKeys() const { return maTappedKeys; }
 
     GamePad& GetGamePad() { return mGamePad; }
     const GamePad& GetGamePad() const { return mGamePad; }
@@ -168,6 +173,7 @@ private:
     float mfVibrationDecayRate = 1.0f;
     uint32_t maCurrentKeys[kKeyWords] = {};
     uint32_t maPreviousKeys[kKeyWords] = {};
+    uint32_t maTappedKeys[kKeyWords] = {};
     bool mbVibrationEnabled = true;
     BindingMap mBindings;
     KeyNameMap mKeyNames;

@@ -56,9 +56,10 @@ public:
 
     // One clock measurement: the interval since the last one (or the fixed frame
     // time in fixed-frame mode) goes into the accumulator unless it exceeds 1 s;
-    // the last frame time becomes now.
-    void AdvanceTime();
-    void AdvanceTime(int64_t now);
+    // the last frame time becomes now. Returns the nanoseconds counted (0 for a
+    // dropped interval), the frame time EngineCore hands the behaviours as well.
+    int64_t AdvanceTime();
+    int64_t AdvanceTime(int64_t now);
     // Seconds from a stored time to now; the subtraction is made in integers.
     float GetElapsedSeconds(int64_t stored) const;
 

@@ -30,7 +30,9 @@ public:
     void PreInit() override;
     bool Init() override { return true; }
     // Styles, sizes, centres and shows the window (full screen or windowed); the
-    // manager's width and height become the screen size.
+    // manager's width and height become the screen size. A windowed window larger
+    // than the display's work area (frame included) is shrunk to fit it, keeping
+    // the requested shape, so no part of the picture opens off the screen.
     void PostInit() override;
     // The message pump: at most 60 key-downs a frame; the rest wait.
     void Update(float dt) override;
@@ -55,6 +57,11 @@ public:
     uint32_t GetExStyle() const { return mnExStyle; }
     bool IsFullscreen() const { return mbFullscreen; }
 
+    // The largest client size of the shape width x height that fits in
+    // areaWidth x areaHeight (pixels): the size itself when it fits, never below
+    // 1 x 1. Used to fit the window to the display.
+    static void FitClientSize(int32_t& width, int32_t& height, int32_t areaWidth, int32_t areaHeight);
+
     // What the pump reports (PlatformEventSink); called inside Update.
     void OnSystemMessage(uint32_t message, size_t parameter) override;
     void OnKeyDown(uint16_t virtualKey) override;
@@ -69,6 +76,9 @@ private:
     uint32_t mnStyle = kDefaultStyle;
     uint32_t mnExStyle = kDefaultExStyle;
     bool mbFullscreen = true;
+    // The requested client size fitted to the work area, less the window's frame.
+    void FitToWorkArea(int32_t frameWidth, int32_t frameHeight);
+
     // Client size before a maximise, given back on restore; 0 when none.
     int32_t mnRememberedWidth = 0;
     int32_t mnRememberedHeight = 0;

@@ -23,6 +23,7 @@
 #include "runtime/LoggerSystem.h"
 #include "runtime/ScopedTimer.h"
 #include "runtime/TextSerialiser.h"
+#include "runtime/TimeSystem.h"
 #include "runtime/Window.h"
 #include "runtime/WindowManager.h"
 
@@ -232,7 +233,26 @@ void GraphicsSystem::ToggleVsync(bool on) {
 }
 
 void GraphicsSystem::ApplySwapInterval() {
-    if (mpAPI && sbHasContext && mpAPI->HasSwapControl()) mpAPI->SetSwapInterval(GetVsync() ? -1 : 0);
+    if (!mpAPI || !sbHasContext) return;
+    const int32_t nBefore = mnSwapInterval;
+    mnSwapInterval = mpAPI->HasSwapControl() ? mpAPI->SetSwapInterval(GetVsync() ? -1 : 0) : -2;
+    mPacer.Reset();
+    if (GetVsync() && mnSwapInterval != 1 && mnSwapInterval != -1 && nBefore != mnSwapInterval)
+        LoggerSystem::Log(eLogKind_System, "GraphicsSystem: the driver gives no vertical sync; frames are paced to "
+                                           "60 a second\n");
+}
+
+bool GraphicsSystem::IsPacingFrames() const {
+    if (!sbHasContext || !GetVsync() || mnSwapInterval == 1 || mnSwapInterval == -1) return false;
+    const TimeSystem* time = EngineCore::GetInstance()->GetSystem<TimeSystem>();
+    return !(time && time->IsFixedFrame());
+}
+
+bool GraphicsSystem::IsWholeScale(int32_t windowWidth, int32_t windowHeight, uint32_t targetWidth,
+                                  uint32_t targetHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0 || targetWidth == 0 || targetHeight == 0) return false;
+    const uint32_t w = static_cast<uint32_t>(windowWidth), h = static_cast<uint32_t>(windowHeight);
+    return w % targetWidth == 0 && h % targetHeight == 0 && w / targetWidth == h / targetHeight;
 }
 
 Texture* GraphicsSystem::LoadTexture(const char* path) {
@@ -258,7 +278,8 @@ void GraphicsSystem::CreateFramebuffers() {
     if (!sbHasContext || !mFramebuffers.IsEmpty()) return;
     const uint32_t w = static_cast<uint32_t>(mfResolutionWidth);
     const uint32_t h = static_cast<uint32_t>(mfResolutionHeight);
-    const uint32_t halfW = w >> 1, halfH = h >> 1;
+    uint32_t halfW = 0, halfH = 0;
+    GetBlurTargetSize(w, h, halfW, halfH);
 
     Framebuffer* scene = mFramebuffers.Emplace(w, h, true);
     scene->AddTexture(true, 0, GL_UNSIGNED_BYTE, GL_RGBA);
@@ -280,6 +301,21 @@ void GraphicsSystem::CreateFramebuffers() {
         Framebuffer* target = mFramebuffers.Emplace(size[0], size[1], true);
         target->AddTexture(true, 0, GL_FLOAT, GL_RGB16F);
         target->SetDrawBuffers();
+    }
+}
+
+void GraphicsSystem::GetBlurTargetSize(uint32_t width, uint32_t height, uint32_t& blurWidth, uint32_t& blurHeight) {
+    blurWidth = width >> 1;
+    blurHeight = height >> 1;
+    if (blurWidth <= kMaxBlurWidth && blurHeight <= kMaxBlurHeight) return;
+    // Scaled down by the tighter of the two limits, keeping the shape.
+    const uint64_t bw = blurWidth, bh = blurHeight;
+    if (bw * kMaxBlurHeight >= bh * kMaxBlurWidth) {
+        blurHeight = static_cast<uint32_t>(std::max<uint64_t>(1, bh * kMaxBlurWidth / bw));
+        blurWidth = kMaxBlurWidth;
+    } else {
+        blurWidth = static_cast<uint32_t>(std::max<uint64_t>(1, bw * kMaxBlurHeight / bh));
+        blurHeight = kMaxBlurHeight;
     }
 }
 
@@ -552,13 +588,29 @@ void GraphicsSystem::DrawFinalStage() {
         mbFinalQuadLooked = true;
     }
     Window* window = GetGameWindow();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (window) glViewport(0, 0, window->GetClientWidth(), window->GetClientHeight());
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const int32_t nWindowWidth = window ? window->GetClientWidth() : 0;
+    const int32_t nWindowHeight = window ? window->GetClientHeight() : 0;
     Shader* finalStage = FindShader(kFinalStage);
     Framebuffer* game = GetFramebuffer(5);
     Framebuffer* ui = GetFramebuffer(1);
+    // The render targets keep their own size whatever the window's. When the two
+    // differ, the composite is made at the targets' size into the spare target and
+    // that is scaled to the window in one copy: the composite's work (two images,
+    // gamma) is done once per target pixel, not once per window pixel.
+    Framebuffer* scaled = GetFramebuffer(2);
+    const bool bScale = window && game && scaled && scaled->GetWidth() == game->GetWidth() &&
+                        scaled->GetHeight() == game->GetHeight() &&
+                        (static_cast<uint32_t>(nWindowWidth) != game->GetWidth() ||
+                         static_cast<uint32_t>(nWindowHeight) != game->GetHeight());
+    if (bScale) {
+        scaled->Bind();
+        glViewport(0, 0, static_cast<GLsizei>(scaled->GetWidth()), static_cast<GLsizei>(scaled->GetHeight()));
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (window) glViewport(0, 0, nWindowWidth, nWindowHeight);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (finalStage && mpFinalQuad && game && ui) {
         finalStage->Bind();
         finalStage->UploadUniform("ModelMat", Math::Matrix4(2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f, //
@@ -579,8 +631,25 @@ void GraphicsSystem::DrawFinalStage() {
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(mpFinalQuad->GetIndexOffset())));
         ++mnDrawCalls;
     }
+    if (bScale) {
+        // Texel by texel at a whole scale, so the pixel art stays sharp; filtered
+        // otherwise, so an uneven scale shows no uneven pixels.
+        const bool bWhole = IsWholeScale(nWindowWidth, nWindowHeight, game->GetWidth(), game->GetHeight());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled->GetFramebufferID());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(scaled->GetWidth()), static_cast<GLint>(scaled->GetHeight()), 0, 0,
+                          nWindowWidth, nWindowHeight, GL_COLOR_BUFFER_BIT, bWhole ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, nWindowWidth, nWindowHeight);
+    }
     if (mpPreSwap) mpPreSwap(mpPreSwapUser);
     if (window && window->GetPlatformWindow()) window->GetPlatformWindow()->SwapGLBuffers();
+    // Without vertical sync from the driver nothing else holds the loop back: an
+    // idle menu would draw as fast as the processor allows.
+    if (IsPacingFrames())
+        mPacer.EndFrame();
+    else
+        mPacer.Reset();
 }
 
 void GraphicsSystem::FreeMarkedComponents() {

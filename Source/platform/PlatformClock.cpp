@@ -32,4 +32,8 @@ uint64_t PlatformClock::SystemTime100ns() {
     return Platform::Get().GetSystemTime100ns();
 }
 
+void PlatformClock::SleepNanoseconds(int64_t nanoseconds) {
+    Platform::Get().SleepNanoseconds(nanoseconds);
+}
+
 } // namespace Quorvane

@@ -7,6 +7,7 @@ namespace Quorvane {
 
 PlatformKeyboard::PlatformKeyboard() {
     maKeys.fill(false);
+    maPressed.fill(false);
 }
 
 void PlatformKeyboard::SetKey(uint16_t virtualKey, bool down) {
@@ -14,12 +15,17 @@ void PlatformKeyboard::SetKey(uint16_t virtualKey, bool down) {
         return;
     }
     const uint16_t sided = PlatformKeyMap::ToSided(virtualKey);
+    // Only a key that goes down counts as pressed: the repeats of a held key (and a
+    // key-down applied again to one already down) are no new press.
+    if (down && !maKeys[sided]) maPressed[sided] = true;
     maKeys[sided] = down;
     const uint16_t generic = PlatformKeyMap::ToGeneric(sided);
     if (generic != sided) {
         // The generic code stays down while either side is.
         const uint16_t left = PlatformKeyMap::ToSided(generic);
-        maKeys[generic] = maKeys[left] || maKeys[left + 1];
+        const bool bGenericDown = maKeys[left] || maKeys[left + 1];
+        if (bGenericDown && !maKeys[generic]) maPressed[generic] = true;
+        maKeys[generic] = bGenericDown;
     }
 }
 
@@ -61,8 +67,16 @@ void PlatformKeyboard::GetKeyboardState(uint8_t (&state)[256]) const {
     }
 }
 
+void PlatformKeyboard::TakePressedKeys(uint8_t (&pressed)[256]) {
+    for (std::size_t i = 0; i < 256; ++i) {
+        pressed[i] = maPressed[i] ? 0x80 : 0x00;
+    }
+    maPressed.fill(false);
+}
+
 void PlatformKeyboard::ReleaseAll() {
     maKeys.fill(false);
+    maPressed.fill(false);
 }
 
 void PlatformKeyboard::SetCursor(int32_t x, int32_t y) {

@@ -78,4 +78,49 @@ bool PlatformPaths::EnsureFolder(const std::string& folder) {
     return std::filesystem::is_directory(folder, error);
 }
 
+std::string PlatformPaths::GetExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || executable.empty()) {
+        return std::string();
+    }
+    return WithoutTrailingSlashes(executable.parent_path().string());
+}
+
+std::vector<std::string> PlatformPaths::DataFolderCandidates(const std::string& workingFolder,
+                                                             const std::string& executableFolder) {
+    std::vector<std::string> folders;
+    const auto add = [&folders](const std::string& folder) {
+        if (folder.empty()) {
+            return;
+        }
+        const std::string plain = WithoutTrailingSlashes(std::filesystem::path(folder).lexically_normal().string());
+        for (const std::string& known : folders) {
+            if (known == plain) {
+                return;
+            }
+        }
+        folders.push_back(plain);
+    };
+    add(workingFolder);
+    add(executableFolder);
+    if (!executableFolder.empty()) {
+        add(std::filesystem::path(WithoutTrailingSlashes(executableFolder)).parent_path().string());
+    }
+    return folders;
+}
+
+std::string PlatformPaths::FindDataFolder(const std::vector<std::string>& folders, const char* fileName,
+                                          const char* subfolderName) {
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        const std::filesystem::path root(folder);
+        if (std::filesystem::is_regular_file(root / fileName, error) &&
+            std::filesystem::is_directory(root / subfolderName, error)) {
+            return folder;
+        }
+    }
+    return std::string();
+}
+
 } // namespace Quorvane

@@ -230,11 +230,12 @@ void EngineCore::FixedUpdate() {
 void EngineCore::Update() {
     float dt = 0.0f;
     if (TimeSystem* time = mpTime) {
-        const int64_t now = PlatformClock::NowNanoseconds();
-        dt = time->IsFixedFrame() ? time->GetFixedFrameSeconds()
-                                  : static_cast<float>(now - time->GetLastFrameTime()) / 1e9f;
+        // The behaviours get the time the fixed steps get: a frame the step clock
+        // drops (over 1 s: a load, a stall) is dropped for them too, so timers never
+        // run on while physics stands still.
+        const int64_t nCounted = time->AdvanceTime(PlatformClock::NowNanoseconds());
+        dt = time->IsFixedFrame() ? time->GetFixedFrameSeconds() : static_cast<float>(nCounted) / 1e9f;
         dt *= time->GetTimeScale();
-        time->AdvanceTime(now);
     }
     for (Systems* system : mActiveSystems) system->Update(dt);
 }

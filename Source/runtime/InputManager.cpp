@@ -122,11 +122,22 @@ void InputManager::Update(float dt) {
     mGamePad.PollInputs();
 
     uint8_t state[256];
-    Platform::Get().GetKeyboard().GetKeyboardState(state);
+    uint8_t pressed[256];
+    PlatformKeyboard& keyboard = Platform::Get().GetKeyboard();
+    keyboard.GetKeyboardState(state);
+    keyboard.TakePressedKeys(pressed);
     std::fill(std::begin(maCurrentKeys), std::end(maCurrentKeys), 0u);
+    std::fill(std::begin(maTappedKeys), std::end(maTappedKeys), 0u);
     for (uint32_t n = 0; n < kKeyCount; ++n) {
-        if (state[n] & 0x80)
-            maCurrentKeys[n >> 5] |= 1u << (n & 31u);
+        const uint32_t bit = 1u << (n & 31u);
+        const bool bHeld = (state[n] & 0x80) != 0;
+        // Down and up again since the last snapshot: the state alone would never
+        // show it, and at a few frames a second most taps are that short.
+        const bool bTapped = !bHeld && (pressed[n] & 0x80) != 0;
+        if (bHeld || bTapped)
+            maCurrentKeys[n >> 5] |= bit;
+        if (bTapped)
+            maTappedKeys[n >> 5] |= bit;
     }
 
     for (auto& entry : mBindings) UpdateBinding(entry.second, dt);
@@ -173,6 +184,7 @@ void InputManager::UpdateBinding(VirtualButton& binding, float dt) const {
 void InputManager::PostUpdate() {
     std::copy(std::begin(maCurrentKeys), std::end(maCurrentKeys), maPreviousKeys);
     std::fill(std::begin(maCurrentKeys), std::end(maCurrentKeys), 0u);
+    std::fill(std::begin(maTappedKeys), std::end(maTappedKeys), 0u);
     mnWheel = 0;
 }
 
@@ -183,7 +195,7 @@ bool InputManager::GetKey(eButton button) const {
     if (code == NONE)
         return false;
     if (code < kKeyCount)
-        return IsKeySet(maPreviousKeys, code) && IsKeySet(maCurrentKeys, code);
+        return (IsKeySet(maPreviousKeys, code) && IsKeySet(maCurrentKeys, code)) || IsKeySet(maTappedKeys, code);
     // Codes between the key snapshot and the pad range name nothing.
     if (code < kFirstGamepadCode)
         return false;

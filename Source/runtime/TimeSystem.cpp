@@ -89,13 +89,15 @@ void TimeSystem::SaveSettings(TextSerialiser& serial) {
            << mfFixedFrameSeconds;
 }
 
-void TimeSystem::AdvanceTime() { AdvanceTime(PlatformClock::NowNanoseconds()); }
+int64_t TimeSystem::AdvanceTime() { return AdvanceTime(PlatformClock::NowNanoseconds()); }
 
-void TimeSystem::AdvanceTime(int64_t now) {
+int64_t TimeSystem::AdvanceTime(int64_t now) {
     const int64_t nElapsed = mbFixedFrame ? mnFixedFrameNs : now - mnLastFrameTime;
     mnLastFrameTime = now;
     // A hitch (a load, a debugger stop) is dropped whole, not clipped.
-    if (nElapsed <= kMaxCountedFrame) mnAccumulator += nElapsed;
+    const int64_t nCounted = nElapsed <= kMaxCountedFrame ? nElapsed : 0;
+    mnAccumulator += nCounted;
+    return nCounted;
 }
 
 float TimeSystem::GetElapsedSeconds(int64_t stored) const {

@@ -1,5 +1,6 @@
 #include "runtime/WindowManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -18,15 +19,43 @@ WindowManager::~WindowManager() {
     mWindows.clear();
 }
 
+void WindowManager::FitClientSize(int32_t& width, int32_t& height, int32_t areaWidth, int32_t areaHeight) {
+    if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return;
+    if (width <= areaWidth && height <= areaHeight) return;
+    // Scaled by the tighter of the two ratios; 64-bit, so that no product overflows.
+    const int64_t w = width, h = height;
+    if (w * areaHeight > h * areaWidth) {
+        height = static_cast<int32_t>(std::max<int64_t>(1, h * areaWidth / w));
+        width = areaWidth;
+    } else {
+        width = static_cast<int32_t>(std::max<int64_t>(1, w * areaHeight / h));
+        height = areaHeight;
+    }
+}
+
+void WindowManager::FitToWorkArea(int32_t frameWidth, int32_t frameHeight) {
+    if (mbFullscreen) return;
+    const PlatformRect area = Platform::Get().GetWorkArea();
+    const int32_t nWidth = mnWidth, nHeight = mnHeight;
+    FitClientSize(mnWidth, mnHeight, area.mnWidth - frameWidth, area.mnHeight - frameHeight);
+    if (mnWidth != nWidth || mnHeight != nHeight)
+        LoggerSystem::Log(eLogKind_System, "WindowManager: a %d x %d window does not fit the display; %d x %d\n",
+                          nWidth, nHeight, mnWidth, mnHeight);
+}
+
 void WindowManager::PreInit() {
     PlatformWindowDesc desc;
     desc.mStrTitle = mStrTitle;
     desc.mnWidth = mnWidth;
     desc.mnHeight = mnHeight;
+    // The settings are read later, and the window may be shown before PostInit
+    // sizes it: it is made no larger than the display's work area from the start.
+    const PlatformRect workArea = Platform::Get().GetWorkArea();
+    FitClientSize(desc.mnWidth, desc.mnHeight, workArea.mnWidth, workArea.mnHeight);
     // Centred by the requested client size; PostInit centres the outer window.
     const PlatformRect screen = Platform::Get().GetScreenBounds();
-    desc.mnX = screen.mnX + ((screen.mnWidth - mnWidth) >> 1);
-    desc.mnY = screen.mnY + ((screen.mnHeight - mnHeight) >> 1);
+    desc.mnX = screen.mnX + ((screen.mnWidth - desc.mnWidth) >> 1);
+    desc.mnY = screen.mnY + ((screen.mnHeight - desc.mnHeight) >> 1);
     desc.mbHidden = true;
     desc.mbBordered = (mnStyle & Window::kStyleCaption) != 0;
     desc.mbResizable = (mnStyle & Window::kStyleSizingBorder) != 0;
@@ -46,6 +75,10 @@ void WindowManager::PostInit() {
     window->GetPlatformWindow()->Hide();
     window->SetStyles(mnStyle, mnExStyle);
     window->ApplyStyles();
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (PlatformWindow* platformWindow = window->GetPlatformWindow())
+        platformWindow->GetFrameExtents(left, top, right, bottom);
+    FitToWorkArea(left + right, top + bottom);
     window->SetResolution(mnWidth, mnHeight, true);
     window->CenterWindow();
     window->SetFullscreen(mbFullscreen);

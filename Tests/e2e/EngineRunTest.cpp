@@ -115,8 +115,11 @@ protected:
 
     void TearDown() override { KillAndReap(mnChild); }
 
-    // Starts the game from the repository root, on X11 unless env says otherwise.
-    void Launch(const Environment& env = {}) {
+    // Starts the game from the working folder (the repository root unless a test
+    // chose another, or the given folder, with the given executable), on X11 unless
+    // env says otherwise.
+    void Launch(const Environment& env = {}, const std::string& folder = std::string(),
+                const std::string& executable = QUORVANE_ENGINE_EXE) {
         // Under the sanitizers the exit status must speak for the run alone: SDL
         // unloads its X11 libraries at exit, and LeakSanitizer then reports their
         // blocks as leaks of an unknown module. The engine's own code is leak-checked
@@ -129,7 +132,8 @@ protected:
         mnChild = fork();
         ASSERT_GE(mnChild, 0);
         if (mnChild == 0) {
-            if (chdir(mStrWorkingFolder.c_str()) != 0) _exit(126);
+            const std::string& start = folder.empty() ? mStrWorkingFolder : folder;
+            if (chdir(start.c_str()) != 0) _exit(126);
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
             setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -137,9 +141,16 @@ protected:
             setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
             setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
             for (const auto& [name, value] : env) value ? setenv(name, value, 1) : unsetenv(name);
-            execl(QUORVANE_ENGINE_EXE, QUORVANE_ENGINE_EXE, static_cast<char*>(nullptr));
+            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+    }
+
+    // An empty folder of the test's own, to start the game from.
+    std::string EmptyFolder() const {
+        const std::filesystem::path folder = mWork.Path() / "elsewhere";
+        std::filesystem::create_directories(folder);
+        return folder.string();
     }
 
     // The child's exit status, or -1 when it is still running after timeout.
@@ -397,11 +408,13 @@ TEST_F(EngineRunTest, ClosingTheWindowEndsTheGameWithStatusZero) {
     Launch();
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
-    // The settings in the repository ask for a 1920 x 1080 client area.
+    // The settings in the repository ask for a 1280 x 720 client area, which the
+    // window has once the game runs its frames.
+    ASSERT_TRUE(WaitForPings(window, 2));
     XWindowAttributes attributes;
     ASSERT_TRUE(mX.GetWindowAttributes(mpDisplay, window, &attributes));
-    EXPECT_EQ(attributes.width, 1920);
-    EXPECT_EQ(attributes.height, 1080);
+    EXPECT_EQ(attributes.width, 1280);
+    EXPECT_EQ(attributes.height, 720);
     EXPECT_EQ(WindowClass(window), "MainWindow");
     SendClose(window);
     EXPECT_EQ(WaitForExit(kExitTimeout), 0);
@@ -440,6 +453,41 @@ TEST_F(EngineRunTest, F4AloneDoesNotEndTheGame) {
     EXPECT_EQ(WaitForExit(std::chrono::milliseconds(0)), -1);
     SendClose(window);
     EXPECT_EQ(WaitForExit(kExitTimeout), 0);
+}
+
+TEST_F(EngineRunTest, StartedFromAnotherFolderTheGameFindsItsDataBesideItsExecutable) {
+    // The executable lies in the build folder of the repository that holds the data.
+    Launch({}, EmptyFolder());
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForPings(window, 10)); // in its main loop, drawing
+    SendClose(window);
+    EXPECT_EQ(WaitForExit(kExitTimeout), 0);
+    for (const std::string& line : StderrLines()) {
+        EXPECT_EQ(line.find("Settings.quor"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Resource"), std::string::npos) << line;
+        EXPECT_EQ(line.find("warning"), std::string::npos) << line;
+    }
+}
+
+TEST_F(EngineProcessTest, WithItsDataNowhereTheGameSaysWhereItLookedAndExitsWithOne) {
+    // A copy of the executable in a folder of its own: no data beside it or above it.
+    namespace fs = std::filesystem;
+    const fs::path bin = mWork.Path() / "bin";
+    fs::create_directories(bin);
+    const fs::path copy = bin / "QuorvaneEngine";
+    fs::copy_file(QUORVANE_ENGINE_EXE, copy);
+    const std::string elsewhere = EmptyFolder();
+    Launch({}, elsewhere, copy.string());
+    const int status = WaitForExit(kExitTimeout);
+    EXPECT_EQ(status, EXIT_FAILURE);
+    const std::vector<std::string> lines = StderrLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Settings.quor"), std::string::npos) << lines[0];
+    // The working folder, the executable's and the one above it.
+    for (const fs::path& folder : {fs::path(elsewhere), bin, mWork.Path()})
+        EXPECT_NE(lines[0].find(fs::canonical(folder).string()), std::string::npos) << folder << ": " << lines[0];
+    EXPECT_FALSE(fs::exists(UserDataFolder())) << "it started before it found its data";
 }
 
 TEST_F(EngineProcessTest, WithoutADisplayTheGameRefusesToStartWithOneLine) {

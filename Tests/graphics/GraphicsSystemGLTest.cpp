@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/Camera.h"
@@ -26,6 +27,7 @@
 #include "objects/ComponentDonor.h"
 #include "objects/GameObject.h"
 #include "runtime/LoggerSystem.h"
+#include "runtime/TimeSystem.h"
 #include "support/ComponentText.h"
 #include "support/DrawScenes.h"
 #include "support/DrawingEngine.h"
@@ -111,12 +113,54 @@ TEST_F(GraphicsSystemGL, SixTargetsOfTheResolutionWithTheirAttachments) {
 
 TEST_F(GraphicsSystemGL, OddResolutionHalvesDownForTheBlurTargets) {
     mpEngine.reset();
+    Start("321,181,");
+    EXPECT_EQ(Graphics().GetFramebuffer(0)->GetWidth(), 321u);
+    EXPECT_EQ(Graphics().GetFramebuffer(3)->GetWidth(), 160u);
+    EXPECT_EQ(Graphics().GetFramebuffer(3)->GetHeight(), 90u);
+    EXPECT_EQ(Graphics().GetFramebuffer(4)->GetHeight(), 90u);
+    EXPECT_EQ(Graphics().GetFramebuffer(5)->GetHeight(), 181u);
+}
+
+TEST_F(GraphicsSystemGL, LargeResolutionsKeepTheBlurTargetsAt160By90) {
+    mpEngine.reset();
     Start("1921,1081,");
     EXPECT_EQ(Graphics().GetFramebuffer(0)->GetWidth(), 1921u);
-    EXPECT_EQ(Graphics().GetFramebuffer(3)->GetWidth(), 960u);
-    EXPECT_EQ(Graphics().GetFramebuffer(3)->GetHeight(), 540u);
-    EXPECT_EQ(Graphics().GetFramebuffer(4)->GetHeight(), 540u);
+    for (int i : {3, 4}) {
+        EXPECT_EQ(Graphics().GetFramebuffer(i)->GetWidth(), 160u) << i;
+        EXPECT_EQ(Graphics().GetFramebuffer(i)->GetHeight(), 90u) << i;
+    }
     EXPECT_EQ(Graphics().GetFramebuffer(5)->GetHeight(), 1081u);
+}
+
+TEST_F(GraphicsSystemGL, TargetsSmallerThanTheWindowAreScaledUpTexelByTexel) {
+    // A 320 x 180 window over 160 x 90 targets: each target pixel becomes a 2 x 2 block.
+    mpEngine.reset();
+    Start("160,90,");
+    BuildScreenshotScene(Scene(), mpEngine->Folder());
+    mpEngine->DrawFrame(0.0f, &mFrame);
+    ASSERT_EQ(mpEngine->GetWidth(), 320);
+    ASSERT_EQ(mpEngine->GetHeight(), 180);
+    size_t nDiffering = 0;
+    for (int row = 0; row < 180; row += 2)
+        for (int column = 0; column < 320; column += 2)
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+                nDiffering += Pixel(column + dx, row + dy) != Pixel(column, row) ? 1 : 0;
+    EXPECT_EQ(nDiffering, 0u);
+    // The picture is there: the tinted sprite (orange) right of the middle, below it.
+    EXPECT_NE(Pixel(40, 130), Pixel(220, 130));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GraphicsSystemGL, VerticalSyncTheDriverDoesNotGiveIsMadeUpByPacingOutsideFixedFrames) {
+    Graphics().ToggleVsync(true);
+    const int32_t interval = Graphics().GetSwapInterval();
+    const bool bSynced = interval == 1 || interval == -1;
+    // The test engine runs fixed frames: nothing to pace to.
+    EXPECT_FALSE(Graphics().IsPacingFrames());
+    mpEngine->Engine().GetSystem<Quorvane::TimeSystem>()->SetFixedFrame(false);
+    EXPECT_EQ(Graphics().IsPacingFrames(), !bSynced) << "swap interval " << interval;
+    Graphics().ToggleVsync(false);
+    EXPECT_FALSE(Graphics().IsPacingFrames());
 }
 
 TEST_F(GraphicsSystemGL, NewRendererHasTheQuadTheDefaultShaderAndOneEmptySlot) {

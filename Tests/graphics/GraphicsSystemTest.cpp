@@ -163,3 +163,43 @@ TEST_F(GraphicsSystemTest, VisibilityNeedsAnActiveOwnerAndAnActiveComponent) {
     a.SetActive(false);
     EXPECT_FALSE(GraphicsSystem::IsVisible(a));
 }
+
+TEST_F(GraphicsSystemTest, HeadlessItNeverPacesFrames) {
+    Graphics().ToggleVsync(true);
+    EXPECT_EQ(Graphics().GetSwapInterval(), -2);
+    EXPECT_FALSE(Graphics().IsPacingFrames());
+}
+
+TEST(GraphicsSystemSizes, BlurTargetsAreHalfTheRenderSizeUpTo160By90) {
+    struct Case {
+        uint32_t w, h, blurW, blurH;
+    };
+    const Case cases[] = {
+        {320, 180, 160, 90},   // half
+        {321, 181, 160, 90},   // half, rounding down
+        {200, 100, 100, 50},   // half, under the limit
+        {640, 360, 160, 90},   // the shipped targets: a quarter
+        {1920, 1080, 160, 90}, // an eighth
+        {1921, 1081, 160, 90}, // 960 x 540 brought down
+        {1280, 360, 160, 45},  // wider: the width limits
+        {360, 640, 50, 90},    // taller: the height limits
+        {1, 1, 0, 0},          // nothing left to halve
+    };
+    for (const Case& c : cases) {
+        uint32_t w = 0, h = 0;
+        GraphicsSystem::GetBlurTargetSize(c.w, c.h, w, h);
+        EXPECT_EQ(w, c.blurW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.blurH) << c.w << "x" << c.h;
+    }
+}
+
+TEST(GraphicsSystemSizes, AWholeScaleIsTheSameWholeMultipleBothWays) {
+    EXPECT_TRUE(GraphicsSystem::IsWholeScale(1280, 720, 640, 360));
+    EXPECT_TRUE(GraphicsSystem::IsWholeScale(640, 360, 640, 360));
+    EXPECT_TRUE(GraphicsSystem::IsWholeScale(1920, 1080, 640, 360));
+    EXPECT_FALSE(GraphicsSystem::IsWholeScale(1176, 662, 640, 360)); // a window fitted to a small screen
+    EXPECT_FALSE(GraphicsSystem::IsWholeScale(1280, 360, 640, 360)); // 2 one way, 1 the other
+    EXPECT_FALSE(GraphicsSystem::IsWholeScale(320, 180, 640, 360));  // smaller than the targets
+    EXPECT_FALSE(GraphicsSystem::IsWholeScale(0, 0, 640, 360));
+    EXPECT_FALSE(GraphicsSystem::IsWholeScale(1280, 720, 0, 0));
+}

@@ -156,6 +156,48 @@ TEST_F(PlatformEventsFixture, KeyStateMatchesGetKeyboardStateLayout) {
     EXPECT_FALSE(Keys().IsDown(300));
 }
 
+TEST_F(PlatformEventsFixture, PressedKeysKeepATapUntilTheyAreTaken) {
+    mFake.InjectKeyPress('C');
+    mFake.InjectKeyDown(eVirtualKey_Space);
+    mFake.InjectKeyDown(eVirtualKey_RightShift);
+    Pump();
+    uint8_t pressed[256];
+    Keys().TakePressedKeys(pressed);
+    for (int i = 0; i < 256; ++i) {
+        // The right shift counts for its generic code too.
+        const bool bPressed = i == 'C' || i == 0x20 || i == eVirtualKey_RightShift || i == eVirtualKey_Shift;
+        EXPECT_EQ(pressed[i], bPressed ? 0x80 : 0x00) << "key " << i;
+    }
+    EXPECT_FALSE(Keys().IsDown('C'));
+    // Taken: the next read starts empty, though space is still down.
+    Keys().TakePressedKeys(pressed);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(pressed[i], 0x00) << "key " << i;
+    EXPECT_TRUE(Keys().IsDown(eVirtualKey_Space));
+}
+
+TEST_F(PlatformEventsFixture, RepeatsOfAHeldKeyAreNoNewPress) {
+    mFake.InjectKeyDown('C');
+    Pump();
+    uint8_t pressed[256];
+    Keys().TakePressedKeys(pressed);
+    EXPECT_EQ(pressed[static_cast<int>('C')], 0x80);
+    // Held, repeated, then let go in one pump: it was down all along, never tapped.
+    mFake.InjectKeyDown('C', true);
+    mFake.InjectKeyUp('C');
+    Pump();
+    Keys().TakePressedKeys(pressed);
+    EXPECT_EQ(pressed[static_cast<int>('C')], 0x00);
+}
+
+TEST_F(PlatformEventsFixture, LosingTheFocusForgetsPressesNotYetTaken) {
+    mFake.InjectKeyPress('C');
+    mFake.InjectFocusLost();
+    Pump();
+    uint8_t pressed[256];
+    Keys().TakePressedKeys(pressed);
+    EXPECT_EQ(pressed[static_cast<int>('C')], 0x00);
+}
+
 TEST_F(PlatformEventsFixture, MouseButtonsAndCursor) {
     mFake.InjectMouseMotion(320, 200);
     mFake.InjectMouseButton(eVirtualKey_LeftButton, true);

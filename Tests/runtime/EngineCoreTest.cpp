@@ -289,7 +289,7 @@ TEST_F(EngineCoreTest, TimeScaleZeroStillStepsWithDtZero) {
     EXPECT_EQ(Time().GetAccumulator(), 1 + 16000000);
 }
 
-TEST_F(EngineCoreTest, FrameTimeUpToOneSecondIsAccumulatedAndLongerIsDropped) {
+TEST_F(EngineCoreTest, FrameTimeUpToOneSecondIsCountedAndLongerIsDroppedFromBothClocks) {
     struct Case {
         int64_t mnFrame;
         int64_t mnAdded;
@@ -308,10 +308,42 @@ TEST_F(EngineCoreTest, FrameTimeUpToOneSecondIsAccumulatedAndLongerIsDropped) {
         mPlatform.AdvanceNanoseconds(c.mnFrame);
         engine.Update();
         EXPECT_EQ(Time().GetAccumulator(), c.mnAdded) << c.mnFrame;
-        // Update always gets the whole frame, uncapped.
+        // Update gets what the fixed steps get: the whole frame, or nothing.
         ASSERT_EQ(DtsOf("Update", 1).size(), 1u);
-        EXPECT_FLOAT_EQ(DtsOf("Update", 1)[0], static_cast<float>(c.mnFrame) / 1e9f) << c.mnFrame;
+        EXPECT_FLOAT_EQ(DtsOf("Update", 1)[0], static_cast<float>(c.mnAdded) / 1e9f) << c.mnFrame;
     }
+}
+
+TEST_F(EngineCoreTest, BehaviourTimeAndStepTimeAgreeOverFramesOfEveryLength) {
+    // Frames of a busy machine, a stall and a load among them: every nanosecond the
+    // behaviours are told of is one the fixed steps run, and no more.
+    const int64_t frames[] = {16666667, 33000000, 250000000, 999000000, 1000000001, 2500000000, 40000000, 7};
+    EngineCore& engine = Start();
+    double fUpdateSeconds = 0.0;
+    int64_t nStepped = 0;
+    for (int64_t frame : frames) {
+        RecordingSystems::Journal().clear();
+        mPlatform.AdvanceNanoseconds(frame);
+        engine.RunFrame();
+        nStepped += static_cast<int64_t>(RecordingSystems::Count("FixedUpdate", 0)) * kStep;
+        for (float dt : DtsOf("Update", 3)) fUpdateSeconds += dt;
+    }
+    // What the steps have not yet consumed is still in the accumulator.
+    const double fStepSeconds = static_cast<double>(nStepped + Time().GetAccumulator()) / 1e9;
+    EXPECT_NEAR(fUpdateSeconds, fStepSeconds, 1e-6);
+    EXPECT_NEAR(fUpdateSeconds, (16666667 + 33000000 + 250000000 + 999000000 + 40000000 + 7) / 1e9, 1e-6);
+}
+
+TEST_F(EngineCoreTest, ALoadLongerThanASecondGivesTheNextUpdateNoTime) {
+    EngineCore& engine = Start();
+    mPlatform.AdvanceNanoseconds(3000000000);
+    engine.Update();
+    ASSERT_EQ(DtsOf("Update", 11).size(), 1u);
+    EXPECT_EQ(DtsOf("Update", 11)[0], 0.0f);
+    mPlatform.AdvanceNanoseconds(20000000);
+    RecordingSystems::Journal().clear();
+    engine.Update();
+    EXPECT_FLOAT_EQ(DtsOf("Update", 11).at(0), 0.02f);
 }
 
 TEST_F(EngineCoreTest, HitchFrameLeavesTheOldRemainderForTheNextFrame) {

@@ -86,6 +86,75 @@ TEST_F(InputManagerTest, JumpOnTheKeyboardIsDownFirstHeldFromTheSecondFrameUpAft
     EXPECT_EQ(JumpEdges(mInput), (Edges{false, false, false}));
 }
 
+TEST_F(InputManagerTest, AKeyTappedBetweenTwoFramesIsDownAndHeldForOneFrameThenUp) {
+    Frame();
+    // Down and up again in the same pump: the key state alone never shows it.
+    mPlatform.InjectKeyPress(Quorvane::eVirtualKey_Space);
+    Frame();
+    EXPECT_EQ(JumpEdges(mInput), (Edges{true, true, false}));
+    Frame();
+    EXPECT_EQ(JumpEdges(mInput), (Edges{false, false, true}));
+    Frame();
+    EXPECT_EQ(JumpEdges(mInput), (Edges{false, false, false}));
+}
+
+TEST_F(InputManagerTest, ATapOfEnterSelectsOnceAndMovesNoAxisForLonger) {
+    mPlatform.InjectKeyPress(KEYBOARD_ENTER);
+    mPlatform.InjectKeyPress(KEYBOARD_RIGHT);
+    Frame(0.1f);
+    EXPECT_TRUE(mInput.GetButtonDown("Select"));
+    EXPECT_TRUE(mInput.GetButton("Select"));
+    // The tap counts as held for its one frame, like any held key.
+    EXPECT_NEAR(mInput.GetAxis("Horizontal"), 0.3f, 1e-6f);
+    Frame(0.1f);
+    EXPECT_FALSE(mInput.GetButtonDown("Select"));
+    EXPECT_FALSE(mInput.GetButton("Select"));
+    EXPECT_TRUE(mInput.GetButtonUp("Select"));
+    EXPECT_NEAR(mInput.GetAxis("Horizontal"), 0.0f, 1e-6f);
+    Frame(0.1f);
+    EXPECT_FALSE(mInput.GetButtonUp("Select"));
+}
+
+TEST_F(InputManagerTest, TwoTapsInTwoFramesAreTwoPresses) {
+    std::vector<bool> downs;
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 0 || frame == 2) mPlatform.InjectKeyPress(KEYBOARD_C);
+        Frame();
+        downs.push_back(mInput.GetButtonDown("Attack"));
+    }
+    EXPECT_EQ(downs, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(InputManagerTest, AHeldKeyLetGoAfterARepeatIsUpInTheNextFrame) {
+    mPlatform.InjectKeyDown(Quorvane::eVirtualKey_Space);
+    Frame();
+    Frame();
+    EXPECT_EQ(JumpEdges(mInput), (Edges{false, true, false}));
+    mPlatform.InjectKeyDown(Quorvane::eVirtualKey_Space, true);
+    mPlatform.InjectKeyUp(Quorvane::eVirtualKey_Space);
+    Frame();
+    EXPECT_EQ(JumpEdges(mInput), (Edges{false, false, true}));
+}
+
+TEST_F(InputManagerTest, AKeyPressedAndHeldIsNoTap) {
+    mPlatform.InjectKeyDown(KEYBOARD_ENTER);
+    Frame();
+    EXPECT_EQ(mInput.GetTappedKeys()[KEYBOARD_ENTER >> 5], 0u);
+    EXPECT_TRUE(mInput.GetButtonDown("Select"));
+    EXPECT_FALSE(mInput.GetButton("Select"));
+}
+
+TEST_F(InputManagerTest, ATappedF1ShowsInTheSnapshotWordsAsWentDown) {
+    mPlatform.InjectKeyPress(KEYBOARD_F1);
+    Frame();
+    const uint32_t* current = mInput.GetCurrentKeys();
+    const uint32_t* previous = mInput.GetPreviousKeys();
+    EXPECT_TRUE((current[3] & (1u << 16)) && !(previous[3] & (1u << 16)));
+    Frame();
+    EXPECT_EQ(mInput.GetCurrentKeys()[3], 0u);
+    EXPECT_FALSE(mInput.GetKeyDown(KEYBOARD_F1));
+}
+
 TEST_F(InputManagerTest, JumpOnPadAIsHeldAlreadyInItsFirstFrame) {
     mPad.SetButtons(PlatformGamepadState::eButtonMask_A);
     Frame();

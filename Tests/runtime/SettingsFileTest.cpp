@@ -192,8 +192,9 @@ TEST_F(SettingsFileTest, CommittedFileReadsAsTheDefaultsWithAWindowedWindow) {
     EXPECT_FALSE(window.IsFullscreen());
     EXPECT_EQ(window.GetStyle(), 0x06CB0000u);
     EXPECT_EQ(window.GetExStyle(), 0x00040100u);
-    EXPECT_EQ(window.GetWidth(), 1920);
-    EXPECT_EQ(window.GetHeight(), 1080);
+    // A 1280 x 720 window over 640 x 360 render targets: twice the targets each way.
+    EXPECT_EQ(window.GetWidth(), 1280);
+    EXPECT_EQ(window.GetHeight(), 720);
 
     const auto& bindings = engine.GetSystem<Quorvane::InputManager>()->GetBindings();
     EXPECT_EQ(bindings.size(), 17u);
@@ -217,9 +218,10 @@ TEST_F(SettingsFileTest, CommittedFileReadsAsTheDefaultsWithAWindowedWindow) {
 
     const auto& graphics = *engine.GetSystem<Quorvane::GraphicsSystem>();
     EXPECT_EQ(graphics.GetDrawMode(), 4);
-    EXPECT_EQ(graphics.GetResolutionWidth(), 1920.0f);
+    EXPECT_EQ(graphics.GetResolutionWidth(), 640.0f);
+    EXPECT_EQ(graphics.GetResolutionHeight(), 360.0f);
     EXPECT_FLOAT_EQ(graphics.GetThreshold(), 0.958f);
-    EXPECT_FALSE(graphics.GetVsync());
+    EXPECT_TRUE(graphics.GetVsync());
 
     EXPECT_EQ(engine.GetSystem<Quorvane::PostProcessSystem>()->GetSettingWord(), 0xFFFFFFFFu);
     EXPECT_EQ(engine.GetSystem<Quorvane::DatabaseSystem>()->GetSheetNames(),
@@ -301,12 +303,9 @@ TEST_F(SettingsFileTest, DefaultsWrittenOutReadBackAsTheDefaults) {
     ASSERT_TRUE(mpEngine->SaveSettingsFile(strOut));
     std::string strDefaults = ReadFile(strOut);
     std::string strCommitted = ReadFile(CommittedSettingsPath());
-    // The committed file differs in three blocks only: the full-screen flag, the
-    // layer matrix and the game's data sheets, which only the file can give.
-    const std::string windowedLine = "[START_WindowManager]\n0,";
-    const size_t at = strCommitted.find(windowedLine);
-    ASSERT_NE(at, std::string::npos);
-    strCommitted[at + windowedLine.size() - 2] = '1';
+    // The committed file differs in four blocks only: the window (windowed, 1280 x
+    // 720), the graphics (vertical sync on, 640 x 360 render targets), the layer
+    // matrix and the game's data sheets, which only the file can give.
     auto blockValues = [](const std::string& text, const std::string& name) {
         const std::string start = "[START_" + name + "]\n";
         const size_t begin = text.find(start);
@@ -315,7 +314,9 @@ TEST_F(SettingsFileTest, DefaultsWrittenOutReadBackAsTheDefaults) {
                    ? std::string()
                    : text.substr(begin + start.size(), end - begin - start.size());
     };
-    for (const char* name : {"CollisionSystem", "DatabaseSystem"}) {
+    EXPECT_EQ(blockValues(strCommitted, "WindowManager"), "0,113967104,262400,1280,720,");
+    EXPECT_EQ(blockValues(strCommitted, "GraphicsSystem"), "4,-1,0,0.958,0,1,0,0.1,16,0,0,0,0,640,360,");
+    for (const char* name : {"WindowManager", "GraphicsSystem", "CollisionSystem", "DatabaseSystem"}) {
         const std::string committed = blockValues(strCommitted, name);
         const std::string defaults = blockValues(strDefaults, name);
         ASSERT_FALSE(committed.empty()) << name;
@@ -335,7 +336,7 @@ TEST_F(SettingsFileTest, CarriageReturnLineFeedFileReadsLikeTheLineFeedFile) {
     }
     EngineCore& engine = LoadReal(crlf);
     EXPECT_EQ(engine.GetSystem<TimeSystem>()->GetFixedStep(), 20000000);
-    EXPECT_EQ(engine.GetSystem<WindowManager>()->GetWidth(), 1920);
+    EXPECT_EQ(engine.GetSystem<WindowManager>()->GetWidth(), 1280);
     EXPECT_EQ(engine.GetSystem<Quorvane::InputManager>()->GetBindings().size(), 17u);
     EXPECT_FLOAT_EQ(engine.GetSystem<Quorvane::PhysicsSystem>()->GetSleepBias(), 0.97f);
     const std::string strOut = (mDir.Path() / "Saved.quor").string();
@@ -561,7 +562,7 @@ TEST_F(SettingsFileTest, OneBadValueKeepsItsDefaultAndEveryOtherValueOfTheFile) 
         EXPECT_EQ(vertical->meAltNegative, XBUTTON_DPAD_DOWN) << c.mpWhat;
         EXPECT_FALSE(window.IsFullscreen()) << c.mpWhat;
         EXPECT_EQ(window.GetExStyle(), 0x00040100u) << c.mpWhat;
-        EXPECT_EQ(window.GetHeight(), 1080) << c.mpWhat;
+        EXPECT_EQ(window.GetHeight(), 720) << c.mpWhat;
         // (The bad cell is the first one, which the committed file sets to 1, the default.)
         EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetLayerCell(0, 0), nCell00) << c.mpWhat;
         EXPECT_EQ(engine.GetSystem<Quorvane::CollisionSystem>()->GetIgnoreMask(1u), nMask1) << c.mpWhat;

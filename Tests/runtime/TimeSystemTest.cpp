@@ -64,6 +64,17 @@ TEST_F(TimeSystemTest, AdvanceTimeDropsIntervalsOverOneSecondWhole) {
     EXPECT_EQ(mpTime->GetAccumulator(), 1000000007);
 }
 
+TEST_F(TimeSystemTest, AdvanceTimeReturnsWhatItCounted) {
+    mPlatform.AdvanceNanoseconds(40000000);
+    EXPECT_EQ(mpTime->AdvanceTime(), 40000000);
+    mPlatform.AdvanceNanoseconds(1000000001);
+    EXPECT_EQ(mpTime->AdvanceTime(), 0);
+    mpTime->SetFixedFrame(true);
+    mPlatform.AdvanceNanoseconds(5000000000);
+    EXPECT_EQ(mpTime->AdvanceTime(), TimeSystem::kDefaultFixedFrameNs);
+    EXPECT_EQ(mpTime->GetAccumulator(), 40000000 + TimeSystem::kDefaultFixedFrameNs);
+}
+
 TEST_F(TimeSystemTest, ElapsedSecondsFromAStoredTime) {
     const int64_t stored = Now();
     mPlatform.AdvanceNanoseconds(250000000);

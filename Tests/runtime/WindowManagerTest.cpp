@@ -109,6 +109,58 @@ TEST_F(WindowManagerTest, WindowedSettingsGiveThatClientAreaCentredOnTheScreen) 
     EXPECT_EQ(Manager().GetWidth(), 1920);
 }
 
+TEST_F(WindowManagerTest, AWindowTooBigForTheDisplayIsShrunkToItsWorkAreaKeepingItsShape) {
+    mPlatform.SetScreenBounds({0, 0, 1280, 720});
+    mPlatform.SetWorkArea({0, 0, 1280, 690});
+    Start(WindowedSettings(1920, 1080));
+    // The frame is taken off the work area first: 1272 x 662 is left for the client.
+    int32_t width = 0, height = 0, x = 0, y = 0;
+    FakeWindow().GetClientSize(width, height);
+    EXPECT_EQ(width, 1176);
+    EXPECT_EQ(height, 662);
+    EXPECT_EQ(GameWindow().GetClientWidth(), 1176);
+    EXPECT_EQ(GameWindow().GetClientHeight(), 662);
+    EXPECT_LE(GameWindow().GetWindowWidth(), 1280);
+    EXPECT_LE(GameWindow().GetWindowHeight(), 690);
+    FakeWindow().GetPosition(x, y);
+    EXPECT_GE(x - PlatformFakeWindow::kFrameSide, 0);
+    EXPECT_GE(y - PlatformFakeWindow::kFrameCaption, 0);
+}
+
+TEST_F(WindowManagerTest, AWindowThatFitsKeepsItsSizeAndFullScreenIsNotFitted) {
+    mPlatform.SetScreenBounds({0, 0, 1280, 720});
+    mPlatform.SetWorkArea({0, 0, 1280, 720});
+    Start(WindowedSettings(640, 360));
+    EXPECT_EQ(GameWindow().GetClientWidth(), 640);
+    EXPECT_EQ(GameWindow().GetClientHeight(), 360);
+    TearDown();
+    Start();
+    EXPECT_TRUE(GameWindow().IsFullscreen());
+    EXPECT_EQ(GameWindow().GetClientWidth(), 1280);
+    EXPECT_EQ(GameWindow().GetClientHeight(), 720);
+}
+
+TEST(WindowManagerFit, TheLargestSizeOfTheSameShapeThatFits) {
+    struct Case {
+        int32_t w, h, areaW, areaH, fitW, fitH;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1920, 1080, 1920, 1080}, // fits exactly
+        {1280, 720, 1920, 1040, 1280, 720},   // fits with room
+        {1920, 1080, 1280, 720, 1280, 720},   // both ratios alike
+        {1920, 1080, 1920, 1040, 1848, 1040}, // too tall
+        {1920, 1080, 1000, 1040, 1000, 562},  // too wide
+        {100, 100, 0, 0, 100, 100},           // no area known: unchanged
+        {5000, 1, 100, 100, 100, 1},          // never below one pixel
+    };
+    for (const Case& c : cases) {
+        int32_t w = c.w, h = c.h;
+        WindowManager::FitClientSize(w, h, c.areaW, c.areaH);
+        EXPECT_EQ(w, c.fitW) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+        EXPECT_EQ(h, c.fitH) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+    }
+}
+
 TEST_F(WindowManagerTest, MaximiseThenRestoreGivesBackTheClientSize) {
     Start(WindowedSettings(1280, 720));
     FakeWindow().Maximise();

@@ -29,6 +29,8 @@ public:
     uint64_t GetPerformanceFrequency() override { return mnFrequency; }
     // Returns the set time, then moves it on by the read step.
     uint64_t GetSystemTime100ns() override;
+    // Moves the counter on by that much at once, and counts it (GetSleptNanoseconds).
+    void SleepNanoseconds(int64_t nanoseconds) override;
 
     bool OpenDisplay() override { return true; } // the fake screen is always there
     std::unique_ptr<PlatformWindow> CreateWindow(const PlatformWindowDesc& desc) override;
@@ -51,6 +53,9 @@ public:
     void SetFrequency(uint64_t frequency) { mnFrequency = frequency; }
     // Moves the counter on by the counts nearest to nanoseconds at the current rate.
     void AdvanceNanoseconds(int64_t nanoseconds);
+    // Everything the engine has slept on this fake, and in how many sleeps.
+    int64_t GetSleptNanoseconds() const { return mnSlept; }
+    uint32_t GetSleepCount() const { return mnSleeps; }
     // System clock (100-ns ticks since 1970), and how far each read moves it.
     void SetSystemTime100ns(uint64_t ticks) { mnSystemTime = ticks; }
     void SetSystemTimeStepPerRead(uint64_t ticks) { mnSystemTimeStep = ticks; }
@@ -104,6 +109,8 @@ private:
     bool mbInstalled = false;
 
     uint64_t mnCounter = 0;
+    int64_t mnSlept = 0;
+    uint32_t mnSleeps = 0;
     uint64_t mnFrequency = 1000000000ull;
     uint64_t mnSystemTime = 0;
     uint64_t mnSystemTimeStep = 0;

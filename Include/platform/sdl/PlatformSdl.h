@@ -26,6 +26,7 @@ public:
     uint64_t GetPerformanceCounter() override;
     uint64_t GetPerformanceFrequency() override;
     uint64_t GetSystemTime100ns() override;
+    void SleepNanoseconds(int64_t nanoseconds) override;
 
     std::unique_ptr<PlatformWindow> CreateWindow(const PlatformWindowDesc& desc) override;
     PlatformRect GetScreenBounds() override;

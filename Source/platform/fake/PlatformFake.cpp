@@ -127,6 +127,15 @@ void PlatformFake::AdvanceNanoseconds(int64_t nanoseconds) {
     mnCounter = static_cast<uint64_t>(static_cast<__int128>(mnCounter) + rounded);
 }
 
+void PlatformFake::SleepNanoseconds(int64_t nanoseconds) {
+    if (nanoseconds <= 0) {
+        return;
+    }
+    AdvanceNanoseconds(nanoseconds);
+    mnSlept += nanoseconds;
+    ++mnSleeps;
+}
+
 void PlatformFake::InjectEvent(const PlatformEvent& event) {
     mEvents.push_back(event);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -166,6 +167,16 @@ uint64_t PlatformSdl::GetPerformanceCounter() {
 
 uint64_t PlatformSdl::GetPerformanceFrequency() {
     return 1000000000ull;
+}
+
+void PlatformSdl::SleepNanoseconds(int64_t nanoseconds) {
+    if (nanoseconds <= 0) {
+        return;
+    }
+    timespec wait{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+    // A signal cuts the wait short; the rest is waited out.
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
 }
 
 uint64_t PlatformSdl::GetSystemTime100ns() {
