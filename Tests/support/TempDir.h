@@ -18,6 +18,9 @@ public:
     // Writes a file below the folder (creating sub-folders) and returns its full path.
     std::filesystem::path Write(const std::string& relative, const std::string& contents) const;
     std::string Read(const std::string& relative) const;
+    // The folders of source made again below relative, each file in them a link to
+    // the source's (the engine's file search walks folders, not linked folders).
+    void LinkTree(const std::filesystem::path& source, const std::string& relative) const;
 
 private:
     std::filesystem::path mPath;

@@ -72,7 +72,7 @@ public:
     LevelEngine() {
         namespace fs = std::filesystem;
         const fs::path root = mDir.Path();
-        fs::create_directory_symlink(fs::path(QUORVANE_SOURCE_DIR) / "Resource", root / "Resource");
+        mDir.LinkTree(fs::path(QUORVANE_SOURCE_DIR) / "Resource", "Resource");
         std::string settings = ReadText(fs::path(QUORVANE_SOURCE_DIR) / "Settings.quor");
         const std::string size = std::to_string(kWidth) + "," + std::to_string(kHeight) + ",";
         ReplaceBlock(settings, "TimeSystem", "1,1,20000000,16666667,0.0166667,");
