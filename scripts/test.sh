@@ -43,7 +43,10 @@ run_suite() {
 
 if [ "$builds" != asan ]; then
     echo "== plain build =="
-    run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_WERROR=ON
+    # Optimised as the release is, without debug information: it only slows the
+    # build of a thousand test programs down.
+    run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DQUORVANE_WERROR=ON
 fi
 if [ "$builds" != plain ]; then
     echo "== ASan + UBSan build =="
@@ -52,7 +55,8 @@ if [ "$builds" != plain ]; then
     # GL tests get LP_NUM_THREADS=0 from CTest as well). Leak checking stays on.
     export LP_NUM_THREADS=0
     export MESA_SHADER_CACHE_DISABLE=true
-    run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF \
-        -DQUORVANE_WERROR=ON
+    # Line tables are all a sanitizer's report needs for its file and line.
+    run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
+        -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF -DQUORVANE_WERROR=ON
 fi
 echo "All tests passed."
